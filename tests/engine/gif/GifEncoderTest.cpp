@@ -1,0 +1,176 @@
+#include "engine/gif/GifEncoder.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Debug.h"
+#include "engine/Files.h"
+#include "engine/gif/GifDecoder.h"
+
+using namespace engine;
+
+namespace {
+
+// A clip with a smooth gradient background and a square that moves across it.
+std::vector<std::shared_ptr<const GifFrame>> MovingSquareClip(int n, int w = 64, int h = 48) {
+    std::vector<std::shared_ptr<const GifFrame>> clip;
+    for (int i = 0; i < n; ++i) {
+        auto f = std::make_shared<GifFrame>();
+        f->width = w;
+        f->height = h;
+        f->rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                const bool square = x >= 2 + i * 2 && x < 12 + i * 2 && y >= 10 && y < 20;
+                p[0] = square ? 230 : static_cast<uint8_t>(x * 255 / (w - 1));
+                p[1] = square ? 40 : static_cast<uint8_t>(y * 255 / (h - 1));
+                p[2] = square ? 60 : 128;
+                p[3] = 255;
+            }
+        clip.push_back(f);
+    }
+    return clip;
+}
+
+double Psnr(const GifFrame& a, const GifFrame& b) {
+    double se = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c, ++n) {
+            const double d = double(a.rgba[i + c]) - double(b.rgba[i + c]);
+            se += d * d;
+        }
+    const double mse = se / double(n);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+GifEncoderSettings Settings() {
+    GifEncoderSettings s;
+    s.threads = 3;
+    return s;
+}
+
+}  // namespace
+
+TEST(GifEncoder, DecodesToEveryFrameAtItsSizeWithItsColours) {
+    const auto clip = MovingSquareClip(20);
+    auto bytes = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(bytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 64);
+    EXPECT_EQ(decoded->height, 48);
+    EXPECT_EQ(decoded->loops, 0);
+    ASSERT_EQ(decoded->frames.size(), clip.size());
+    int total = 0;
+    for (size_t i = 0; i < clip.size(); ++i) {
+        EXPECT_GT(Psnr(*clip[i], decoded->frames[i]), 30.0) << "frame " << i;
+        total += decoded->delays[i];
+    }
+    // 20 frames at 15 fps: 1.33 s, spread over centisecond delays without drift.
+    EXPECT_NEAR(total, 133, 1);
+}
+
+TEST(GifEncoder, SharesOnePaletteAndStoresOnlyWhatChanged) {
+    const auto clip = MovingSquareClip(6);
+    auto bytes = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(bytes);
+    struct Reader {
+        std::vector<uint8_t>* b;
+        size_t pos = 0;
+    } reader{&*bytes};
+    int err = 0;
+    GifFileType* gif = DGifOpen(
+        &reader,
+        [](GifFileType* g, GifByteType* buf, int n) {
+            auto* r = static_cast<Reader*>(g->UserData);
+            const int k = std::min<int>(n, static_cast<int>(r->b->size() - r->pos));
+            std::memcpy(buf, r->b->data() + r->pos, k);
+            r->pos += k;
+            return k;
+        },
+        &err);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_NE(gif->SColorMap, nullptr);
+    EXPECT_LE(gif->SColorMap->ColorCount, 256);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        EXPECT_EQ(gif->SavedImages[i].ImageDesc.ColorMap, nullptr) << "local palette in " << i;
+        if (i == 0) continue;
+        // Only the strip the square swept over, with the background left transparent.
+        const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
+        EXPECT_LT(d.Width * d.Height, 64 * 48 / 4) << "frame " << i;
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        EXPECT_NE(gcb.TransparentColor, NO_TRANSPARENT_COLOR) << "frame " << i;
+    }
+    DGifCloseFile(gif, &err);
+}
+
+TEST(GifEncoder, PlaysOnceWhenNotLooping) {
+    auto s = Settings();
+    s.loop = false;
+    auto bytes = GifEncoder(s).Encode(MovingSquareClip(3));
+    ASSERT_TRUE(bytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->loops, -1);
+}
+
+TEST(GifEncoder, LeavesOutBadFramesAndFailsWithoutGoodOnes) {
+    auto clip = MovingSquareClip(5);
+    auto odd = std::make_shared<GifFrame>();  // another size
+    odd->width = 10;
+    odd->height = 10;
+    odd->rgba.assign(400, 255);
+    clip.insert(clip.begin() + 2, odd);
+    clip.insert(clip.begin() + 3, nullptr);
+    Debug::Clear();
+    auto bytes = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(Debug::Contains("left out 2 frames"));
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->frames.size(), 5u);
+    EXPECT_EQ(decoded->width, 64);
+
+    std::string error;
+    EXPECT_FALSE(GifEncoder(Settings()).Encode(
+        std::vector<std::shared_ptr<const GifFrame>>{nullptr, nullptr}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(GifEncoder(Settings()).Encode(std::vector<std::shared_ptr<const GifFrame>>{}));
+}
+
+TEST(GifEncoder, FileIsReplacedWholeOrNotAtAll) {
+    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-test";
+    std::filesystem::remove_all(dir);
+    const std::string path = dir + "/clip.gif";
+    ASSERT_TRUE(Files::WriteAtomic(path, std::string("old")));
+    const auto clip = MovingSquareClip(4);
+    auto source = [&clip](size_t i) { return clip[i]; };
+
+    Files::SetWriteFaultForTesting([](Files::WriteStep s) { return s == Files::WriteStep::Write; });
+    EXPECT_FALSE(GifEncoder(Settings()).EncodeToFile(path, clip.size(), source));
+    Files::SetWriteFaultForTesting({});
+    EXPECT_EQ(Files::ReadAll(path).value_or(""), "old");
+
+    ASSERT_TRUE(GifEncoder(Settings()).EncodeToFile(path, clip.size(), source));
+    auto decoded = GifDecoder::DecodeFile(path);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->frames.size(), 4u);
+}
+
+TEST(GifDecoder, RejectsWhatIsNotAGif) {
+    std::string error;
+    EXPECT_FALSE(GifDecoder::Decode({'G', 'I', 'F', '8', '9', 'a', 1, 2}, &error));
+    EXPECT_FALSE(error.empty());
+    auto bytes = GifEncoder(Settings()).Encode(MovingSquareClip(3));
+    ASSERT_TRUE(bytes);
+    bytes->resize(bytes->size() / 2);  // cut off mid-frame
+    EXPECT_FALSE(GifDecoder::Decode(*bytes));
+}
