@@ -1,0 +1,39 @@
+#include "engine/services/CameraDevices.h"
+
+#include "engine/Debug.h"
+#include "engine/services/CameraSourceV4L2.h"
+
+namespace engine {
+namespace {
+std::vector<SyntheticCameraSpec>& Synthetic() {
+    static std::vector<SyntheticCameraSpec> s;
+    return s;
+}
+}  // namespace
+
+std::vector<CameraDeviceInfo> CameraDevices::List() {
+    std::vector<CameraDeviceInfo> out;
+    if (!Synthetic().empty()) {
+        for (const auto& s : Synthetic()) out.push_back({s.name, s.isFrontFacing});
+        return out;
+    }
+    for (const auto& d : CameraSourceV4L2::Enumerate()) out.push_back(d.info);
+    return out;
+}
+
+std::unique_ptr<CameraSource> CameraDevices::Open(const std::string& name) {
+    if (!Synthetic().empty()) {
+        for (const auto& s : Synthetic())
+            if (s.name == name) return std::make_unique<CameraSourceSynthetic>(s);
+    } else {
+        for (const auto& d : CameraSourceV4L2::Enumerate())
+            if (d.info.name == name) return std::make_unique<CameraSourceV4L2>(d);
+    }
+    Debug::Log("No camera named " + name);
+    return nullptr;
+}
+
+void CameraDevices::AddSynthetic(SyntheticCameraSpec spec) { Synthetic().push_back(std::move(spec)); }
+void CameraDevices::ClearSynthetic() { Synthetic().clear(); }
+
+}  // namespace engine
