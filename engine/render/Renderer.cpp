@@ -1,0 +1,286 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldRenderable.h"
+
+namespace engine {
+namespace {
+Renderer* g_current = nullptr;
+int g_nextId = 1;
+std::set<int>& LiveIds() {
+    static std::set<int> ids;
+    return ids;
+}
+std::vector<WorldRenderable*>& WorldList() {
+    static std::vector<WorldRenderable*> v;
+    return v;
+}
+std::vector<OverlayDrawer*>& OverlayList() {
+    static std::vector<OverlayDrawer*> v;
+    return v;
+}
+bool InCurrentEngine(const Component& c) {
+    return Engine::Current() && &c.gameObject().engine() == Engine::Current();
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->m_longSide = std::max({width, height, 1});
+    r->m_aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
+    r->ResizeTo(std::max(width, 1), std::max(height, 1));
+    r->Init();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width,
+                                                   int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Debug::Log(std::string("Couldn't open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                                     std::max(height, 1),
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        Debug::Log(std::string("Couldn't open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdl =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        Debug::Log(std::string("Couldn't create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->m_window.reset(new Window(w, *r));
+    r->m_sdl = sdl;
+    r->m_id = g_nextId++;
+    LiveIds().insert(r->m_id);
+    r->m_aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
+    r->m_longSide = std::max(width, height);
+    r->WindowResized();
+    r->Init();
+    return r;
+}
+
+void Renderer::Init() {
+    m_previous = g_current;
+    g_current = this;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = m_previous;
+    LiveIds().erase(m_id);
+    if (m_screen) SDL_DestroyTexture(m_screen);
+    if (m_sdl) SDL_DestroyRenderer(m_sdl);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) {
+        SDL_DestroyWindow(m_window->native());
+        m_window.reset();
+    }
+}
+
+bool Renderer::IsAlive(int id) { return id != 0 && LiveIds().count(id) > 0; }
+
+void Renderer::ResizeTo(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (!m_window) {
+        if (m_sdl && w == m_width && h == m_height) return;
+        // A software renderer is bound to its surface: a new size needs both anew. Textures
+        // notice the new id and remake their GPU copies.
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+        if (m_surface) SDL_FreeSurface(m_surface);
+        LiveIds().erase(m_id);
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        m_sdl = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (!m_sdl) Debug::Log(std::string("Couldn't create a renderer: ") + SDL_GetError());
+        m_id = g_nextId++;
+        LiveIds().insert(m_id);
+    } else {
+        if (m_screen && w == m_width && h == m_height) return;
+        if (m_screen) SDL_DestroyTexture(m_screen);
+        m_screen = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    m_width = w;
+    m_height = h;
+    Screen::SetSize(w, h);
+}
+
+void Renderer::WindowResized() {
+    if (!m_window) return;
+    Rect lb = m_window->letterbox();
+    ResizeTo(static_cast<int>(lb.width), static_cast<int>(lb.height));
+}
+
+void Renderer::SetSceneAspect(float a) {
+    if (!(a > 0.05f && a < 20.0f)) {
+        Debug::Log("Ignored scene aspect " + std::to_string(a));
+        return;
+    }
+    m_aspect = a;
+    if (m_window) {
+        WindowResized();
+        return;
+    }
+    if (a >= 1)
+        ResizeTo(m_longSide, static_cast<int>(std::lround(m_longSide / a)));
+    else
+        ResizeTo(static_cast<int>(std::lround(m_longSide * a)), m_longSide);
+}
+
+void Renderer::SceneUnloading() { SetSceneAspect(9.0f / 16.0f); }
+
+void Renderer::Register(WorldRenderable* r) { WorldList().push_back(r); }
+void Renderer::Unregister(WorldRenderable* r) { std::erase(WorldList(), r); }
+void Renderer::Register(OverlayDrawer* o) { OverlayList().push_back(o); }
+void Renderer::Unregister(OverlayDrawer* o) { std::erase(OverlayList(), o); }
+
+void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
+    RenderContext ctx(*this, w, h, &cam);
+    if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
+        Color c = cam.backgroundColor;
+        auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+        SDL_SetRenderDrawColor(m_sdl, b(c.r), b(c.g), b(c.b), b(c.a));
+        SDL_RenderClear(m_sdl);
+    }
+    struct Item {
+        int layer;
+        int order;
+        unsigned long long serial;
+        WorldRenderable* r;
+    };
+    std::vector<Item> items;
+    items.reserve(WorldList().size());
+    for (WorldRenderable* r : WorldList()) {
+        if (!InCurrentEngine(*r) || !r->isActiveAndEnabled()) continue;
+        int layer = r->gameObject().layer;
+        if (layer >= 0 && layer < 32 && !(cam.cullingMask & (1u << layer))) continue;
+        items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder,
+                         r->serial(), r});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.serial < b.serial;
+    });
+    for (auto& it : items) it.r->Draw(ctx);
+
+    std::vector<OverlayDrawer*> overlays;
+    for (OverlayDrawer* o : OverlayList())
+        if (o->overlayActive() && o->overlayCamera() == &cam) overlays.push_back(o);
+    std::stable_sort(overlays.begin(), overlays.end(), [](OverlayDrawer* a, OverlayDrawer* b) {
+        return a->overlayOrder() < b->overlayOrder();
+    });
+    for (OverlayDrawer* o : overlays) {
+        RenderContext octx(*this, w, h, nullptr);
+        o->DrawOverlay(octx);
+    }
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+}
+
+void Renderer::DrawFrame() {
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::allCameras())
+        if (!c->targetTexture) cams.push_back(c);
+    if (cams.empty()) {
+        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m_sdl);
+    }
+    for (Camera* c : cams) DrawCameraPass(*c, m_width, m_height);
+    for (Camera* c : Camera::allCameras())
+        if (c->targetTexture) RenderCamera(*c);
+
+    // Canvases without a camera that draws to the screen go over everything.
+    std::vector<OverlayDrawer*> overlays;
+    for (OverlayDrawer* o : OverlayList()) {
+        if (!o->overlayActive()) continue;
+        Camera* oc = o->overlayCamera();
+        if (!oc || !oc->isActiveAndEnabled()) overlays.push_back(o);
+    }
+    std::stable_sort(overlays.begin(), overlays.end(), [](OverlayDrawer* a, OverlayDrawer* b) {
+        return a->overlayOrder() < b->overlayOrder();
+    });
+    for (OverlayDrawer* o : overlays) {
+        RenderContext ctx(*this, m_width, m_height, nullptr);
+        o->DrawOverlay(ctx);
+    }
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+}
+
+void Renderer::Render() {
+    if (!m_sdl) return;
+    int sleep = Screen::sleepTimeout() == Screen::NeverSleep ? 1 : 2;
+    if (m_window && sleep != m_sleepApplied) {
+        if (sleep == 1)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        m_sleepApplied = sleep;
+    }
+    DrawFrame();
+    if (m_window) {
+        SDL_SetRenderTarget(m_sdl, nullptr);
+        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m_sdl);
+        Rect lb = m_window->letterbox();
+        SDL_Rect dst{static_cast<int>(lb.x), static_cast<int>(lb.y), static_cast<int>(lb.width),
+                     static_cast<int>(lb.height)};
+        SDL_RenderCopy(m_sdl, m_screen, nullptr, &dst);
+        SDL_RenderPresent(m_sdl);
+    }
+    frameDrawn.Invoke();
+}
+
+void Renderer::RenderCamera(Camera& camera, RenderTexture* target) {
+    if (!m_sdl) return;
+    RenderTexture* t = target ? target : camera.targetTexture.get();
+    if (!t) return;
+    SDL_Texture* native = t->Native(*this);
+    if (!native) return;
+    SDL_Texture* prev = SDL_GetRenderTarget(m_sdl);
+    SDL_SetRenderTarget(m_sdl, native);
+    DrawCameraPass(camera, t->width(), t->height());
+    SDL_SetRenderTarget(m_sdl, prev);
+}
+
+Bitmap Renderer::ReadScreen() {
+    Bitmap out(m_width, m_height);
+    if (!m_sdl) return out;
+    SDL_Texture* prev = SDL_GetRenderTarget(m_sdl);
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), m_width * 4);
+    SDL_SetRenderTarget(m_sdl, prev);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath) {
+    if (!ReadScreen().SavePng(pngPath)) {
+        Debug::Log("Couldn't save screenshot " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// The drawing subsystem: one per app, owning the SDL renderer and what it draws on.
+//
+// How to create and drive it:
+//   Headless (no video driver needed; software renderer on a W x H surface, byte-identical
+//   from run to run):
+//       auto* r = engine.AddSubsystem(Renderer::CreateHeadless(540, 960));
+//   With a window (resizable, letterboxed to the scene's aspect, F11 / Alt+Enter full screen):
+//       auto* r = engine.AddSubsystem(Renderer::CreateWindowed("Mugloo", 540, 960));
+//       if (!r) ... fall back to headless (CreateWindowed returns null and logs on failure)
+//   Each frame, windowed:   if (!r->window()->PumpEvents(input)) break;  then engine.Tick(dt)
+//   (PumpEvents feeds engine::InputSystem; closing the window also calls Application::Quit()).
+//   The engine calls Render() at the end of every Tick: every enabled camera draws the world
+//   (sorted by depth), then UI canvases on top; a window then presents the frame.
+//   Renderer::Current()->SaveScreenshot("/tmp/shot.png") saves what the player sees;
+//   ReadScreen() gives it as a Bitmap; frameDrawn is raised after each frame (GIF capture).
+//   A scene asks for its shape with Renderer::Current()->SetSceneAspect(1.6f) (width/height)
+//   in its builder; the default is portrait 9:16 and every scene load returns to it. Headless,
+//   the surface is re-made with the same longer side (540 x 960 -> 960 x 600 for 1.6).
+//   Screen::width()/height() always report the game-screen size in pixels.
+#include <memory>
+#include <string>
+#include <utility>  // before Event.h, which uses std::exchange
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Subsystem.h"
+#include "engine/render/Bitmap.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class RenderContext;
+class RenderTexture;
+class Window;
+class WorldRenderable;
+
+/// Something drawn in screen space after the world: UI canvases implement it.
+class OverlayDrawer {
+public:
+    virtual ~OverlayDrawer() = default;
+    /// The camera whose pass draws this (null: drawn over everything, after all cameras).
+    virtual Camera* overlayCamera() const = 0;
+    /// Lower first.
+    virtual int overlayOrder() const = 0;
+    /// Whether it belongs to the engine being drawn and is active.
+    virtual bool overlayActive() const = 0;
+    /// Draws into ctx (coordinates: target pixels from the bottom left).
+    virtual void DrawOverlay(RenderContext& ctx) = 0;
+};
+
+class Renderer : public Subsystem {
+public:
+    /// A software renderer on a w x h surface; never fails for sizes >= 1.
+    static std::unique_ptr<Renderer> CreateHeadless(int width = 540, int height = 960);
+    /// A resizable window of w x h pixels with an accelerated renderer; null (and a log line)
+    /// when no window can be opened.
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width = 540,
+                                                    int height = 960);
+    /// The renderer most recently created and still alive, or null.
+    static Renderer* Current();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Game-screen size in pixels (the letterboxed area in a window).
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// The window, or null when headless.
+    Window* window() const { return m_window.get(); }
+    bool headless() const { return !m_window; }
+
+    /// Shape of the game screen as width / height (9/16 portrait by default; 1.6 landscape).
+    void SetSceneAspect(float widthOverHeight);
+    float sceneAspect() const { return m_aspect; }
+
+    /// Draws one frame (and presents it in a window). The engine calls it once per Tick.
+    void Render() override;
+    /// Returns the aspect to portrait for the next scene.
+    void SceneUnloading() override;
+
+    /// The last drawn frame as the player sees it (RGBA, opaque).
+    Bitmap ReadScreen();
+    /// Writes the last drawn frame as a PNG (atomically); false with a log line on failure.
+    bool SaveScreenshot(const std::string& pngPath);
+    /// Raised after each frame has been drawn; ReadScreen() inside returns that frame.
+    Event<> frameDrawn;
+
+    /// Draws what `camera` sees (world, then canvases on that camera) into `target` now, or into
+    /// the camera's own target when `target` is null. The screen is left untouched.
+    void RenderCamera(Camera& camera, RenderTexture* target = nullptr);
+
+    /// The SDL renderer (for textures); valid while this Renderer lives.
+    SDL_Renderer* native() const { return m_sdl; }
+    /// A number unique to this renderer, so textures know whose they are.
+    int id() const { return m_id; }
+    /// Whether the renderer with this id is still alive.
+    static bool IsAlive(int id);
+
+    // Registries kept by drawable components (OnEnable/OnDisable).
+    static void Register(WorldRenderable* r);
+    static void Unregister(WorldRenderable* r);
+    static void Register(OverlayDrawer* o);
+    static void Unregister(OverlayDrawer* o);
+
+    /// Called by Window when its size changes: resizes the game screen.
+    void WindowResized();
+
+private:
+    Renderer() = default;
+    void Init();
+    void ResizeTo(int w, int h);
+    void DrawCameraPass(Camera& cam, int w, int h);
+    void DrawFrame();
+
+    SDL_Renderer* m_sdl = nullptr;
+    SDL_Surface* m_surface = nullptr;   // headless target
+    SDL_Texture* m_screen = nullptr;    // windowed: the game screen, letterboxed on present
+    std::unique_ptr<Window> m_window;
+    int m_width = 0, m_height = 0;
+    int m_longSide = 960;
+    float m_aspect = 9.0f / 16.0f;
+    int m_id = 0;
+    int m_sleepApplied = 0;
+    Renderer* m_previous = nullptr;
+};
+
+}  // namespace engine

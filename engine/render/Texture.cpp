@@ -1,0 +1,89 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/Debug.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+std::map<std::pair<std::string, int>, std::weak_ptr<Texture>>& Cache() {
+    static std::map<std::pair<std::string, int>, std::weak_ptr<Texture>> c;
+    return c;
+}
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
+    return true;
+}
+}  // namespace
+
+Texture::Texture(Bitmap pixels, std::string name)
+    : m_pixels(std::move(pixels)), m_name(std::move(name)) {}
+
+Texture::~Texture() { ReleaseNative(); }
+
+void Texture::ReleaseNative() {
+    // A texture of a renderer that is gone was freed with it; only free live ones.
+    if (m_native && Renderer::IsAlive(m_nativeOwner)) SDL_DestroyTexture(m_native);
+    m_native = nullptr;
+    m_nativeOwner = 0;
+}
+
+std::shared_ptr<Texture> Texture::FromBitmap(Bitmap pixels, std::string name) {
+    return std::make_shared<Texture>(std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, int maxSide) {
+    auto key = std::make_pair(path, maxSide);
+    if (auto it = Cache().find(key); it != Cache().end())
+        if (auto t = it->second.lock()) return t;
+    std::optional<Bitmap> bmp = EndsWith(path, ".svg") ? Bitmap::LoadSvg(path)
+                                                       : Bitmap::Load(path, maxSide);
+    if (bmp && maxSide > 0) *bmp = bmp->LimitedTo(maxSide);
+    if (!bmp) {
+        Debug::Log("Couldn't load texture from " + path);
+        return nullptr;
+    }
+    auto t = FromBitmap(std::move(*bmp), path);
+    Cache()[key] = t;
+    return t;
+}
+
+void Texture::ClearCache() { Cache().clear(); }
+
+void Texture::SetPixels(Bitmap pixels) {
+    // A new size needs a new GPU texture; the same size is updated in place.
+    if (pixels.width != m_pixels.width || pixels.height != m_pixels.height) ReleaseNative();
+    m_pixels = std::move(pixels);
+    m_dirty = true;
+}
+
+SDL_Texture* Texture::Native(Renderer& r) {
+    if (m_pixels.empty()) return nullptr;
+    if (m_native && m_nativeOwner != r.id()) ReleaseNative();
+    if (!m_native) {
+        m_native = SDL_CreateTexture(r.native(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     m_pixels.width, m_pixels.height);
+        if (!m_native) {
+            Debug::Log("Couldn't create texture " + m_name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        m_nativeOwner = r.id();
+        SDL_SetTextureBlendMode(m_native, SDL_BLENDMODE_BLEND);
+        m_dirty = true;
+    }
+    if (m_dirty) {
+        SDL_UpdateTexture(m_native, nullptr, m_pixels.rgba.data(), m_pixels.width * 4);
+        m_dirty = false;
+    }
+    SDL_SetTextureScaleMode(m_native,
+                            filter == Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return m_native;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A picture for drawing: pixels in memory (a Bitmap) plus the GPU copy, made lazily for the
+// renderer that draws it and remade when the pixels change or another renderer draws it.
+// Share textures with std::shared_ptr; a texture outlives any renderer safely.
+#include <memory>
+#include <string>
+
+#include "engine/render/Bitmap.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Renderer;
+
+class Texture {
+public:
+    /// Sampling when scaled: nearest pixel or bilinear.
+    enum class Filter { Point, Bilinear };
+
+    Texture() = default;
+    explicit Texture(Bitmap pixels, std::string name = "");
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// A texture holding `pixels`.
+    static std::shared_ptr<Texture> FromBitmap(Bitmap pixels, std::string name = "");
+    /// Loads PNG/JPEG/SVG (see Bitmap::Load); cached by path and maxSide; null on failure
+    /// (the log line is "Couldn't load texture from " + path).
+    static std::shared_ptr<Texture> Load(const std::string& path, int maxSide = 0);
+    /// Forgets cached loads (textures in use stay alive).
+    static void ClearCache();
+
+    virtual int width() const { return m_pixels.width; }
+    virtual int height() const { return m_pixels.height; }
+    const std::string& name() const { return m_name; }
+    /// The pixels in memory (empty for render textures).
+    const Bitmap& pixels() const { return m_pixels; }
+    /// Replaces the pixels; the GPU copy is refreshed at the next draw.
+    void SetPixels(Bitmap pixels);
+    Filter filter = Filter::Bilinear;
+
+    /// The GPU texture for `r`, made or refreshed as needed; null if it cannot be made.
+    virtual SDL_Texture* Native(Renderer& r);
+
+protected:
+    void ReleaseNative();
+    SDL_Texture* m_native = nullptr;
+    int m_nativeOwner = 0;  // renderer id the GPU copy belongs to
+    bool m_dirty = true;
+
+private:
+    Bitmap m_pixels;
+    std::string m_name;
+};
+
+}  // namespace engine
