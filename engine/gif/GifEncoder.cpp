@@ -6,8 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 extern "C" {
@@ -125,26 +123,101 @@ std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
     return lut;
 }
 
-// Maps a frame to palette indices. The dither offset depends only on the pixel's position,
-// so a pixel that keeps its colour keeps its index and frame differencing can drop it.
-void Remap(const GifFrame& f, const std::vector<uint8_t>& lut, float dither, uint8_t* out) {
-    // Offsets in 1/64 steps of a 32-level spread at full strength.
-    std::array<int, 64> offset{};
-    const float amp = std::clamp(dither, 0.0f, 1.0f) * 32.0f;
-    for (int i = 0; i < 64; ++i)
-        offset[i] = static_cast<int>(std::lround(((kBayer[i] + 0.5f) / 64.0f - 0.5f) * amp));
+// Maps a frame to palette indices with a pattern dither between two palette colours: the
+// nearest one, p0, and the nearest to the colour mirrored through p0, p1, which lies on the
+// source colour's other side. Where the source sits a fraction t of the way from p0 to p1, a
+// Bayer threshold picks p1 for about t of the pixels, so a gradient keeps its mean instead of
+// banding, and a colour the palette holds exactly (t = 0) is never dithered. `strength`
+// narrows the band of t that is dithered (1: all of it, 0: nearest colour only). The choice
+// depends only on the pixel's colour and position, so an unchanged pixel keeps its index and
+// frame differencing can drop it.
+void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lut,
+           float strength, uint8_t* out) {
     auto clamp8 = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+    auto look = [&lut](int r, int g, int b) {
+        return lut[(static_cast<size_t>(r >> kLutShift) * kLutSide + (g >> kLutShift)) * kLutSide +
+                   (b >> kLutShift)];
+    };
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    std::array<float, 64> threshold{};
+    for (int i = 0; i < 64; ++i) threshold[i] = (kBayer[i] + 0.5f) / 64.0f;
     const uint8_t* px = f.rgba.data();
     for (int y = 0; y < f.height; ++y) {
-        const int* row = &offset[(y & 7) * 8];
+        const float* row = &threshold[(y & 7) * 8];
         for (int x = 0; x < f.width; ++x, px += 4) {
-            const int o = row[x & 7];
-            const int r = clamp8(px[0] + o) >> kLutShift;
-            const int g = clamp8(px[1] + o) >> kLutShift;
-            const int b = clamp8(px[2] + o) >> kLutShift;
-            *out++ = lut[(static_cast<size_t>(r) * kLutSide + g) * kLutSide + b];
+            const int r = px[0], g = px[1], b = px[2];
+            const int i0 = look(r, g, b);
+            int chosen = i0;
+            if (s > 0) {
+                const uint8_t* c0 = &pal.rgb[i0 * 3];
+                const int er = r - c0[0], eg = g - c0[1], eb = b - c0[2];
+                if (er | eg | eb) {
+                    const int i1 = look(clamp8(r + er), clamp8(g + eg), clamp8(b + eb));
+                    if (i1 != i0) {
+                        const uint8_t* c1 = &pal.rgb[i1 * 3];
+                        const int dr = c1[0] - c0[0], dg = c1[1] - c0[1], db = c1[2] - c0[2];
+                        const int len2 = dr * dr + dg * dg + db * db;
+                        float t = static_cast<float>(er * dr + eg * dg + eb * db) /
+                                  static_cast<float>(len2);
+                        t = std::clamp((t - 0.5f) / s + 0.5f, 0.0f, 1.0f);
+                        if (row[x & 7] < t) chosen = i1;
+                    }
+                }
+            }
+            *out++ = static_cast<uint8_t>(chosen);
         }
     }
+}
+
+// The GIF of one run of frames, as cgif wrote it.
+struct Run {
+    std::vector<uint8_t> bytes;
+    bool ok = true;
+    bool hasLead = false;  // begins with the frame before the run, to be cut out
+    size_t frames = 0;     // frames of the run itself
+};
+
+// Offset just past the data sub-blocks that start at `p`, or 0 if they run off the end.
+size_t SkipSubBlocks(const std::vector<uint8_t>& b, size_t p) {
+    while (p < b.size()) {
+        const size_t n = b[p];
+        p += 1 + n;
+        if (n == 0) return p <= b.size() ? p : 0;
+    }
+    return 0;
+}
+
+// Appends a run's blocks to `out`: with the header if `first`, else without the header,
+// the loop extension and the lead frame; never the trailer.
+bool AppendRun(const Run& run, bool first, std::vector<uint8_t>& out) {
+    const std::vector<uint8_t>& b = run.bytes;
+    if (b.size() < 14) return false;
+    const size_t header = 13 + ((b[10] & 0x80) ? 3u * (2u << (b[10] & 7)) : 0u);
+    size_t p = header;
+    size_t keep = first ? 0 : header;
+    bool leadPending = !first && run.hasLead;
+    while (p < b.size() && b[p] != 0x3B) {
+        const size_t blockStart = p;
+        if (b[p] == 0x21 && p + 1 < b.size()) {  // extension: label, sub-blocks
+            const bool application = b[p + 1] == 0xFF;
+            p = SkipSubBlocks(b, p + 2);
+            if (!p) return false;
+            if (!first && application && keep == blockStart) keep = p;
+        } else if (b[p] == 0x2C && p + 10 < b.size()) {  // image: descriptor, table, LZW data
+            const uint8_t flags = b[p + 9];
+            p += 10 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0u) + 1;
+            p = SkipSubBlocks(b, p);
+            if (!p) return false;
+            if (leadPending) {
+                keep = p;  // the lead and its control extension go
+                leadPending = false;
+            }
+        } else {
+            return false;
+        }
+    }
+    out.insert(out.end(), b.begin() + static_cast<long>(keep), b.begin() + static_cast<long>(p));
+    return true;
 }
 
 int AppendBytes(void* context, const uint8_t* data, const size_t n) {
@@ -217,93 +290,80 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     samples.clear();
     const std::vector<uint8_t> lut = BuildLookup(palette, threads);
 
-    std::vector<uint8_t> out;
-    CGIF_Config config{};
-    config.pGlobalPalette = palette.rgb.data();
-    config.attrFlags = CGIF_ATTR_IS_ANIMATED | (m_settings.loop ? 0 : CGIF_ATTR_NO_LOOP);
-    config.width = static_cast<uint16_t>(width);
-    config.height = static_cast<uint16_t>(height);
-    config.numGlobalPaletteEntries = static_cast<uint16_t>(palette.count);
-    config.numLoops = CGIF_INFINITE_LOOP;
-    config.pWriteFn = AppendBytes;
-    config.pContext = &out;
-    CGIF* gif = cgif_newgif(&config);
-    if (!gif) return Fail(error, "cannot start the GIF");
-
-    // Workers remap frames into a ring of slots; this thread hands them to cgif in order.
-    struct Slot {
-        size_t index = SIZE_MAX;
-        bool ok = false;
-        std::vector<uint8_t> indices;
-    };
-    const size_t window = static_cast<size_t>(threads) * 2;
-    std::vector<Slot> slots(window);
-    std::mutex m;
-    std::condition_variable cv;
-    size_t next = 0, written = 0;
-    auto worker = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return next >= count || next < written + window; });
-                if (next >= count) return;
-                i = next++;
-            }
-            Slot& slot = slots[i % window];
-            auto f = Fetch(source, i);
-            const bool ok = f && f->width == width && f->height == height && f->valid();
-            if (ok) {
-                slot.indices.resize(pixels);
-                Remap(*f, lut, m_settings.dither, slot.indices.data());
-            }
-            {
-                std::lock_guard lock(m);
-                slot.ok = ok;
-                slot.index = i;
-            }
-            cv.notify_all();
+    // The clip is cut into runs of frames, each written by its own cgif instance on its own
+    // thread. A run after the first starts with the frame before it, so its first real frame
+    // is stored as a difference like every other; that lead frame is cut out when the runs
+    // are joined.
+    const size_t runs = std::clamp<size_t>(count / 8, 1, static_cast<size_t>(threads));
+    std::vector<Run> parts(runs);
+    std::atomic<size_t> skipped{0};
+    ParallelFor(static_cast<int>(runs), threads, [&](int k) {
+        Run& run = parts[k];
+        const size_t begin = k * count / runs, end = (k + 1) * count / runs;
+        CGIF_Config config{};
+        config.pGlobalPalette = palette.rgb.data();
+        config.attrFlags = CGIF_ATTR_IS_ANIMATED | (m_settings.loop ? 0 : CGIF_ATTR_NO_LOOP);
+        config.width = static_cast<uint16_t>(width);
+        config.height = static_cast<uint16_t>(height);
+        config.numGlobalPaletteEntries = static_cast<uint16_t>(palette.count);
+        config.numLoops = CGIF_INFINITE_LOOP;
+        config.pWriteFn = AppendBytes;
+        config.pContext = &run.bytes;
+        CGIF* gif = cgif_newgif(&config);
+        if (!gif) {
+            run.ok = false;
+            return;
         }
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 0; t < std::min<size_t>(threads, count); ++t) pool.emplace_back(worker);
-
-    size_t encoded = 0, skipped = 0, pendingDelay = 0;
-    bool cgifOk = true;
-    for (size_t i = 0; i < count; ++i) {
-        Slot& slot = slots[i % window];
-        {
-            std::unique_lock lock(m);
-            cv.wait(lock, [&] { return slot.index == i; });
-        }
-        const uint16_t delay = DelayCentiseconds(i, m_settings.framesPerSecond);
-        if (slot.ok && cgifOk) {
+        std::vector<uint8_t> indices(pixels);
+        auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
+            return f && f->width == width && f->height == height && f->valid();
+        };
+        auto add = [&](const GifFrame& f, size_t delay) {
+            Remap(f, palette, lut, m_settings.dither, indices.data());
             CGIF_FrameConfig fc{};
-            fc.pImageData = slot.indices.data();
+            fc.pImageData = indices.data();
             fc.genFlags = CGIF_FRAME_GEN_USE_TRANSPARENCY | CGIF_FRAME_GEN_USE_DIFF_WINDOW;
-            // A left-out frame's time goes to the next frame, so the clip keeps time.
-            fc.delay = static_cast<uint16_t>(std::min<size_t>(delay + pendingDelay, 65535));
+            fc.delay = static_cast<uint16_t>(std::min<size_t>(delay, 65535));
+            run.ok = run.ok && cgif_addframe(gif, &fc) == CGIF_OK;
+        };
+        // The lead: the last usable frame before the run.
+        for (size_t i = begin; i-- > 0 && k > 0;) {
+            auto f = Fetch(source, i);
+            if (!usable(f)) continue;
+            add(*f, 1);
+            run.hasLead = true;
+            break;
+        }
+        size_t pendingDelay = 0;
+        for (size_t i = begin; i < end && run.ok; ++i) {
+            const size_t delay = DelayCentiseconds(i, m_settings.framesPerSecond);
+            auto f = Fetch(source, i);
+            if (!usable(f)) {
+                // A left-out frame's time goes to the next frame, so the clip keeps time.
+                pendingDelay += delay;
+                ++skipped;
+                continue;
+            }
+            add(*f, delay + pendingDelay);
             pendingDelay = 0;
-            cgifOk = cgif_addframe(gif, &fc) == CGIF_OK;
-            if (cgifOk) ++encoded;
-        } else if (!slot.ok) {
-            ++skipped;
-            pendingDelay += delay;
+            ++run.frames;
         }
-        {
-            std::lock_guard lock(m);
-            slot.index = SIZE_MAX;
-            written = i + 1;
-        }
-        cv.notify_all();
+        run.ok = cgif_close(gif) == CGIF_OK && run.ok;
+    });
+
+    std::vector<uint8_t> out;
+    size_t encoded = 0;
+    for (size_t k = 0; k < runs; ++k) {
+        if (!parts[k].ok) return Fail(error, "GIF writer error");
+        if (parts[k].frames == 0) continue;
+        if (!AppendRun(parts[k], out.empty(), out)) return Fail(error, "GIF writer error");
+        encoded += parts[k].frames;
     }
-    for (auto& t : pool) t.join();
-    const bool closed = cgif_close(gif) == CGIF_OK;
     if (skipped > 0)
-        Debug::Log("Gif encode: left out " + std::to_string(skipped) +
+        Debug::Log("Gif encode: left out " + std::to_string(skipped.load()) +
                    " frames that were missing or of another size");
-    if (!cgifOk || !closed) return Fail(error, "GIF writer error");
     if (encoded == 0) return Fail(error, "no usable frames");
+    out.push_back(0x3B);  // trailer
     return out;
 }
 

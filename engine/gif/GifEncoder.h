@@ -2,12 +2,14 @@
 // Turns a clip of RGBA frames into an animated GIF:
 //   - one palette for the whole clip (a libimagequant histogram over a sample of its frames),
 //     so colours never flicker from frame to frame;
-//   - each frame remapped to that palette with a light ordered dither, which keeps gradients
-//     smooth and maps an unchanged pixel to the same index in every frame;
+//   - each frame remapped to that palette with a pattern dither between the two palette
+//     colours around each pixel's colour, which keeps gradients smooth and maps an unchanged
+//     pixel to the same index in every frame;
 //   - frame differencing: pixels equal to the previous frame become a transparent index (one
 //     palette slot is kept free for it) and only the changed rectangle is stored (cgif);
-//   - remapping runs on a pool of worker threads; frames are pulled from a source one at a
-//     time, so memory stays bounded by the pool, not by the clip's length.
+//   - the clip is cut into runs of frames encoded side by side on worker threads and joined
+//     into one file; frames are pulled from a source one at a time per thread, so memory is
+//     bounded by the thread count (plus the output), not by the clip's length.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,10 +28,11 @@ struct GifEncoderSettings {
     double framesPerSecond = 15.0;
     /// Loop forever (true) or play once.
     bool loop = true;
-    /// Worker threads for remapping and for libimagequant; 0 = one per hardware thread.
+    /// Worker threads for encoding and for libimagequant; 0 = one per hardware thread.
     int threads = 0;
-    /// Ordered-dither strength, 0 (none) to 1 (full); spreads gradients without noise shimmer.
-    float dither = 0.35f;
+    /// Dither strength, 0 (nearest colour only) to 1 (every colour between two palette
+    /// entries); the dither is a fixed pattern, so it never shimmers between frames.
+    float dither = 0.6f;
     /// Colours in the palette, 2..255 (one GIF slot stays free for the transparent index).
     int maxColors = 255;
     /// Frames (evenly spread over the clip) that feed the palette histogram.

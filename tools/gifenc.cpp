@@ -1,0 +1,96 @@
+// gifenc: encodes PNG frames into an animated GIF with the recorder's own encoder.
+//   gifenc [--fps N] [--threads N] [--dither F] [--samples N] [--speed 1..10] [--no-loop]
+//          OUT.gif FRAME.png...
+// --samples: frames that feed the palette; --speed: libimagequant's speed.
+// Frames are read on the worker threads as they are needed, so memory does not grow with
+// the number of frames.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/gif/GifEncoder.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--samples N] [--speed 1..10] [--no-loop] OUT.gif "
+                 "FRAME.png...\n");
+    return 2;
+}
+
+std::shared_ptr<const engine::GifFrame> LoadFrame(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "gifenc: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    auto f = std::make_shared<engine::GifFrame>();
+    f->width = rgba->w;
+    f->height = rgba->h;
+    f->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&f->rgba[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return f;
+}
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::GifEncoderSettings settings;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+        double v = 0;
+        if (args[i] == "--no-loop") {
+            settings.loop = false;
+        } else if (i + 1 < args.size() && ParseNumber(args[i + 1].c_str(), v)) {
+            if (args[i] == "--fps" && v > 0)
+                settings.framesPerSecond = v;
+            else if (args[i] == "--threads" && v >= 0)
+                settings.threads = static_cast<int>(v);
+            else if (args[i] == "--dither" && v >= 0 && v <= 1)
+                settings.dither = static_cast<float>(v);
+            else if (args[i] == "--samples" && v >= 1)
+                settings.paletteSampleFrames = static_cast<int>(v);
+            else if (args[i] == "--speed" && v >= 1 && v <= 10)
+                settings.quantizerSpeed = static_cast<int>(v);
+            else
+                return Usage();
+            ++i;
+        } else {
+            return Usage();
+        }
+    }
+    if (args.size() < i + 2) return Usage();
+    const std::string out = args[i];
+    const std::vector<std::string> frames(args.begin() + static_cast<long>(i) + 1, args.end());
+
+    IMG_Init(IMG_INIT_PNG);
+    std::string error;
+    const bool ok = engine::GifEncoder(settings).EncodeToFile(
+        out, frames.size(), [&frames](size_t k) { return LoadFrame(frames[k]); }, &error);
+    IMG_Quit();
+    if (!ok) {
+        std::fprintf(stderr, "gifenc: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
