@@ -84,13 +84,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> frames(args.begin() + static_cast<long>(i) + 1, args.end());
 
     IMG_Init(IMG_INIT_PNG);
-    std::string error;
+    engine::GifEncodeStats stats;
     const bool ok = engine::GifEncoder(settings).EncodeToFile(
-        out, frames.size(), [&frames](size_t k) { return LoadFrame(frames[k]); }, &error);
+        out, frames.size(), [&frames](size_t k) { return LoadFrame(frames[k]); }, &stats);
     IMG_Quit();
     if (!ok) {
-        std::fprintf(stderr, "gifenc: %s\n", error.c_str());
+        std::fprintf(stderr, "gifenc: %s\n", stats.error.c_str());
         return 1;
     }
+    if (stats.leftOut > 0) std::fprintf(stderr, "gifenc: left out %zu frames\n", stats.leftOut);
     return 0;
 }

@@ -234,9 +234,8 @@ std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, siz
     }
 }
 
-std::nullopt_t Fail(std::string* error, const std::string& why) {
-    Debug::Log("Gif encode failed: " + why);
-    if (error) *error = why;
+std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
+    stats.error = why;
     return std::nullopt;
 }
 
@@ -253,13 +252,16 @@ uint16_t GifEncoder::DelayCentiseconds(size_t index, double fps) {
 }
 
 std::optional<std::vector<uint8_t>> GifEncoder::Encode(
-    const std::vector<std::shared_ptr<const GifFrame>>& frames, std::string* error) const {
+    const std::vector<std::shared_ptr<const GifFrame>>& frames, GifEncodeStats* stats) const {
     return Encode(
-        frames.size(), [&frames](size_t i) { return frames[i]; }, error);
+        frames.size(), [&frames](size_t i) { return frames[i]; }, stats);
 }
 
 std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const FrameSource& source,
-                                                        std::string* error) const {
+                                                        GifEncodeStats* statsOut) const {
+    GifEncodeStats local;
+    GifEncodeStats& stats = statsOut ? *statsOut : local;
+    stats = {};
     const int threads = ThreadCount(m_settings.threads);
 
     // The clip's size is the first usable frame's.
@@ -269,7 +271,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         auto f = Fetch(source, firstIndex);
         if (f && f->valid() && f->width <= 65535 && f->height <= 65535) first = std::move(f);
     }
-    if (!first) return Fail(error, "no usable frames");
+    if (!first) return Fail(stats, "no usable frames");
     const int width = first->width, height = first->height;
     const size_t pixels = static_cast<size_t>(width) * height;
 
@@ -286,7 +288,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     if (samples.empty()) samples.push_back(first);
     first.reset();
     Palette palette;
-    if (!BuildPalette(samples, m_settings, threads, palette)) return Fail(error, "no palette");
+    if (!BuildPalette(samples, m_settings, threads, palette)) return Fail(stats, "no palette");
     samples.clear();
     const std::vector<uint8_t> lut = BuildLookup(palette, threads);
 
@@ -354,25 +356,32 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     std::vector<uint8_t> out;
     size_t encoded = 0;
     for (size_t k = 0; k < runs; ++k) {
-        if (!parts[k].ok) return Fail(error, "GIF writer error");
+        if (!parts[k].ok) return Fail(stats, "GIF writer error");
         if (parts[k].frames == 0) continue;
-        if (!AppendRun(parts[k], out.empty(), out)) return Fail(error, "GIF writer error");
+        if (!AppendRun(parts[k], out.empty(), out)) return Fail(stats, "GIF writer error");
         encoded += parts[k].frames;
     }
-    if (skipped > 0)
-        Debug::Log("Gif encode: left out " + std::to_string(skipped.load()) +
-                   " frames that were missing or of another size");
-    if (encoded == 0) return Fail(error, "no usable frames");
+    stats.leftOut = skipped.load();
+    stats.frames = encoded;
+    if (encoded == 0) return Fail(stats, "no usable frames");
     out.push_back(0x3B);  // trailer
     return out;
 }
 
 bool GifEncoder::EncodeToFile(const std::string& path, size_t count, const FrameSource& source,
-                              std::string* error) const {
-    auto bytes = Encode(count, source, error);
-    if (!bytes) return false;
+                              GifEncodeStats* statsOut) const {
+    GifEncodeStats local;
+    GifEncodeStats& stats = statsOut ? *statsOut : local;
+    auto bytes = Encode(count, source, &stats);
+    if (stats.leftOut > 0)
+        Debug::Log("Gif encode: left out " + std::to_string(stats.leftOut) +
+                   " frames that were missing or of another size");
+    if (!bytes) {
+        Debug::Log("Gif encode failed: " + stats.error);
+        return false;
+    }
     if (!Files::WriteAtomic(path, bytes->data(), bytes->size())) {
-        if (error) *error = "cannot write " + path;
+        stats.error = "cannot write " + path;
         return false;
     }
     return true;

@@ -41,6 +41,17 @@ struct GifEncoderSettings {
     int quantizerSpeed = 4;
 };
 
+/// What an encode did, for the caller to report (the encoder itself never logs, so it can
+/// run on any thread).
+struct GifEncodeStats {
+    /// Frames written.
+    size_t frames = 0;
+    /// Frames left out: missing, or not of the first usable frame's size.
+    size_t leftOut = 0;
+    /// Why the encode failed; empty on success.
+    std::string error;
+};
+
 class GifEncoder {
 public:
     /// Gives frame `index` (0-based); called from worker threads, so it must be thread-safe.
@@ -52,18 +63,19 @@ public:
     const GifEncoderSettings& settings() const { return m_settings; }
 
     /// Encodes frames 0..count-1 of `source`. Every frame must have the size of the first
-    /// usable one; others are left out with a log line. Returns the GIF bytes, or nullopt
-    /// (with `error` set and a log line) when no frame could be encoded.
+    /// usable one; others are left out (counted in `stats`). Returns the GIF bytes, or nullopt
+    /// (with `stats->error` set) when no frame could be encoded. Safe on any thread.
     std::optional<std::vector<uint8_t>> Encode(size_t count, const FrameSource& source,
-                                               std::string* error = nullptr) const;
+                                               GifEncodeStats* stats = nullptr) const;
     /// Encodes a list of frames (null entries are left out).
     std::optional<std::vector<uint8_t>> Encode(
         const std::vector<std::shared_ptr<const GifFrame>>& frames,
-        std::string* error = nullptr) const;
+        GifEncodeStats* stats = nullptr) const;
 
     /// Encodes and writes the result to `path` atomically (the old file stays on failure).
+    /// Logs failures and left-out frames, so call it on the main thread.
     bool EncodeToFile(const std::string& path, size_t count, const FrameSource& source,
-                      std::string* error = nullptr) const;
+                      GifEncodeStats* stats = nullptr) const;
 
     /// GIF delay in hundredths of a second for frame `index` at `fps`, spread so that the sum
     /// over frames 0..n-1 stays within one hundredth of n / fps seconds.

@@ -130,19 +130,19 @@ TEST(GifEncoder, LeavesOutBadFramesAndFailsWithoutGoodOnes) {
     odd->rgba.assign(400, 255);
     clip.insert(clip.begin() + 2, odd);
     clip.insert(clip.begin() + 3, nullptr);
-    Debug::Clear();
-    auto bytes = GifEncoder(Settings()).Encode(clip);
+    GifEncodeStats stats;
+    auto bytes = GifEncoder(Settings()).Encode(clip, &stats);
     ASSERT_TRUE(bytes);
-    EXPECT_TRUE(Debug::Contains("left out 2 frames"));
+    EXPECT_EQ(stats.leftOut, 2u);
+    EXPECT_EQ(stats.frames, 5u);
     auto decoded = GifDecoder::Decode(*bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->frames.size(), 5u);
     EXPECT_EQ(decoded->width, 64);
 
-    std::string error;
     EXPECT_FALSE(GifEncoder(Settings()).Encode(
-        std::vector<std::shared_ptr<const GifFrame>>{nullptr, nullptr}, &error));
-    EXPECT_FALSE(error.empty());
+        std::vector<std::shared_ptr<const GifFrame>>{nullptr, nullptr}, &stats));
+    EXPECT_FALSE(stats.error.empty());
     EXPECT_FALSE(GifEncoder(Settings()).Encode(std::vector<std::shared_ptr<const GifFrame>>{}));
 }
 
