@@ -44,6 +44,8 @@ void Collider2D::OnDisable() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    // Built fixtures know their body (fixtures go before their body does).
+    if (!m_rt.fixtures.empty()) return m_rt.rigidbody;
     Rigidbody2D* rb = GetComponentInParent<Rigidbody2D>();
     return rb && rb->isActiveAndEnabled() ? rb : nullptr;
 }
