@@ -18,7 +18,12 @@ SDL_Color ToSdl(Color c) {
 }  // namespace
 
 RenderContext::RenderContext(Renderer& renderer, int width, int height, const Camera* camera)
-    : m_renderer(renderer), m_sdl(renderer.native()), m_w(width), m_h(height), m_camera(camera) {
+    : m_renderer(renderer),
+      m_sdl(renderer.native()),
+      m_w(width),
+      m_h(height),
+      m_targetH(height),
+      m_camera(camera) {
     if (camera) {
         Vec3 p = camera->transform().position();
         m_camCenter = {p.x, p.y};
@@ -29,6 +34,11 @@ RenderContext::RenderContext(Renderer& renderer, int width, int height, const Ca
     }
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m_sdl, nullptr);
+}
+
+void RenderContext::SetOrigin(Vec2 origin, int targetHeight) {
+    m_origin = origin;
+    m_targetH = targetHeight;
 }
 
 Vec2 RenderContext::WorldToPixel(Vec3 w) const {
@@ -43,7 +53,7 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i].position = {corners[i].x, FlipY(corners[i].y)};
+        v[i].position = {X(corners[i].x), FlipY(corners[i].y)};
         v[i].color = c;
         v[i].tex_coord = {uvs[i].x, uvs[i].y};
     }
@@ -61,7 +71,7 @@ void RenderContext::FillRect(Rect r, Color color) {
     if (color.a <= 0) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
-    SDL_FRect fr{r.x, FlipY(r.y + r.height), r.width, r.height};
+    SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
     SDL_RenderFillRectF(m_sdl, &fr);
 }
 
@@ -73,7 +83,7 @@ void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
     SDL_Color c = ToSdl(color);
     std::vector<SDL_Vertex> v(points.size() - points.size() % 3);
     for (size_t i = 0; i < v.size(); ++i) {
-        v[i].position = {points[i].x, FlipY(points[i].y)};
+        v[i].position = {X(points[i].x), FlipY(points[i].y)};
         v[i].color = c;
         v[i].tex_coord = (uvs && i < uvs->size()) ? SDL_FPoint{(*uvs)[i].x, (*uvs)[i].y}
                                                   : SDL_FPoint{0, 0};
@@ -92,7 +102,7 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
     if (widthPx <= 1.5f) {
         SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
         for (size_t i = 0; i < n; ++i)
-            SDL_RenderDrawLineF(m_sdl, pairs[2 * i].x, FlipY(pairs[2 * i].y), pairs[2 * i + 1].x,
+            SDL_RenderDrawLineF(m_sdl, X(pairs[2 * i].x), FlipY(pairs[2 * i].y), X(pairs[2 * i + 1].x),
                                 FlipY(pairs[2 * i + 1].y));
         return;
     }
@@ -110,7 +120,7 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
         Vec2 nrm{-d.y / len * h, d.x / len * h};
         int base = static_cast<int>(v.size());
         for (Vec2 p : {a + nrm, b + nrm, b - nrm, a - nrm})
-            v.push_back({{p.x, FlipY(p.y)}, c, {0, 0}});
+            v.push_back({{X(p.x), FlipY(p.y)}, c, {0, 0}});
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
     if (!v.empty())
@@ -134,10 +144,10 @@ void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector
         SDL_Color ca = ToSdl(colors[i % colors.size()]);
         SDL_Color cb = ToSdl(colors[(i + 1) % pts.size() % colors.size()]);
         int base = static_cast<int>(v.size());
-        v.push_back({{(a + nrm).x, FlipY((a + nrm).y)}, ca, {0, 0}});
-        v.push_back({{(b + nrm).x, FlipY((b + nrm).y)}, cb, {0, 0}});
-        v.push_back({{(b - nrm).x, FlipY((b - nrm).y)}, cb, {0, 0}});
-        v.push_back({{(a - nrm).x, FlipY((a - nrm).y)}, ca, {0, 0}});
+        v.push_back({{X((a + nrm).x), FlipY((a + nrm).y)}, ca, {0, 0}});
+        v.push_back({{X((b + nrm).x), FlipY((b + nrm).y)}, cb, {0, 0}});
+        v.push_back({{X((b - nrm).x), FlipY((b - nrm).y)}, cb, {0, 0}});
+        v.push_back({{X((a - nrm).x), FlipY((a - nrm).y)}, ca, {0, 0}});
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
     if (!v.empty())
@@ -169,7 +179,7 @@ void RenderContext::ApplyClip() {
         return;
     }
     Rect c = m_clips.back();
-    int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.x + c.width));
+    int x0 = static_cast<int>(std::floor(X(c.x))), x1 = static_cast<int>(std::ceil(X(c.x + c.width)));
     int y0 = static_cast<int>(std::floor(FlipY(c.y + c.height)));
     int y1 = static_cast<int>(std::ceil(FlipY(c.y)));
     // An empty SDL clip rect means "no clipping"; keep a 1-pixel-off-screen rect instead.

@@ -44,6 +44,11 @@ public:
     void DrawPolyline(const std::vector<Vec2>& points, const std::vector<Color>& colors,
                       float widthPx, bool loop);
 
+    /// Draws into a smaller target that shows the area starting at `origin` (pixels from the
+    /// bottom left) of this pass; `targetHeight` is that target's height. Coordinates given to
+    /// the primitives stay those of the full pass.
+    void SetOrigin(Vec2 origin, int targetHeight);
+
     /// Restricts drawing to `r` intersected with the current clip; PopClip undoes it.
     void PushClip(Rect r);
     void PopClip();
@@ -52,11 +57,13 @@ public:
 
 private:
     void ApplyClip();
-    float FlipY(float y) const { return static_cast<float>(m_h) - y; }
+    float FlipY(float y) const { return static_cast<float>(m_targetH) - (y - m_origin.y); }
+    float X(float x) const { return x - m_origin.x; }
 
     Renderer& m_renderer;
     SDL_Renderer* m_sdl;
     int m_w, m_h;
+    int m_targetH;
     const Camera* m_camera;
     Vec2 m_camCenter{};
     Vec2 m_origin{};
