@@ -13,6 +13,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -351,6 +352,7 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
 
 void PhysicsSystem::DestroyFixtures(Collider2D* c) {
     auto& rt = c->m_rt;
+    if (!m_overlaps.empty()) DropSensorOverlaps(c);
     if (rt.body) {
         for (b2Fixture* f : rt.fixtures) rt.body->DestroyFixture(f);
         if (rt.rigidbody && rt.rigidbody->m_rt.body == rt.body) rt.rigidbody->m_rt.massDirty = true;
@@ -598,6 +600,7 @@ void PhysicsSystem::FixedStep() {
     m_stepping = true;
     m_world->Step(dt, velocityIterations, positionIterations);
     m_stepping = false;
+    UpdateSensorOverlaps();
     WriteTransforms();
     DispatchContacts();
 }
@@ -654,37 +657,103 @@ void PhysicsSystem::ContactBegan(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
-    if (ca->m_rt.id > cb->m_rt.id) std::swap(ca, cb);
-    Pair& p = m_pairs[{ca->m_rt.id, cb->m_rt.id}];
-    if (p.contacts.empty()) {
-        if (p.state == PairState::Ended) {
-            p.state = PairState::Touching;  // left and came back before anyone was told
-        } else if (!p.a) {
-            p.a = ca;
-            p.b = cb;
-            p.state = PairState::Entered;
-            p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-            const b2Body* ba = ca->m_rt.body;
-            const b2Body* bb = cb->m_rt.body;
-            p.enterRelativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-        } else if (p.state == PairState::EnteredAndEnded) {
-            p.state = PairState::Entered;
-        }
-    }
-    p.contacts.push_back(contact);
+    PairTouch(ca, cb, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(), contact);
 }
 
 void PhysicsSystem::ContactEnded(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
-    if (!ca || !cb) return;
+    if (!ca || !cb || ca == cb) return;
+    PairUntouch(ca, cb, contact);
+}
+
+void PhysicsSystem::PairTouch(Collider2D* ca, Collider2D* cb, bool trigger, b2Contact* contact) {
+    if (ca->m_rt.id > cb->m_rt.id) std::swap(ca, cb);
+    Pair& p = m_pairs[{ca->m_rt.id, cb->m_rt.id}];
+    if (p.contacts.empty() && !p.overlap) {
+        if (p.state == PairState::Ended) {
+            p.state = PairState::Touching;  // left and came back before anyone was told
+        } else if (p.state == PairState::EnteredAndEnded) {
+            p.state = PairState::Entered;
+        } else if (!p.a) {
+            p.a = ca;
+            p.b = cb;
+            p.state = PairState::Entered;
+            p.trigger = trigger;
+            const b2Body* ba = ca->m_rt.body;
+            const b2Body* bb = cb->m_rt.body;
+            if (ba && bb) p.enterRelativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+        }
+    }
+    if (contact) p.contacts.push_back(contact);
+    else p.overlap = true;
+}
+
+void PhysicsSystem::PairUntouch(Collider2D* ca, Collider2D* cb, b2Contact* contact) {
     if (ca->m_rt.id > cb->m_rt.id) std::swap(ca, cb);
     auto it = m_pairs.find({ca->m_rt.id, cb->m_rt.id});
     if (it == m_pairs.end()) return;
     Pair& p = it->second;
-    std::erase(p.contacts, contact);
-    if (p.contacts.empty())
+    if (contact) std::erase(p.contacts, contact);
+    else p.overlap = false;
+    if (p.contacts.empty() && !p.overlap)
         p.state = p.state == PairState::Entered ? PairState::EnteredAndEnded : PairState::Ended;
+}
+
+namespace {
+struct OverlapQuery : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsSystem::UpdateSensorOverlaps() {
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider2D*, Collider2D*>> now;
+    OverlapQuery q;
+    for (Collider2D* c : m_colliders) {
+        b2Body* body = c->m_rt.body;
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f : c->m_rt.fixtures) {
+            q.found.clear();
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            m_world->QueryAABB(&q, box);
+            for (b2Fixture* g : q.found) {
+                b2Body* other = g->GetBody();
+                Collider2D* d = ColliderOf(g);
+                // Pairs with a dynamic body are Box2D's own; solid pairs are not reported.
+                if (!d || d == c || other == body || other->GetType() == b2_dynamicBody) continue;
+                if (!f->IsSensor() && !g->IsSensor()) continue;
+                if (!LayerCollides(c->gameObject().layer, d->gameObject().layer)) continue;
+                auto key = c->m_rt.id < d->m_rt.id ? std::pair{c->m_rt.id, d->m_rt.id}
+                                                   : std::pair{d->m_rt.id, c->m_rt.id};
+                if (now.count(key)) continue;
+                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                   other->GetTransform()))
+                    continue;
+                now[key] = {c, d};
+            }
+        }
+    }
+    for (auto& [key, cols] : m_overlaps)
+        if (!now.count(key)) PairUntouch(cols.first, cols.second, nullptr);
+    for (auto& [key, cols] : now)
+        if (!m_overlaps.count(key)) PairTouch(cols.first, cols.second, true, nullptr);
+    m_overlaps = std::move(now);
+}
+
+void PhysicsSystem::DropSensorOverlaps(const Collider2D* c) {
+    for (auto it = m_overlaps.begin(); it != m_overlaps.end();) {
+        if (it->second.first == c || it->second.second == c) {
+            PairUntouch(it->second.first, it->second.second, nullptr);
+            it = m_overlaps.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 namespace {
@@ -806,7 +875,7 @@ void PhysicsSystem::DispatchContacts() {
                 erase = true;
                 break;
         }
-        if (!alive && !erase && p.contacts.empty()) erase = true;
+        if (!alive && !erase && p.contacts.empty() && !p.overlap) erase = true;
         it = erase ? m_pairs.erase(it) : std::next(it);
     }
     for (const ContactEvent& e : events) {
@@ -967,6 +1036,11 @@ RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance,
 
 // ------------------------------------------------------------------------------------ pointers
 
+Vec2 PhysicsSystem::MainCameraScreenToWorld(Vec2 s) {
+    if (const Camera* cam = Camera::main()) return Vec2(cam->ScreenToWorldPoint(Vec3(s)));
+    return DefaultScreenToWorld(s);
+}
+
 Vec2 PhysicsSystem::DefaultScreenToWorld(Vec2 s) {
     const float h = static_cast<float>(std::max(1, Screen::height()));
     const float w = static_cast<float>(std::max(1, Screen::width()));
@@ -990,7 +1064,7 @@ void PhysicsSystem::HandlePointers() {
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
             if (pointerOverUI && pointerOverUI(t.position)) continue;
-            const Vec2 world = screenToWorld ? screenToWorld(t.position) : DefaultScreenToWorld(t.position);
+            const Vec2 world = screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
             const auto hits = OverlapPointAll(world, Physics2D::DefaultRaycastLayers);
             if (hits.empty()) continue;
             std::erase_if(m_presses, [&](const PressState& p) { return p.fingerId == t.fingerId; });
@@ -1005,7 +1079,7 @@ void PhysicsSystem::HandlePointers() {
             if (!pressed) continue;
             SendMouse(*pressed, Mouse::Up);
             if (t.phase != TouchPhase::Ended || !pressed) continue;
-            const Vec2 world = screenToWorld ? screenToWorld(t.position) : DefaultScreenToWorld(t.position);
+            const Vec2 world = screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
             const auto hits = OverlapPointAll(world, Physics2D::DefaultRaycastLayers);
             if (!hits.empty() && hits.front() == pressed.get()) SendMouse(*pressed, Mouse::UpAsButton);
         }
@@ -1013,5 +1087,10 @@ void PhysicsSystem::HandlePointers() {
 }
 
 void PhysicsSystem::Update() { HandlePointers(); }
+
+void PhysicsSystem::SceneUnloading() {
+    m_world->SetGravity(b2Vec2(0.0f, -9.81f));
+    m_presses.clear();
+}
 
 }  // namespace engine

@@ -54,11 +54,14 @@ public:
 
     // Pointer hooks. The press handling converts screen pixels (from the bottom left) to world
     // metres with `screenToWorld` and skips presses the user interface takes (`pointerOverUI`).
-    // HOOK: the render module's Camera::main()->ScreenToWorldPoint and the UI module's
-    // EventSystem::IsPointerOverUI are meant to be plugged in here by the app; until then the
-    // defaults are DefaultScreenToWorld and "never over the UI".
+    // Unset `screenToWorld` uses Camera::main() (or DefaultScreenToWorld without a camera).
+    // HOOK: the physics module does not link the UI module, so the app plugs the UI in:
+    //     physics->pointerOverUI = &EventSystem::IsPointerOverUI;
+    // Unset, no press is taken by the UI.
     std::function<Vec2(Vec2 screenPixels)> screenToWorld;
     std::function<bool(Vec2 screenPixels)> pointerOverUI;
+    /// Camera::main()'s conversion, or DefaultScreenToWorld when there is no camera.
+    static Vec2 MainCameraScreenToWorld(Vec2 screenPixels);
     /// An orthographic camera at the origin showing 10 metres of height (size 5) on Screen.
     static Vec2 DefaultScreenToWorld(Vec2 screenPixels);
 
@@ -80,6 +83,8 @@ public:
     // Subsystem.
     void FixedStep() override;
     void Update() override;
+    /// Gravity goes back to the default for the next scene.
+    void SceneUnloading() override;
 
 private:
     friend class Rigidbody2D;
@@ -91,6 +96,7 @@ private:
     struct Pair {
         Ref<Collider2D> a, b;  // a has the lower id
         std::vector<b2Contact*> contacts;
+        bool overlap = false;  // found by the kinematic sensor pass (Box2D skips those pairs)
         PairState state = PairState::Entered;
         bool trigger = false;
         Vec2 enterRelativeVelocity;  // b's velocity minus a's when the contact began
@@ -126,6 +132,13 @@ private:
     // Contact bookkeeping from Box2D's callbacks (during the step or a fixture's destruction).
     void ContactBegan(b2Contact* contact);
     void ContactEnded(b2Contact* contact);
+    // A pair starts or stops touching through `contact` (null: a sensor overlap of our own).
+    void PairTouch(Collider2D* a, Collider2D* b, bool trigger, b2Contact* contact);
+    void PairUntouch(Collider2D* a, Collider2D* b, b2Contact* contact);
+    // Box2D makes no contacts between two non-dynamic bodies; a trigger on a kinematic body
+    // must still see other kinematic and static colliders, so those overlaps are found here.
+    void UpdateSensorOverlaps();
+    void DropSensorOverlaps(const Collider2D* c);
 
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<Callbacks> m_callbacks;
@@ -134,6 +147,7 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<HingeJoint2D*> m_joints;
     std::map<std::pair<uint64_t, uint64_t>, Pair> m_pairs;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider2D*, Collider2D*>> m_overlaps;
     std::vector<PressState> m_presses;
     uint32_t m_ignore[32] = {};  // bit b of m_ignore[a]: layers a and b do not collide
     bool m_refilterAll = false;

@@ -179,3 +179,50 @@ TEST_F(PhysicsTest, LayerMatrixStopsContactsAndFollowsLayerChanges) {
     Physics2D::IgnoreLayerCollision(40, 0, true);
     EXPECT_TRUE(Debug::Contains("not both in 0..31"));
 }
+
+TEST_F(PhysicsTest, TriggersOnKinematicBodiesSeeKinematicAndStaticColliders) {
+    // Box2D itself makes no contacts between two non-dynamic bodies.
+    auto kinematic = [&](GameObject* o) {
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->bodyType = RigidbodyType2D::Kinematic;
+        return rb;
+    };
+    auto* shot = Circle("Shot", {-3, 0}, 0.1f);
+    shot->GetComponent<Collider2D>()->isTrigger = true;
+    kinematic(shot)->SetVelocity({10, 0});
+    auto* shotLog = shot->AddComponent<ContactLog>();
+    auto* enemy = Box("Enemy", {0, 0});
+    kinematic(enemy);
+    auto* enemyLog = enemy->AddComponent<ContactLog>();
+    auto* zone = Box("Zone", {3, 0});  // static trigger
+    zone->GetComponent<Collider2D>()->isTrigger = true;
+    auto* other = Box("Solid", {0, 0.3f}, {0.2f, 0.2f});
+    kinematic(other);  // solid kinematic against solid kinematic: nothing to report
+    Steps(60);
+    EXPECT_EQ(enemyLog->Count("TE"), 1);
+    EXPECT_EQ(enemyLog->Count("TX"), 1);
+    EXPECT_GT(enemyLog->Count("TS"), 2);
+    EXPECT_EQ(shotLog->Count("TE"), 2) << "the enemy and the zone";
+    EXPECT_EQ(shotLog->Count("TX"), 2);
+    for (auto& call : enemyLog->calls) EXPECT_EQ(call.find("Solid"), std::string::npos);
+
+    // A kinematic trigger switched off inside another leaves with an exit.
+    shot->transform().SetPosition({0, 0});
+    shot->GetComponent<Rigidbody2D>()->SetVelocity({});
+    Steps(2);
+    EXPECT_EQ(enemyLog->Count("TE"), 2);
+    shot->GetComponent<Collider2D>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(enemyLog->Count("TX"), 2);
+}
+
+TEST_F(PhysicsTest, GravityGoesBackToTheDefaultForTheNextScene) {
+    eng.RegisterScene("Moon", [] { Physics2D::SetGravity({0, -1.6f}); });
+    eng.RegisterScene("Earth", [] {});
+    eng.LoadScene("Moon");
+    Steps(1);
+    EXPECT_EQ(Physics2D::gravity(), Vec2(0, -1.6f));
+    eng.LoadScene("Earth");
+    Steps(1);
+    EXPECT_EQ(Physics2D::gravity(), Vec2(0, -9.81f));
+}

@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 using namespace physics_test;
 
@@ -90,4 +91,18 @@ TEST_F(PointerTest, PressableColliderPressesByNameAndAReleasedTargetMayBeGone) {
     input->PointerUp(0, {80, 50});
     eng.Tick(1.0 / 60);
     EXPECT_EQ(calls, V{"B.Down"});
+}
+
+TEST_F(PointerTest, MainCameraConvertsTheTouchPoint) {
+    using V = std::vector<std::string>;
+    auto* cam = NewObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({20, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 1;  // 2 m over 100 pixels
+    Target("Far", {20.9f, 0});
+    Target("Origin", {0, 0});
+    Tap({50, 50}, {50, 50});
+    EXPECT_EQ(calls, V{}) << "the camera looks at x = 20, not at the origin";
+    Tap({96, 50}, {96, 50});  // 0.92 m right of the camera
+    EXPECT_EQ(calls, (V{"Far.Down", "Far.Up", "Far.UpAsButton"}));
 }
