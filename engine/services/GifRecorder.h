@@ -1,0 +1,105 @@
+#pragma once
+// Records the game screen as the frames of an animated GIF.
+//
+// A component, set up by its scene: capture rate, capture width, the limit of frames kept,
+// playback rate and looping. Record() starts taking a frame of the screen every
+// 1 / framesPerSecond seconds (real time) after the renderer has drawn it; only the most
+// recent maxFramesKept frames are kept, so memory is bounded by that limit however long the
+// game runs. Stop() stops taking frames and keeps them. Generate() encodes the kept frames on
+// worker threads (the frame loop never waits for it), writes the file atomically and then,
+// during a later frame, calls back on the main thread with the result.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/gif/GifFrameRing.h"
+
+namespace engine {
+
+/// The outcome of one Generate().
+struct GifRecorderResult {
+    /// True when the file was written.
+    bool ok = false;
+    /// The file that was asked for.
+    std::string path;
+    /// The GIF's bytes (null on failure).
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    /// Size of the GIF in pixels and its frame count.
+    int width = 0;
+    int height = 0;
+    size_t frames = 0;
+    /// Frames left out (missing or of another size than the first).
+    size_t leftOut = 0;
+    /// Wall time the encode and write took, in seconds.
+    double seconds = 0;
+    /// Why it failed; empty on success.
+    std::string error;
+    /// One line for the log: "ok <path> (<frames> frames, <w>x<h>, <bytes> bytes, <s> s)" or
+    /// "failed <path>: <error>".
+    std::string ToString() const;
+};
+
+class GifRecorder : public Component {
+public:
+    /// Receives the result on the main thread.
+    using Callback = std::function<void(const GifRecorderResult&)>;
+
+    // Scene settings.
+    /// Frames taken per second of real time while recording (> 0).
+    float framesPerSecond = 15;
+    /// Width in pixels frames are scaled down to (aspect kept); 0 keeps the screen's width.
+    int captureWidth = 270;
+    /// The most frames kept; older frames are dropped (at 15 fps, 150 is the last 10 s).
+    int maxFramesKept = 150;
+    /// Playback rate of the GIF in frames per second (> 0).
+    float playbackFramesPerSecond = 15;
+    /// The GIF loops forever (true) or plays once.
+    bool loop = true;
+    /// Encoder threads; 0 = one per hardware thread.
+    int encoderThreads = 0;
+
+    GifRecorder() = default;
+    GifRecorder(const GifRecorder&) = delete;
+    ~GifRecorder() override;
+
+    /// Drops any kept frames and starts taking frames of the screen.
+    void Record();
+    /// Stops taking frames; the kept frames stay for Generate().
+    void Stop();
+    bool isRecording() const { return m_recording; }
+    /// Encodes the frames kept now into a GIF at `path` on worker threads; `done` runs on the
+    /// main thread during a later frame, also on failure (no frames, unwritable path). False
+    /// (and `done` never runs) while an earlier Generate() is still running.
+    bool Generate(const std::string& path, Callback done);
+    bool isGenerating() const { return m_job != nullptr; }
+    /// Frames kept now.
+    size_t frameCount() const { return m_ring.size(); }
+    /// The kept frames, oldest first.
+    std::vector<std::shared_ptr<const GifFrame>> Frames() const { return m_ring.Snapshot(); }
+    /// Adds one picture while recording (the screen capture calls this; tests may too).
+    void CaptureFrame(const uint8_t* rgba, int width, int height, int stride = 0);
+    /// Raised on the main thread after each finished Generate(), after its callback.
+    Event<const GifRecorderResult&> generated;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Job;
+    void OnFrameDrawn();
+    void ApplySettings();
+
+    GifFrameRing m_ring{150, 270};
+    bool m_recording = false;
+    double m_nextCapture = 0;
+    ScopedConnection m_frameDrawn;
+    std::shared_ptr<Job> m_job;
+};
+
+}  // namespace engine
