@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Debug.h"
+#include "engine/Files.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImageLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mugloo_render_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        Debug::Clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    static Bitmap TwoColour(int w, int h) {
+        Bitmap b(w, h, Color::red());
+        for (int y = 0; y < h; ++y)
+            for (int x = w / 2; x < w; ++x) {
+                uint8_t* p = b.At(x, y);
+                p[0] = 0;
+                p[2] = 255;
+            }
+        return b;
+    }
+    fs::path dir;
+};
+
+TEST_F(ImageLoadTest, PngRoundTripKeepsEveryPixel) {
+    Bitmap b = TwoColour(7, 5);
+    b.At(3, 2)[3] = 77;
+    std::string p = (dir / "a.png").string();
+    ASSERT_TRUE(b.SavePng(p));
+    auto back = Bitmap::Load(p);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 7);
+    EXPECT_EQ(back->height, 5);
+    EXPECT_EQ(back->rgba, b.rgba);
+}
+
+TEST_F(ImageLoadTest, BadFilesGiveALogLineAndNoImage) {
+    Bitmap ok = TwoColour(32, 32);
+    auto png = ok.EncodePng();
+    ASSERT_FALSE(png.empty());
+    std::string full(png.begin(), png.end());
+    // A PNG header claiming 100000 x 100000 pixels, refused before decoding.
+    std::string huge = full.substr(0, 33);
+    huge[16] = 0, huge[17] = 1, huge[18] = (char)0x86, huge[19] = (char)0xa0;
+    huge[20] = 0, huge[21] = 1, huge[22] = (char)0x86, huge[23] = (char)0xa0;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool create;
+    };
+    for (const Case& c : {Case{"missing.png", "", false}, Case{"empty.png", "", true},
+                          Case{"truncated.png", full.substr(0, full.size() / 2), true},
+                          Case{"text.png", "this is not a picture at all", true},
+                          Case{"huge.png", huge, true},
+                          Case{"fake.jpg", std::string("\xff\xd8\xff\xe0garbage", 11), true}}) {
+        std::string p = c.create ? Write(c.name, c.bytes) : (dir / c.name).string();
+        Debug::Clear();
+        EXPECT_FALSE(Bitmap::Load(p)) << c.name;
+        EXPECT_TRUE(Debug::Contains(p)) << c.name << " should be named in the log";
+        EXPECT_FALSE(Sprite::FromFile(p)) << c.name;
+        EXPECT_TRUE(Debug::Contains("Couldn't load texture from " + p)) << c.name;
+    }
+}
+
+// A JPEG whose EXIF says "rotate 90 degrees clockwise to view" (orientation 6).
+std::string JpegWithOrientation(const Bitmap& b, int orientation) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b.rgba.data()),
+                                                        b.width, b.height, 32, b.width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    std::string tmp = (fs::temp_directory_path() / ("mugloo_jpg_" + std::to_string(::getpid()))).string();
+    IMG_SaveJPG(s, tmp.c_str(), 95);
+    SDL_FreeSurface(s);
+    std::string jpg = *Files::ReadAll(tmp);
+    fs::remove(tmp);
+    // APP1 "Exif": little-endian TIFF header, one IFD entry (0x0112 SHORT 1 = orientation).
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    tiff += std::string("\x01\0", 2);                                  // one entry
+    tiff += std::string("\x12\x01\x03\0\x01\0\0\0", 8);                // tag, SHORT, count 1
+    tiff += std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3);
+    tiff += std::string("\0\0\0\0", 4);                                // no next IFD
+    std::string app1 = std::string("Exif\0\0", 6) + tiff;
+    size_t len = app1.size() + 2;
+    std::string seg = std::string("\xff\xe1", 2) + static_cast<char>(len >> 8) +
+                      static_cast<char>(len & 0xff) + app1;
+    return jpg.substr(0, 2) + seg + jpg.substr(2);
+}
+
+TEST_F(ImageLoadTest, LargePhotoIsScaledDownToTheLimit) {
+    std::string p = Write("big.jpg", JpegWithOrientation(TwoColour(6000, 4000), 1));
+    auto b = Bitmap::Load(p, 1024);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width, 1024);
+    EXPECT_EQ(b->height, 683);
+    EXPECT_GT(b->GetPixel(10, 300).r, 0.9f);
+    EXPECT_GT(b->GetPixel(1000, 300).b, 0.9f);
+}
+
+TEST_F(ImageLoadTest, JpegExifOrientationIsApplied) {
+    std::string p = Write("photo.jpg", JpegWithOrientation(TwoColour(40, 20), 6));
+    auto b = Bitmap::Load(p);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->width, 20);
+    ASSERT_EQ(b->height, 40);
+    // Turned clockwise: the left (red) half is now on top.
+    Color top = b->GetPixel(10, 5), bottom = b->GetPixel(10, 34);
+    EXPECT_GT(top.r, 0.8f);
+    EXPECT_LT(top.b, 0.2f);
+    EXPECT_GT(bottom.b, 0.8f);
+    EXPECT_LT(bottom.r, 0.2f);
+}
+
+TEST_F(ImageLoadTest, SvgRasterisesAtTheAskedSizeWithStraightAlpha) {
+    std::string p = Write("dot.svg",
+                          "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                          "<ellipse cx='10' cy='5' rx='10' ry='5' fill='#ff0000'/></svg>");
+    auto size = Bitmap::SvgSize(p);
+    ASSERT_TRUE(size);
+    EXPECT_DOUBLE_EQ(size->first, 20);
+    auto b = Bitmap::LoadSvg(p, 80, 40);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width, 80);
+    EXPECT_EQ(b->GetPixel(40, 20), Color::red());
+    EXPECT_EQ(b->GetPixel(0, 0).a, 0);
+    int edge = 0;
+    for (int x = 0; x < 80; ++x) {
+        Color c = b->GetPixel(x, 20 - 19);
+        if (c.a > 0.1f && c.a < 0.9f) {
+            ++edge;
+            EXPECT_GT(c.r, 0.95f) << "edge colour must not be darkened by premultiplication";
+        }
+    }
+    EXPECT_GT(edge, 0);
+    // Sprite loading keeps the world size whatever the raster scale.
+    Sprite::ClearCache();
+    auto s = Sprite::Load(p, 10, 0, 4);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->texture->width(), 80);
+    EXPECT_FLOAT_EQ(s->size().x, 2.0f);
+    EXPECT_EQ(Sprite::Load(p, 10, 0, 4), s) << "cached";
+    Debug::Clear();
+    EXPECT_FALSE(Sprite::Load("no/such/art.svg"));
+    EXPECT_TRUE(Debug::Contains("Couldn't load texture from"));
+    EXPECT_FALSE(Bitmap::LoadSvg(Write("bad.svg", "<svg><unclosed")));
+}
+
+}  // namespace
