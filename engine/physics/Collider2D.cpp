@@ -80,7 +80,11 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     return false;
 }
 
-bool Collider2D::CanPress() const { return isActiveAndEnabled() && hasFixtures(); }
+bool Collider2D::CanPress() const {
+    if (!isActiveAndEnabled() || !m_rt.system) return false;
+    m_rt.system->SyncToWorld();  // made this frame: its fixtures come at the next sync
+    return hasFixtures();
+}
 
 void Collider2D::Press() {
     if (!isActiveAndEnabled()) {

@@ -76,8 +76,7 @@ TEST_F(PointerTest, PressableColliderPressesByNameAndAReleasedTargetMayBeGone) {
     using V = std::vector<std::string>;
     auto* a = Target("A", {0, 0});
     Pressable* p = a->GetComponent<BoxCollider2D>();
-    Steps(1);
-    EXPECT_TRUE(p->CanPress());
+    EXPECT_TRUE(p->CanPress()) << "pressable in the frame it was made";
     p->Press();
     EXPECT_EQ(calls, (V{"A.Down", "A.Up", "A.UpAsButton"}));
     a->SetActive(false);

@@ -151,3 +151,36 @@ TEST_F(PhysicsTest, NonFiniteInputIsRefusedWithALogLine) {
     EXPECT_TRUE(std::isfinite(rb->position().x));
     EXPECT_TRUE(std::isfinite(rb->velocity().x));
 }
+
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheBodyOfTheirParent) {
+    Box("Ground", {0, -0.5f}, {20, 1});
+    auto* root = NewObject("Cart");
+    root->transform().SetPosition({0, 3});
+    root->AddComponent<Rigidbody2D>();
+    auto* wheel = NewObject("Wheel", &root->transform());
+    wheel->transform().SetLocalPosition({0, -1});
+    auto* c = wheel->AddComponent<CircleCollider2D>();
+    c->radius = 0.25f;
+    Steps(150);
+    EXPECT_EQ(c->attachedRigidbody(), root->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(wheel->transform().position().y, 0.25f, 0.02f) << "the wheel rests on the ground";
+    EXPECT_NEAR(root->transform().position().y, 1.25f, 0.02f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.25f}), c);
+    // The body going away leaves a static collider where the wheel is.
+    Destroy(root->GetComponent<Rigidbody2D>());
+    Steps(1);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.25f}), c);
+}
+
+TEST_F(PhysicsTest, UnsimulatedBodyNeitherMovesNorIsFound) {
+    auto* o = Box("Ghost", {0, 0}, {1, 1}, true);
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    rb->simulated = false;
+    Steps(20);
+    EXPECT_EQ(o->transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    rb->simulated = true;
+    Steps(20);
+    EXPECT_LT(o->transform().position().y, -0.5f);
+}
