@@ -14,12 +14,15 @@
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/GestureSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -53,6 +56,8 @@ void PrintNoDisplay(const char* why) {
 // Input first, rendering last: each subsystem sees the frame after the ones it builds on.
 void AddSubsystems(engine::Engine& eng, const Options& o, std::unique_ptr<engine::Renderer> r) {
     eng.AddSubsystem(std::make_unique<engine::InputSystem>());
+    // The interface takes presses before the world under it.
+    eng.AddSubsystem(std::make_unique<engine::EventSystem>());
     auto* physics = eng.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
     physics->screenToWorld = [](engine::Vec2 s) {
         if (engine::Camera* cam = engine::Camera::main()) {
@@ -61,9 +66,12 @@ void AddSubsystems(engine::Engine& eng, const Options& o, std::unique_ptr<engine
         }
         return engine::PhysicsSystem::DefaultScreenToWorld(s);
     };
+    physics->pointerOverUI = [](engine::Vec2 s) { return engine::EventSystem::IsPointerOverUI(s); };
     // Headless runs go faster than real time: sounds follow the game clock and stay silent.
     eng.AddSubsystem(std::make_unique<engine::AudioSystem>(
         o.headless ? engine::AudioSystem::Clock::Game : engine::AudioSystem::Clock::Device));
+    eng.AddSubsystem(std::make_unique<engine::TweenSystem>());
+    eng.AddSubsystem(std::make_unique<engine::GestureSystem>());
     eng.AddSubsystem(std::move(r));
 }
 
