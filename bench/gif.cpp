@@ -17,7 +17,9 @@
 #include "engine/gif/GifDecoder.h"
 
 namespace {
-double Psnr(double mse) { return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse); }
+double Psnr(double mse) {
+    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,10 +50,12 @@ int main(int argc, char** argv) {
             shownUntil += gif.delay(shown) / 100.0;
         }
         SDL_Surface* loaded = IMG_Load(argv[3 + i]);
-        SDL_Surface* src = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_Surface* src =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);
         if (!src || src->w != gif.width() || src->h != gif.height()) {
-            std::fprintf(stderr, "bench_gif: frame %s unreadable or of another size\n", argv[3 + i]);
+            std::fprintf(stderr, "bench_gif: frame %s unreadable or of another size\n",
+                         argv[3 + i]);
             return 1;
         }
         double se = 0;

@@ -19,7 +19,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--samples N] [--speed 1..10] [--no-loop] OUT.gif "
+                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--samples N] [--speed "
+                 "1..10] [--no-loop] OUT.gif "
                  "FRAME.png...\n");
     return 2;
 }
@@ -38,9 +39,10 @@ std::shared_ptr<const engine::GifFrame> LoadFrame(const std::string& path) {
     f->height = rgba->h;
     f->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&f->rgba[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(
+            &f->rgba[static_cast<size_t>(y) * rgba->w * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return f;
 }

@@ -95,11 +95,21 @@ bool GifDecoder::OpenFile(const std::string& path, std::string* error) {
     return Open(bytes, error);
 }
 
-bool GifDecoder::isOpen() const { return m_file != nullptr; }
-int GifDecoder::width() const { return m_file ? m_file->gif->SWidth : 0; }
-int GifDecoder::height() const { return m_file ? m_file->gif->SHeight : 0; }
-int GifDecoder::frameCount() const { return m_file ? m_file->gif->ImageCount : 0; }
-int GifDecoder::loops() const { return m_file ? m_file->loops : -1; }
+bool GifDecoder::isOpen() const {
+    return m_file != nullptr;
+}
+int GifDecoder::width() const {
+    return m_file ? m_file->gif->SWidth : 0;
+}
+int GifDecoder::height() const {
+    return m_file ? m_file->gif->SHeight : 0;
+}
+int GifDecoder::frameCount() const {
+    return m_file ? m_file->gif->ImageCount : 0;
+}
+int GifDecoder::loops() const {
+    return m_file ? m_file->loops : -1;
+}
 int GifDecoder::delay(int i) const {
     return m_file && i >= 0 && i < frameCount() ? m_file->control[i].DelayTime : 0;
 }

@@ -27,7 +27,7 @@ struct GifClip {
 };
 
 class GifDecoder {
-public:
+  public:
     GifDecoder();
     ~GifDecoder();
     GifDecoder(const GifDecoder&) = delete;
@@ -54,10 +54,9 @@ public:
     static std::optional<GifClip> Decode(const std::vector<uint8_t>& bytes,
                                          std::string* error = nullptr);
     /// Decodes every frame of a GIF file.
-    static std::optional<GifClip> DecodeFile(const std::string& path,
-                                             std::string* error = nullptr);
+    static std::optional<GifClip> DecodeFile(const std::string& path, std::string* error = nullptr);
 
-private:
+  private:
     struct File;
     std::unique_ptr<File> m_file;
     GifFrame m_canvas;

@@ -131,8 +131,8 @@ std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
 // narrows the band of t that is dithered (1: all of it, 0: nearest colour only). The choice
 // depends only on the pixel's colour and position, so an unchanged pixel keeps its index and
 // frame differencing can drop it.
-void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lut,
-           float strength, uint8_t* out) {
+void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lut, float strength,
+           uint8_t* out) {
     auto clamp8 = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
     auto look = [&lut](int r, int g, int b) {
         return lut[(static_cast<size_t>(r >> kLutShift) * kLutSide + (g >> kLutShift)) * kLutSide +
@@ -258,7 +258,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(
 }
 
 std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const FrameSource& source,
-                                                        GifEncodeStats* statsOut) const {
+                                                       GifEncodeStats* statsOut) const {
     GifEncodeStats local;
     GifEncodeStats& stats = statsOut ? *statsOut : local;
     stats = {};

@@ -53,7 +53,7 @@ struct GifEncodeStats {
 };
 
 class GifEncoder {
-public:
+  public:
     /// Gives frame `index` (0-based); called from worker threads, so it must be thread-safe.
     /// Returns null when the frame cannot be had (it is then left out, with a log line).
     using FrameSource = std::function<std::shared_ptr<const GifFrame>(size_t index)>;
@@ -81,7 +81,7 @@ public:
     /// over frames 0..n-1 stays within one hundredth of n / fps seconds.
     static uint16_t DelayCentiseconds(size_t index, double fps);
 
-private:
+  private:
     GifEncoderSettings m_settings;
 };
 

@@ -23,12 +23,12 @@ void GifFrameRing::Scale(const uint8_t* rgba, int width, int height, int stride,
     // Each output pixel averages the block of source pixels it covers.
     for (int oy = 0; oy < outHeight; ++oy) {
         const int y0 = static_cast<int>(static_cast<int64_t>(oy) * height / outHeight);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(oy + 1) * height /
-                                                         outHeight));
+        const int y1 =
+            std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(oy + 1) * height / outHeight));
         for (int ox = 0; ox < outWidth; ++ox) {
             const int x0 = static_cast<int>(static_cast<int64_t>(ox) * width / outWidth);
-            const int x1 = std::max(
-                x0 + 1, static_cast<int>(static_cast<int64_t>(ox + 1) * width / outWidth));
+            const int x1 =
+                std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(ox + 1) * width / outWidth));
             uint32_t sum[4] = {0, 0, 0, 0};
             for (int y = y0; y < y1; ++y) {
                 const uint8_t* p = rgba + static_cast<size_t>(y) * stride + x0 * 4;

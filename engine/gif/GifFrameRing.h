@@ -14,7 +14,7 @@
 namespace engine {
 
 class GifFrameRing {
-public:
+  public:
     /// Keeps at most `capacity` frames (at least 1); frames wider than `captureWidth` pixels
     /// are scaled down to it, keeping the aspect ratio (0 = keep the size).
     explicit GifFrameRing(size_t capacity, int captureWidth = 0);
@@ -41,7 +41,7 @@ public:
     static void Scale(const uint8_t* rgba, int width, int height, int stride, int outWidth,
                       int outHeight, GifFrame& out);
 
-private:
+  private:
     size_t m_capacity;
     int m_captureWidth;
     size_t m_pushed = 0;

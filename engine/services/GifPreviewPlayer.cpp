@@ -38,12 +38,12 @@ void GifPreviewPlayer::ShowNext() {
     } else {
         m_texture->SetPixels(std::move(pixels));
     }
-    const double seconds =
-        std::max(static_cast<double>(minimumFrameSeconds), m_decoder.delay(m_decoder.current()) / 100.0);
+    const double seconds = std::max(static_cast<double>(minimumFrameSeconds),
+                                    m_decoder.delay(m_decoder.current()) / 100.0);
     const double now = Time::realtimeSinceStartup();
     // Keep the clip's pace; after a stall, go on from now rather than racing to catch up.
-    m_frameEnds = (m_frameEnds > 0 && now - m_frameEnds < seconds) ? m_frameEnds + seconds
-                                                                    : now + seconds;
+    m_frameEnds =
+        (m_frameEnds > 0 && now - m_frameEnds < seconds) ? m_frameEnds + seconds : now + seconds;
 }
 
 void GifPreviewPlayer::Attach() {}

@@ -13,7 +13,7 @@ namespace engine {
 class Texture;
 
 class GifPreviewPlayer : public Component {
-public:
+  public:
     /// Delay used for frames whose GIF delay is 0 or 1 hundredth (as browsers do), in seconds.
     float minimumFrameSeconds = 0.02f;
 
@@ -37,7 +37,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void ShowNext();
     void Attach();
 

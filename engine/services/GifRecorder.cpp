@@ -63,8 +63,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 std::string GifRecorderResult::ToString() const {
     if (!ok) return "failed " + path + ": " + error;
     char buf[160];
-    std::snprintf(buf, sizeof buf, " (%zu frames, %dx%d, %zu bytes, %.2f s)", frames, width,
-                  height, bytes ? bytes->size() : 0, seconds);
+    std::snprintf(buf, sizeof buf, " (%zu frames, %dx%d, %zu bytes, %.2f s)", frames, width, height,
+                  bytes ? bytes->size() : 0, seconds);
     return "ok " + path + buf;
 }
 
@@ -79,8 +79,10 @@ struct GifRecorder::Job {
 GifRecorder::~GifRecorder() {
     if (m_job && m_job->thread.joinable()) {
         // The worker keeps its own share of the job; it finishes on its own.
-        if (m_job->done) m_job->thread.join();
-        else m_job->thread.detach();
+        if (m_job->done)
+            m_job->thread.join();
+        else
+            m_job->thread.detach();
     }
 }
 
@@ -96,14 +98,18 @@ void GifRecorder::Record() {
     m_nextCapture = 0;  // take the next drawn frame
 }
 
-void GifRecorder::Stop() { m_recording = false; }
+void GifRecorder::Stop() {
+    m_recording = false;
+}
 
 void GifRecorder::OnEnable() {
     if (Renderer* r = Renderer::Current())
         m_frameDrawn = r->frameDrawn.Subscribe(*this, [this] { OnFrameDrawn(); });
 }
 
-void GifRecorder::OnDisable() { m_frameDrawn.Disconnect(); }
+void GifRecorder::OnDisable() {
+    m_frameDrawn.Disconnect();
+}
 
 void GifRecorder::OnFrameDrawn() {
     if (!m_recording || !isActiveAndEnabled()) return;
@@ -111,8 +117,8 @@ void GifRecorder::OnFrameDrawn() {
     if (now + 1e-9 < m_nextCapture) return;
     const double step = 1.0 / std::max(framesPerSecond, 0.01f);
     // Keep to the rate on average, but never catch up with a burst after a long frame.
-    m_nextCapture = (m_nextCapture > 0 && now - m_nextCapture < step) ? m_nextCapture + step
-                                                                        : now + step;
+    m_nextCapture =
+        (m_nextCapture > 0 && now - m_nextCapture < step) ? m_nextCapture + step : now + step;
     Renderer* r = Renderer::Current();
     if (!r) return;
     const Bitmap shot = r->ReadScreen();

@@ -44,7 +44,7 @@ struct GifRecorderResult {
 };
 
 class GifRecorder : public Component {
-public:
+  public:
     /// Receives the result on the main thread.
     using Callback = std::function<void(const GifRecorderResult&)>;
 
@@ -90,7 +90,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Job;
     void OnFrameDrawn();
     void ApplySettings();

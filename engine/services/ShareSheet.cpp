@@ -120,8 +120,12 @@ const char* ShareResultName(ShareResultCode code) {
     return code == ShareResultCode::Completed ? "Completed" : "Failed";
 }
 
-void ShareSheet::SetHeadlessForTesting(std::optional<bool> headless) { ForcedHeadless() = headless; }
-void ShareSheet::SetLauncherForTesting(Launcher launcher) { TestLauncher() = std::move(launcher); }
+void ShareSheet::SetHeadlessForTesting(std::optional<bool> headless) {
+    ForcedHeadless() = headless;
+}
+void ShareSheet::SetLauncherForTesting(Launcher launcher) {
+    TestLauncher() = std::move(launcher);
+}
 
 void ShareSheet::Share(const ShareRequest& request, const Callback& done) {
     const bool headless = ForcedHeadless().value_or(Application::isHeadless());

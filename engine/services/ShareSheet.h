@@ -43,7 +43,7 @@ struct ShareResult {
 };
 
 class ShareSheet {
-public:
+  public:
     using Callback = std::function<void(const ShareResult&)>;
     /// Starts a program (argv[0] looked up in PATH) without waiting for it; false if it could
     /// not be started.

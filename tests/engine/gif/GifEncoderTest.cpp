@@ -1,5 +1,3 @@
-#include "engine/gif/GifEncoder.h"
-
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
+#include "engine/gif/GifEncoder.h"
 
 using namespace engine;
 
@@ -140,8 +139,9 @@ TEST(GifEncoder, LeavesOutBadFramesAndFailsWithoutGoodOnes) {
     EXPECT_EQ(decoded->frames.size(), 5u);
     EXPECT_EQ(decoded->width, 64);
 
-    EXPECT_FALSE(GifEncoder(Settings()).Encode(
-        std::vector<std::shared_ptr<const GifFrame>>{nullptr, nullptr}, &stats));
+    EXPECT_FALSE(
+        GifEncoder(Settings())
+            .Encode(std::vector<std::shared_ptr<const GifFrame>>{nullptr, nullptr}, &stats));
     EXPECT_FALSE(stats.error.empty());
     EXPECT_FALSE(GifEncoder(Settings()).Encode(std::vector<std::shared_ptr<const GifFrame>>{}));
 }

@@ -1,6 +1,6 @@
-#include "engine/gif/GifFrameRing.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/gif/GifFrameRing.h"
 
 using namespace engine;
 

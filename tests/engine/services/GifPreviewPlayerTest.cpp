@@ -1,5 +1,3 @@
-#include "engine/services/GifPreviewPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/gif/GifEncoder.h"
 #include "engine/render/Texture.h"
+#include "engine/services/GifPreviewPlayer.h"
 
 using namespace engine;
 

@@ -1,5 +1,3 @@
-#include "engine/services/GifRecorder.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,13 +9,14 @@
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/GifRecorder.h"
 
 using namespace engine;
 
 namespace {
 
 class GifRecorderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

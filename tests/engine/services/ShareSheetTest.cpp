@@ -1,5 +1,3 @@
-#include "engine/services/ShareSheet.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,12 +5,13 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
+#include "engine/services/ShareSheet.h"
 
 using namespace engine;
 
 namespace {
 class ShareSheetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::remove_all(dir);
         Application::SetDataDirectory(dir);

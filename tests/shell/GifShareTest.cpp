@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/gif/GifDecoder.h"
+#include "engine/render/Renderer.h"
+#include "shell/GifShare.h"
+
+using namespace engine;
+
+namespace {
+
+class GifShareTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        Application::SetDataDirectory(dir);
+        ShareSheet::SetHeadlessForTesting(true);
+        eng.AddSubsystem(Renderer::CreateHeadless(90, 160));
+        eng.RegisterScene("Game", [] {
+            auto* host = NewObject("GifShare");
+            auto* rec = host->AddComponent<GifRecorder>();
+            rec->framesPerSecond = 15;
+            rec->captureWidth = 45;
+            rec->maxFramesKept = 150;
+            rec->encoderThreads = 2;
+            auto* share = host->AddComponent<GifShare>();
+            share->GeneratingPreviewMsg = NewObject("GeneratingPreviewMsg");
+            share->ShareButton = NewObject("ShareButton");
+            share->_capturePreview = NewObject("Preview")->AddComponent<GifPreviewPlayer>();
+        });
+        eng.SetSceneList({"Game"});
+        StartGame();
+        Debug::Clear();
+    }
+    void TearDown() override {
+        ShareSheet::SetHeadlessForTesting(std::nullopt);
+        Application::SetDataDirectory("");
+    }
+    void StartGame() {
+        ASSERT_TRUE(eng.LoadScene("Game"));
+        eng.Tick(1.0 / 60);
+        share = eng.FindObjectOfType<GifShare>();
+        ASSERT_NE(share, nullptr);
+    }
+    bool TickUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            eng.Tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool ButtonShown() { return share->ShareButton->activeSelf(); }
+    bool MessageShown() { return share->GeneratingPreviewMsg->activeSelf(); }
+    // Records `seconds` of play, as a game does from its start to its end.
+    void PlayGame(double seconds) {
+        share->StartCapture();
+        eng.RunFrames(static_cast<int>(seconds * 60));
+        share->StopCapture();
+    }
+
+    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-share-test";
+    Engine eng;
+    GifShare* share = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GifShareTest, RecordsAGameAndShowsTheShareButtonOnlyOnceTheGifIsReady) {
+    EXPECT_EQ(share->fileNamePath, dir + "/gifresult/result-tempcapt.gif");
+    EXPECT_TRUE(Files::IsDirectory(dir + "/gifresult"));
+    EXPECT_TRUE(MessageShown());
+    EXPECT_FALSE(ButtonShown());
+
+    PlayGame(3.0);
+    share->PreviewCapture();
+    EXPECT_FALSE(ButtonShown()) << "hidden until the generation callback";
+    EXPECT_TRUE(MessageShown());
+    ASSERT_TRUE(TickUntil([&] { return ButtonShown(); }));
+    EXPECT_FALSE(MessageShown());
+
+    for (const char* line :
+         {"Gif - startCapture", "Gif - stopCapture", "Gif - PreviewCapture", "capture results ok "})
+        EXPECT_TRUE(Debug::Contains(line)) << line;
+    auto clip = GifDecoder::DecodeFile(share->fileNamePath);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(static_cast<double>(clip->frames.size()), 45.0, 1.0);  // 3 s at 15 fps
+    EXPECT_EQ(clip->width, 45);
+
+    GifPreviewPlayer* preview = share->_capturePreview.get();
+    ASSERT_TRUE(preview->isPlaying());
+    const int first = preview->currentFrame();
+    eng.RunFrames(12);
+    EXPECT_NE(preview->currentFrame(), first) << "the preview plays";
+}
+
+TEST_F(GifShareTest, TwoGamesInARowWriteTheSameFile) {
+    PlayGame(1.0);
+    share->PreviewCapture();
+    ASSERT_TRUE(TickUntil([&] { return ButtonShown(); }));
+    const std::string firstPath = share->fileNamePath;
+
+    StartGame();  // the game is restarted: a new scene, a new GifShare
+    EXPECT_FALSE(ButtonShown());
+    EXPECT_EQ(share->fileNamePath, firstPath);
+    PlayGame(2.0);
+    share->PreviewCapture();
+    ASSERT_TRUE(TickUntil([&] { return ButtonShown(); }));
+    auto clip = GifDecoder::DecodeFile(firstPath);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(static_cast<double>(clip->frames.size()), 30.0, 1.0) << "the second game's GIF";
+}
+
+TEST_F(GifShareTest, SharesTheFileWithTheProductNameAndTheBuildsStoreLink) {
+    EXPECT_EQ(GifShare::ShareSubject(), "Check out Mugloo for Android on Google Play Store");
+    EXPECT_EQ(
+        GifShare::ShareBody(),
+        std::string("Put yourself into the game with \"Mugloo\" for Android ") + MUGLOO_STORE_LINK);
+    EXPECT_EQ(GifShare::StoreLink(), MUGLOO_STORE_LINK);
+    share->OnClickShare();
+    EXPECT_TRUE(Debug::Contains("Share request: file " + share->fileNamePath));
+    EXPECT_TRUE(Debug::Contains(GifShare::ShareBody()));
+    EXPECT_TRUE(Debug::Contains("Share result: Completed, selected app: xdg-open"));
+}
+
+TEST_F(GifShareTest, StopAndPreviewWaitsHalfASecondAndLeavesTheButtonAlone) {
+    PlayGame(1.0);
+    share->StopAndPreview();
+    eng.RunFrames(24);  // 0.4 s
+    EXPECT_FALSE(share->recorder()->isGenerating());
+    ASSERT_TRUE(TickUntil([&] { return !MessageShown(); }));
+    EXPECT_TRUE(share->_capturePreview->isPlaying());
+    EXPECT_FALSE(ButtonShown());
+}
+
+TEST_F(GifShareTest, AFailedGenerationKeepsTheMessageAndHidesTheButton) {
+    share->PreviewCapture();  // nothing was recorded
+    ASSERT_TRUE(TickUntil([&] { return Debug::Contains("capture results failed"); }));
+    eng.RunFrames(3);
+    EXPECT_TRUE(MessageShown());
+    EXPECT_FALSE(ButtonShown());
+    EXPECT_FALSE(share->_capturePreview->isPlaying());
+}
