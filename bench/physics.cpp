@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -66,6 +67,15 @@ int main() {
     const auto falling = measure(100);   // falling through the zones
     for (int i = 0; i < 300; ++i) phys->FixedStep();
     const auto resting = measure(200);   // settled into a pile
+    // Queries sync changed transforms first, so their cost includes a pass over the colliders.
+    std::vector<double> q;
+    size_t found = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        found += Physics2D::OverlapCircleAll({-10.0f + (i % 20), 1.0f}, 0.5f).size();
+        q.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(q.begin(), q.end());
     long long enters = 0, stays = 0;
     for (auto* c : counters) {
         enters += c->enters;
@@ -74,5 +84,7 @@ int main() {
     std::printf("physics fixed step, 300 bodies + 100 triggers: falling median %.1f us (p95 %.1f), "
                 "piled median %.1f us (p95 %.1f); %lld trigger enters, %lld stays\n",
                 falling.first, falling.second, resting.first, resting.second, enters, stays);
+    std::printf("OverlapCircleAll among 400 colliders: median %.2f us (%zu found in 2000 queries)\n",
+                q[q.size() / 2], found);
     return 0;
 }

@@ -191,9 +191,21 @@ PhysicsSystem::PhysicsSystem()
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the system (only if the engine is torn down unusually) must not
     // reach back into a dead world.
-    for (Collider2D* c : m_colliders) c->m_rt = {};
-    for (Rigidbody2D* rb : m_bodies) rb->m_rt = {};
-    for (HingeJoint2D* j : m_joints) j->m_rt = {};
+    // (Runtime's assignment is a no-op for copies, so the handles are cleared one by one.)
+    for (Collider2D* c : m_colliders) {
+        c->m_rt.system = nullptr;
+        c->m_rt.fixtures.clear();
+        c->m_rt.body = c->m_rt.ownBody = nullptr;
+        c->m_rt.rigidbody = nullptr;
+    }
+    for (Rigidbody2D* rb : m_bodies) {
+        rb->m_rt.system = nullptr;
+        rb->m_rt.body = nullptr;
+    }
+    for (HingeJoint2D* j : m_joints) {
+        j->m_rt.system = nullptr;
+        j->m_rt.joint = nullptr;
+    }
     m_world->SetContactListener(nullptr);
     m_world->SetDestructionListener(nullptr);
 }
@@ -428,7 +440,8 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     auto& rt = c->m_rt;
     if (rt.dirty) return RebuildCollider(c);
     const unsigned long long version = c->transform().version();
-    std::vector<float> key;
+    std::vector<float>& key = m_keyScratch;  // queries sync too: no allocation per collider
+    key.clear();
     c->ShapeKey(key);
     if (version != rt.syncedVersion || key != rt.builtKey) {
         Rigidbody2D* rb = ResolveRigidbody(*c);
@@ -443,7 +456,7 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
                 rt.ownBody->SetTransform(pose.p, pose.q.GetAngle());
         }
         rt.syncedVersion = version;
-        rt.builtKey = std::move(key);
+        rt.builtKey = key;
     }
     if (c->isTrigger != rt.builtTrigger) {
         for (b2Fixture* f : rt.fixtures) f->SetSensor(c->isTrigger);

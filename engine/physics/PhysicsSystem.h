@@ -149,6 +149,7 @@ private:
     std::map<std::pair<uint64_t, uint64_t>, Pair> m_pairs;
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider2D*, Collider2D*>> m_overlaps;
     std::vector<PressState> m_presses;
+    std::vector<float> m_keyScratch;
     uint32_t m_ignore[32] = {};  // bit b of m_ignore[a]: layers a and b do not collide
     bool m_refilterAll = false;
     bool m_stepping = false;
