@@ -1,0 +1,162 @@
+#include "characters/CamCap.h"
+
+#include <algorithm>
+
+#include "characters/DataService.h"
+#include "characters/FaceCut.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/services/CameraPicker.h"
+#include "engine/services/GalleryPicker.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "shell/GameSettings.h"
+
+namespace characters {
+namespace {
+void SetShown(engine::Component* c, bool shown) {
+    if (c) c->gameObject().SetActive(shown);
+}
+void SetShown(engine::Button* b, bool shown) {
+    if (b) b->gameObject().SetActive(shown);
+}
+}  // namespace
+
+void CamCap::Start() {
+    if (engine::GameObject* hub = engine::GameObject::Find("GameSettings"))
+        gameSettings = hub->GetComponent<shell::GameSettings>();
+    ShowPanels(true, false);
+    HideOrShowCreateButtons();
+}
+
+void CamCap::ShowPanels(bool select, bool adjust) {
+    SetShown(SelectCanvas.get(), select);
+    SetShown(AdjustCanvas.get(), adjust);
+    SetShown(AdjustControls.get(), adjust);
+}
+
+void CamCap::HideOrShowCreateButtons() {
+    if (static_cast<int>(DataService::Instance().SaveData().AllPlayers.size()) >=
+        shell::GameSettings::MaxCustomSprites) {
+        if (InfoText)
+            InfoText->text =
+                "You have created a maximum of 5 characters, delete some if you'd like to add "
+                "more.";
+        SetShown(GalleryButton.get(), false);
+        SetShown(CameraButton.get(), false);
+        SetShown(HomeButton.get(), true);
+    } else {
+        SetShown(HomeButton.get(), false);
+    }
+}
+
+void CamCap::TakePicture(int maxSize) {
+    engine::Debug::Log("TakePic maxsize " + std::to_string(maxSize));
+    engine::Ref<CamCap> self(this);
+    auto permission = engine::CameraPicker::Get().TakePicture(
+        [self, maxSize](const std::optional<std::string>& path) {
+            engine::Debug::Log("Image path: " + path.value_or(""));
+            if (!self || !path) return;
+            self->ShowPanels(false, true);
+            self->ShowPhoto(*path, maxSize);
+        },
+        maxSize);
+    engine::Debug::Log(std::string("Permission result: ") + engine::PermissionName(permission));
+}
+
+void CamCap::PickImage(int maxSize) {
+    engine::Ref<CamCap> self(this);
+    auto permission = engine::GalleryPicker::Get().PickImage(
+        [self, maxSize](const std::optional<std::string>& path) {
+            engine::Debug::Log("Image path: " + path.value_or(""));
+            if (!self || !path) return;
+            self->ShowPhoto(*path, maxSize);
+        },
+        "", "image/*");
+    engine::Debug::Log(std::string("Permission result: ") + engine::PermissionName(permission));
+}
+
+bool CamCap::ShowPhoto(const std::string& path, int maxSize) {
+    // Bitmap::Load applies EXIF orientation and refuses what is not a whole, sane picture.
+    auto bitmap = engine::Bitmap::Load(path, maxSize);
+    if (!bitmap || bitmap->empty()) {
+        ShowPanels(true, false);
+        engine::Debug::Log("Couldn't load texture from " + path);
+        return false;
+    }
+    const float aspect = static_cast<float>(bitmap->width) / static_cast<float>(bitmap->height);
+    ShowPanels(false, true);
+    if (rawImageDisplay) {
+        rawImageDisplay->texture = engine::Texture::FromBitmap(std::move(*bitmap), path);
+        rawImageDisplay->uvRect = {0, 0, 1, 1};
+    }
+    if (imageFitter) imageFitter->aspectRatio = aspect;
+    if (rawImageDisplay) {
+        // A new photo starts centred and upright, wide enough to cover the frame; the fitter
+        // (width controls height) then gives it its height.
+        engine::RectTransform& rt = rawImageDisplay->rectTransform();
+        const float frameWidth = imageParent ? imageParent->rect().width : rt.rect().width;
+        rt.anchoredPosition = {};
+        rt.sizeDelta.x = frameWidth * std::max(1.0f, aspect);
+        rt.sizeDelta.y = rt.sizeDelta.x / aspect;
+        engine::Transform& t = rt.transform();
+        t.SetLocalScale({1, 1, 1});
+        t.SetLocalEulerAngles({0, 0, 0});
+    }
+    return true;
+}
+
+void CamCap::BackToSelect() { ShowPanels(true, false); }
+
+void CamCap::TakePhoto_Clicked() {
+    if (m_saving) return;  // a second press before the scene changes adds nothing
+    DataService& store = DataService::Instance();
+    if (static_cast<int>(store.SaveData().AllPlayers.size()) >= shell::GameSettings::MaxCustomSprites) {
+        engine::Debug::Log("Character limit reached; nothing saved");
+        return;
+    }
+    if (!gameSettings) gameSettings = shell::GameSettings::Find();
+    if (!gameSettings) {
+        engine::Debug::Log("No settings hub; the face cannot be saved");
+        return;
+    }
+    const std::string savePath = gameSettings->GetImagePathName();
+    if (!engine::Files::IsDirectory(shell::GameSettings::SAVE_DATA_PATH))
+        engine::Files::CreateDirectories(shell::GameSettings::SAVE_DATA_PATH);
+    engine::Camera* cam = engine::Camera::main();
+    const PixelRect r = FaceCut::CreationRect(engine::Screen::width(), engine::Screen::height());
+    if (!cam || !TakeTransparentScreenshot(*cam, r.x, r.y, r.width, r.height, savePath)) {
+        // Without a face image there is no character to add.
+        engine::Debug::Log("Couldn't save the face to " + savePath);
+        return;
+    }
+    m_saving = true;
+    store.SaveData().AddPlayer(savePath, false, "");
+    store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH);
+    engine::SceneManager::LoadScene("PlayersScene");
+}
+
+void CamCap::CloseButtonClicked() { engine::SceneManager::LoadScene("HomeScene"); }
+
+bool CamCap::TakeTransparentScreenshot(engine::Camera& cam, int startx, int starty, int width,
+                                       int height, const std::string& savePath) {
+    return FaceCut::TakeTransparentScreenshot(cam, startx, starty, width, height, savePath);
+}
+
+std::shared_ptr<engine::Texture> CamCap::Resize(const engine::Texture& texture, int targetX,
+                                                int targetY) {
+    if (texture.pixels().empty() || targetX < 1 || targetY < 1) return nullptr;
+    return engine::Texture::FromBitmap(texture.pixels().Resized(targetX, targetY));
+}
+
+}  // namespace characters

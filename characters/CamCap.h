@@ -1,0 +1,84 @@
+#pragma once
+// The character creation screen: take a photo or pick one from the gallery, frame it (see
+// PanZoom), and on confirmation cut the framed square out of what the main camera renders as
+// a 500 x 500 face image, add a character for it and open the character menu.
+//
+// Panels: SelectCanvas (camera, gallery, close and, at the limit, home buttons) and
+// AdjustCanvas (the photo inside the face frame, drawn by the main camera). The framing
+// panel's controls sit on AdjustControls, a screen overlay the main camera never draws, so
+// they never reach the face image.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class AspectRatioFitter;
+class Button;
+class Camera;
+class Canvas;
+class RawImage;
+class RectTransform;
+class Text;
+class Texture;
+}  // namespace engine
+namespace shell {
+class GameSettings;
+}
+
+namespace characters {
+
+class CamCap : public engine::Component {
+public:
+    /// Longest side, in pixels, of photos taken or picked on this screen.
+    static constexpr int kPhotoMaxSize = 1440;
+
+    engine::Ref<engine::Canvas> SelectCanvas;
+    engine::Ref<engine::Canvas> AdjustCanvas;
+    /// The framing panel's overlay controls (shown and hidden with AdjustCanvas).
+    engine::Ref<engine::Canvas> AdjustControls;
+    /// The frame (not used by this component's code).
+    engine::Ref<engine::RectTransform> imageParent;
+    engine::Ref<engine::RawImage> rawImageDisplay;
+    engine::Ref<engine::AspectRatioFitter> imageFitter;
+    engine::Ref<engine::Text> InfoText;
+    engine::Ref<engine::Button> GalleryButton;
+    engine::Ref<engine::Button> CameraButton;
+    engine::Ref<engine::Button> HomeButton;
+    /// The settings hub, found at start.
+    engine::Ref<shell::GameSettings> gameSettings;
+
+    void Start() override;
+
+    /// Camera button: asks the camera for a photo of at most `maxSize` pixels.
+    void TakePicture(int maxSize);
+    /// Gallery button: asks the gallery for an image, loaded at most `maxSize` pixels.
+    void PickImage(int maxSize);
+    /// Confirm button: cuts the face, saves it, adds the character, opens "PlayersScene".
+    void TakePhoto_Clicked();
+    /// Close button: back to "HomeScene".
+    void CloseButtonClicked();
+    /// Framing panel's back button: the first panel again, nothing saved.
+    void BackToSelect();
+    /// At 5 or more characters: the limit message and only the home button.
+    void HideOrShowCreateButtons();
+
+    /// The cut (see FaceCut::TakeTransparentScreenshot).
+    static bool TakeTransparentScreenshot(engine::Camera& cam, int startx, int starty, int width,
+                                          int height, const std::string& savePath);
+    /// `texture`'s pixels stretched to targetX x targetY (null for an empty texture).
+    static std::shared_ptr<engine::Texture> Resize(const engine::Texture& texture, int targetX,
+                                                   int targetY);
+
+    /// Loads `path` into the display (longer side at most maxSize) and shows the framing
+    /// panel; on failure logs "Couldn't load texture from " + path and shows the first panel.
+    bool ShowPhoto(const std::string& path, int maxSize);
+
+private:
+    void ShowPanels(bool select, bool adjust);
+    bool m_saving = false;
+};
+
+}  // namespace characters

@@ -1,0 +1,273 @@
+#include "characters/CharacterScenes.h"
+
+#include "characters/CamCap.h"
+#include "characters/CameraCapture.h"
+#include "characters/PanZoom.h"
+#include "characters/PlayerMenuController.h"
+#include "characters/PlayerMenuItem.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/CameraDevices.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "shell/UiKit.h"
+
+namespace characters {
+namespace {
+
+namespace ui = shell::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// The face frame is the full-width square in the middle of the screen, which is exactly
+// what the cut takes: canvases here match the screen's width (1080 units).
+constexpr float kFrame = 1080;
+constexpr Color kBackdrop = ui::colors::sky;
+
+// A canvas laid out by width, so 1080 units are the screen's width whatever its height.
+GameObject* WidthCanvas(const std::string& name, int order) {
+    GameObject* o = ui::Canvas(name, order);
+    o->GetComponent<engine::Canvas>()->matchWidthOrHeight = 0;
+    return o;
+}
+
+// The main camera draws only the framed photo, over a transparent background: what it leaves
+// uncovered is transparent in the face image. Beneath it a second camera paints the backdrop
+// the player sees; the main camera does not clear on screen (only for the cut).
+engine::Camera* FramingCameras() {
+    GameObject* back = engine::NewObject("BackgroundCamera");
+    auto* bg = back->AddComponent<engine::Camera>();
+    bg->depth = -1;
+    bg->backgroundColor = kBackdrop;
+    bg->cullingMask = 0;
+    GameObject* main = engine::NewObject("Main Camera");
+    main->tag = "MainCamera";
+    auto* cam = main->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color(1, 1, 1, 0);
+    cam->clearFlags = engine::Camera::ClearFlags::Nothing;
+    return cam;
+}
+
+// The face-shaped window: a rect of kFrame x kFrame whose children show only inside the oval.
+engine::RectTransform* FaceFrame(GameObject* canvas) {
+    GameObject* frame = ui::Group(canvas, "imageParent", {0, 0}, {kFrame, kFrame});
+    auto* shape = frame->AddComponent<engine::Image>();
+    shape->sprite = engine::Sprite::Load("ui/face_mask.svg", 100, 0, 2);
+    shape->raycastTarget = false;
+    auto* mask = frame->AddComponent<engine::Mask>();
+    mask->showMaskGraphic = false;
+    return frame->GetComponent<engine::RectTransform>();
+}
+
+engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fitter) {
+    GameObject* o = ui::Group(frame, "rawImageDisplay", {0, 0}, {kFrame, kFrame});
+    auto* raw = o->AddComponent<engine::RawImage>();
+    raw->raycastTarget = false;
+    fitter = o->AddComponent<engine::AspectRatioFitter>();
+    fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
+    return raw;
+}
+
+void Caption(GameObject* parent, const std::string& text, Vec2 pos) {
+    ui::Label(parent, "Caption", text, 52, pos, {420, 80}, ui::colors::ink);
+}
+
+// ------------------------------------------------------------------ CreateCharacterScene
+
+void BuildCreateCharacterScene() {
+    engine::Camera* cam = FramingCameras();
+    GameObject* capObj = engine::NewObject("CamCap");
+    auto* cap = capObj->AddComponent<CamCap>();
+
+    // First panel: where the photo comes from.
+    GameObject* select = WidthCanvas("SelectCanvas", 10);
+    ui::Label(select, "Title", "New character", 96, {0, 700}, {1000, 140}, ui::colors::ink);
+    ui::Card(select, "InfoCard", {0, 380}, {960, 300}, ui::colors::cream);
+    cap->InfoText = ui::Label(select, "InfoText",
+                              "Take a photo of a face or pick one from your pictures. "
+                              "Then move it into the oval.",
+                              50, {0, 380}, {860, 240}, ui::colors::ink);
+    cap->CameraButton = ui::IconButton(select, "CameraButton", "ui/icon_camera.svg", {-230, -20}, 300);
+    Caption(select, "Camera", {-230, -220});
+    cap->GalleryButton =
+        ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
+    Caption(select, "Pictures", {230, -220});
+    cap->HomeButton = ui::TextButton(select, "HomeButton", "Home", {0, -520});
+    auto* close = ui::IconButton(select, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 150);
+    ui::Anchor(&close->gameObject(), {0, 1}, {110, -110});
+    cap->SelectCanvas = select->GetComponent<engine::Canvas>();
+
+    // Framing panel: the photo inside the face frame, drawn by the main camera.
+    GameObject* adjust = WidthCanvas("AdjustCanvas", 0);
+    auto* adjustCanvas = adjust->GetComponent<engine::Canvas>();
+    adjustCanvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    adjustCanvas->worldCamera = cam;
+    cap->imageParent = FaceFrame(adjust);
+    engine::AspectRatioFitter* fitter = nullptr;
+    cap->rawImageDisplay = PhotoDisplay(&cap->imageParent->gameObject(), fitter);
+    cap->imageFitter = fitter;
+    cap->AdjustCanvas = adjustCanvas;
+    auto* pan = capObj->AddComponent<PanZoom>();
+    pan->rawImageDisplay = cap->rawImageDisplay;
+
+    // Its controls: a screen overlay, so none of it reaches the face image.
+    GameObject* controls = WidthCanvas("AdjustControls", 5);
+    auto* outline = ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
+    outline->preserveAspect = false;
+    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
+    ui::Anchor(top, {0.5f, 1}, {0, -230});
+    ui::Label(top, "Title", "Fit the face in the oval", 72, {0, 50}, {940, 110}, ui::colors::ink);
+    ui::Label(top, "Hint", "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.",
+              40, {0, -70}, {940, 120}, ui::colors::ink);
+    auto* back = ui::IconButton(top, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
+    ui::Anchor(&back->gameObject(), {0, 1}, {90, -40});
+    auto* confirm = ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
+    ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
+    cap->AdjustControls = controls->GetComponent<engine::Canvas>();
+
+    engine::Ref<CamCap> c(cap);
+    cap->CameraButton->onClick.Subscribe(*cap, [c] { if (c) c->TakePicture(CamCap::kPhotoMaxSize); });
+    cap->GalleryButton->onClick.Subscribe(*cap, [c] { if (c) c->PickImage(CamCap::kPhotoMaxSize); });
+    cap->HomeButton->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
+    close->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
+    back->onClick.Subscribe(cap, &CamCap::BackToSelect);
+    confirm->onClick.Subscribe(cap, &CamCap::TakePhoto_Clicked);
+}
+
+// ------------------------------------------------------------------------ PlayersScene
+
+void BuildPlayersScene() {
+    GameObject* camObj = engine::NewObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<engine::Camera>()->backgroundColor = kBackdrop;
+    GameObject* canvas = ui::Canvas("PlayersCanvas", 0);
+    BuildPlayerMenu(canvas, SelectType::AfterAdding, true);
+}
+
+// ------------------------------------------------------------------ CameraCaptureScene
+
+void BuildCameraCaptureScene() {
+    engine::Camera* cam = FramingCameras();
+    GameObject* view = WidthCanvas("CameraCanvas", 0);
+    auto* viewCanvas = view->GetComponent<engine::Canvas>();
+    viewCanvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    viewCanvas->worldCamera = cam;
+    GameObject* capObj = engine::NewObject("CameraCapture");
+    auto* cc = capObj->AddComponent<CameraCapture>();
+    cc->imageParent = FaceFrame(view);
+    engine::AspectRatioFitter* fitter = nullptr;
+    cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter);
+    cc->imageFitter = fitter;
+
+    GameObject* controls = WidthCanvas("CameraControls", 5);
+    auto* outline = ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
+    outline->preserveAspect = false;
+    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
+    ui::Anchor(top, {0.5f, 1}, {0, -230});
+    const bool any = !engine::CameraDevices::List().empty();
+    ui::Label(top, "Title", any ? "Look into the camera" : "No camera found", 72, {0, 50},
+              {940, 110}, ui::colors::ink);
+    ui::Label(top, "Hint", any ? "Start the camera, put the face in the oval and save it."
+                               : "Connect a webcam to take a face photo here.",
+              40, {0, -70}, {940, 120}, ui::colors::ink);
+    auto* close = ui::IconButton(top, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 130);
+    ui::Anchor(&close->gameObject(), {0, 1}, {90, -40});
+    GameObject* bottom = ui::Group(controls, "Bottom", {0, 0}, {1080, 200});
+    ui::Anchor(bottom, {0.5f, 0}, {0, 220});
+    auto* start = ui::TextButton(bottom, "startStopCamera_Clicked", "Start", {-340, 0}, {300, 150},
+                                 ui::ButtonStyle::Secondary, 54);
+    auto* swap = ui::TextButton(bottom, "swapCamera_Clicked", "Switch", {0, 0}, {300, 150},
+                                ui::ButtonStyle::Secondary, 54);
+    auto* save = ui::TextButton(bottom, "takePhoto_Clicked", "Save", {340, 0}, {300, 150},
+                                ui::ButtonStyle::Primary, 54);
+    start->onClick.Subscribe(cc, &CameraCapture::startStopCamera_Clicked);
+    swap->onClick.Subscribe(cc, &CameraCapture::swapCamera_Clicked);
+    engine::Ref<CameraCapture> self(cc);
+    save->onClick.Subscribe(*cc, [self] { if (self) self->takePhoto_Clicked(); });
+    close->onClick.Subscribe(*cc, [] { engine::SceneManager::LoadScene("HomeScene"); });
+}
+
+// ------------------------------------------------------------------------- tile template
+
+GameObject* BuildTile() {
+    GameObject* tile = engine::NewObject(PlayerMenuController::kTileTemplate);
+    auto* rt = tile->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {PlayerMenuController::kTileWidth, PlayerMenuController::kTileHeight};
+    auto* card = tile->AddComponent<engine::Image>();
+    card->sprite = engine::Sprite::Load("ui/panel.svg", 100, 0, 1.5f);
+    card->color = ui::colors::cream;
+    auto* item = tile->AddComponent<PlayerMenuItem>();
+
+    GameObject* faceObj = ui::Group(tile, "Face", {0, 60}, {330, 330});
+    item->FaceImage = faceObj->AddComponent<engine::Image>();
+    item->FaceImage->preserveAspect = true;
+    item->FaceImage->raycastTarget = false;
+    item->SelectedIcon = &ui::Picture(tile, "SelectedIcon", "ui/icon_star.svg", {140, 225}, {110, 110})
+                              ->gameObject();
+    ui::Label(&*item->SelectedIcon, "DefaultLabel", "Default", 30, {-150, 0}, {200, 50},
+              ui::colors::ink, engine::TextAnchor::MiddleRight);
+    item->CloseButton = ui::IconButton(tile, "ClickRemoveButton", "ui/icon_trash.svg", {-140, 225}, 110);
+    item->SelectPlayerButton =
+        ui::TextButton(tile, "ClickSetPlayerButton", "Set as Default Character", {0, -190},
+                       {360, 130}, ui::ButtonStyle::Primary, 34);
+    item->SetPlayerButtonText = item->SelectPlayerButton->gameObject().transform().Find("Label")
+                                    ->gameObject().GetComponent<engine::Text>();
+    item->CloseButton->onClick.Subscribe(item, &PlayerMenuItem::ClickRemoveButton);
+    item->SelectPlayerButton->onClick.Subscribe(item, &PlayerMenuItem::ClickSetPlayerButton);
+    return tile;
+}
+
+}  // namespace
+
+PlayerMenuController* BuildPlayerMenu(GameObject* canvas, SelectType mode, bool shown) {
+    GameObject* panel = ui::Fill(canvas, "PlayerMenu", ui::colors::veil);
+    auto* menu = panel->AddComponent<PlayerMenuController>();
+    menu->SelectedType = mode;
+    ui::Card(panel, "Card", {0, 0}, {1020, 1200}, ui::colors::cream);
+    menu->TitleText = ui::Label(panel, "TitleText", "", 84, {0, 480}, {900, 120}, ui::colors::ink);
+    menu->InfoText = ui::Label(panel, "InfoText", "", 44, {0, 360}, {900, 130}, ui::colors::ink);
+
+    GameObject* view = ui::Group(panel, "ScrollView", {0, -120}, {960, 620});
+    auto* viewShape = view->AddComponent<engine::Image>();
+    viewShape->color = Color(1, 1, 1, 0.01f);  // takes the drags; the mask clips to the rect
+    view->AddComponent<engine::Mask>()->alphaMask = false;
+    view->GetComponent<engine::Mask>()->showMaskGraphic = false;
+    GameObject* content = engine::NewObject("ScrollContent", &view->transform());
+    auto* crt = content->AddComponent<engine::RectTransform>();
+    crt->anchorMin = crt->anchorMax = {0, 0.5f};
+    crt->pivot = {0, 0.5f};
+    crt->sizeDelta = {0, PlayerMenuController::kTileHeight};
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->content = crt;
+    menu->ScrollContent = content;
+
+    auto* close = ui::IconButton(panel, "CloseButtonClicked", "ui/icon_close.svg", {440, 540}, 130);
+    close->onClick.Subscribe(menu, &PlayerMenuController::CloseButtonClicked);
+
+    menu->audioSource = panel->AddComponent<engine::AudioSource>();
+    menu->audioSource->playOnAwake = false;
+    menu->SelectSound = engine::AudioClip::Load("characters/select.sfx");
+    menu->RemoveSound = engine::AudioClip::Load("characters/remove.sfx");
+    panel->SetActive(shown);
+    return menu;
+}
+
+void RegisterScenes(engine::Engine& engine) {
+    engine.RegisterScene(kCreateCharacterScene, BuildCreateCharacterScene);
+    engine.RegisterScene(kPlayersScene, BuildPlayersScene);
+    engine.RegisterScene(kCameraCaptureScene, BuildCameraCaptureScene);
+    engine.RegisterTemplate(PlayerMenuController::kTileTemplate, BuildTile);
+}
+
+}  // namespace characters
