@@ -48,8 +48,10 @@ int main() {
     for (int i = 0; i < 300; ++i) {
         auto* o = NewObject("Body");
         o->transform().SetPosition({-13.0f + (i % 26) * 1.0f, 28.0f + (i / 26) * 1.0f});
-        if (i % 2) o->AddComponent<CircleCollider2D>()->radius = 0.35f;
-        else o->AddComponent<BoxCollider2D>()->size = {0.7f, 0.7f};
+        if (i % 2)
+            o->AddComponent<CircleCollider2D>()->radius = 0.35f;
+        else
+            o->AddComponent<BoxCollider2D>()->size = {0.7f, 0.7f};
         o->AddComponent<Rigidbody2D>();
     }
     eng.Tick(0.02);
@@ -59,21 +61,24 @@ int main() {
         for (int i = 0; i < steps; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             phys->FixedStep();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
         }
         std::sort(us.begin(), us.end());
         return std::pair{us[us.size() / 2], us[us.size() * 95 / 100]};
     };
-    const auto falling = measure(100);   // falling through the zones
+    const auto falling = measure(100);  // falling through the zones
     for (int i = 0; i < 300; ++i) phys->FixedStep();
-    const auto resting = measure(200);   // settled into a pile
+    const auto resting = measure(200);  // settled into a pile
     // Queries sync changed transforms first, so their cost includes a pass over the colliders.
     std::vector<double> q;
     size_t found = 0;
     for (int i = 0; i < 2000; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         found += Physics2D::OverlapCircleAll({-10.0f + (i % 20), 1.0f}, 0.5f).size();
-        q.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        q.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                        .count());
     }
     std::sort(q.begin(), q.end());
     long long enters = 0, stays = 0;
@@ -81,10 +86,12 @@ int main() {
         enters += c->enters;
         stays += c->stays;
     }
-    std::printf("physics fixed step, 300 bodies + 100 triggers: falling median %.1f us (p95 %.1f), "
-                "piled median %.1f us (p95 %.1f); %lld trigger enters, %lld stays\n",
-                falling.first, falling.second, resting.first, resting.second, enters, stays);
-    std::printf("OverlapCircleAll among 400 colliders: median %.2f us (%zu found in 2000 queries)\n",
-                q[q.size() / 2], found);
+    std::printf(
+        "physics fixed step, 300 bodies + 100 triggers: falling median %.1f us (p95 %.1f), "
+        "piled median %.1f us (p95 %.1f); %lld trigger enters, %lld stays\n",
+        falling.first, falling.second, resting.first, resting.second, enters, stays);
+    std::printf(
+        "OverlapCircleAll among 400 colliders: median %.2f us (%zu found in 2000 queries)\n",
+        q[q.size() / 2], found);
     return 0;
 }

@@ -5,10 +5,10 @@
 namespace engine {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};  // metres, full width and height before the transform's scale
 
-protected:
+  protected:
     LocalShape Shape() const override;
     void ShapeKey(std::vector<float>& out) const override;
 };

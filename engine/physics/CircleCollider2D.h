@@ -5,10 +5,10 @@
 namespace engine {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;  // metres, before the transform's scale
 
-protected:
+  protected:
     LocalShape Shape() const override;
     void ShapeKey(std::vector<float>& out) const override;
 };

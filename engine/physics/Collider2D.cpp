@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-
 #include <utility>
 
 #include "engine/Debug.h"
@@ -32,7 +31,8 @@ void Collider2D::OnEnable() {
     PhysicsSystem* s = gameObject().engine().GetSubsystem<PhysicsSystem>();
     if (!s) {
         if (!m_rt.loggedMissing)
-            Debug::Log(TypeName() + " on " + name() + ": no PhysicsSystem in the engine; it touches nothing");
+            Debug::Log(TypeName() + " on " + name() +
+                       ": no PhysicsSystem in the engine; it touches nothing");
         m_rt.loggedMissing = true;
         return;
     }

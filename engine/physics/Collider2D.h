@@ -20,11 +20,11 @@ class PhysicsSystem;
 class Rigidbody2D;
 
 class Collider2D : public Component, public Pressable {
-public:
-    bool isTrigger = false;  // reports overlaps (OnTrigger...) instead of colliding
-    Vec2 offset;             // metres, the shape's centre in the object's local space
-    float friction = 0.4f;   // Coulomb friction coefficient, 0 and up
-    float bounciness = 0.0f; // restitution, 0 (no bounce) to 1
+  public:
+    bool isTrigger = false;   // reports overlaps (OnTrigger...) instead of colliding
+    Vec2 offset;              // metres, the shape's centre in the object's local space
+    float friction = 0.4f;    // Coulomb friction coefficient, 0 and up
+    float bounciness = 0.0f;  // restitution, 0 (no bounce) to 1
 
     Collider2D() = default;
     Collider2D(const Collider2D& o);
@@ -50,18 +50,18 @@ public:
     /// Geometry in the object's local space (before scale): one circle or polygons.
     struct LocalShape {
         bool circle = false;
-        Vec2 center;              // circle centre
-        float radius = 0;         // circle radius
-        std::vector<Vec2> points; // polygon outline (any winding; may be concave)
+        Vec2 center;               // circle centre
+        float radius = 0;          // circle radius
+        std::vector<Vec2> points;  // polygon outline (any winding; may be concave)
     };
 
-protected:
+  protected:
     /// The shape in local space; the base applies the transform.
     virtual LocalShape Shape() const = 0;
     /// The fields that define the shape, to notice when game code changes them.
     virtual void ShapeKey(std::vector<float>& out) const = 0;
 
-private:
+  private:
     friend class PhysicsSystem;
 
     struct Runtime {
@@ -70,7 +70,7 @@ private:
         Runtime& operator=(const Runtime&) { return *this; }
         PhysicsSystem* system = nullptr;
         size_t slot = 0;
-        unsigned long long id = 0;         // unique per enable, for contact pairs
+        unsigned long long id = 0;  // unique per enable, for contact pairs
         std::vector<b2Fixture*> fixtures;
         b2Body* body = nullptr;            // the body the fixtures are on
         b2Body* ownBody = nullptr;         // static body of its own when there is no rigidbody

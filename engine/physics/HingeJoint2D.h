@@ -22,17 +22,17 @@ struct JointAngleLimits2D {
 
 /// A hinge motor: turns towards `motorSpeed` with at most `maxMotorTorque`.
 struct JointMotor2D {
-    float motorSpeed = 0;         // degrees per second
-    float maxMotorTorque = 10000; // N·m
+    float motorSpeed = 0;          // degrees per second
+    float maxMotorTorque = 10000;  // N·m
 };
 
 class HingeJoint2D : public Component {
-public:
-    Ref<Rigidbody2D> connectedBody;  // the other body; null pins to the world
-    Vec2 anchor;                     // metres, in this object's local space
-    Vec2 connectedAnchor;            // metres, in the connected object's space (or world)
+  public:
+    Ref<Rigidbody2D> connectedBody;            // the other body; null pins to the world
+    Vec2 anchor;                               // metres, in this object's local space
+    Vec2 connectedAnchor;                      // metres, in the connected object's space (or world)
     bool autoConfigureConnectedAnchor = true;  // connectedAnchor placed on `anchor` when made
-    bool enableCollision = false;    // whether the two jointed bodies still collide
+    bool enableCollision = false;              // whether the two jointed bodies still collide
     bool useLimits = false;
     JointAngleLimits2D limits;
     bool useMotor = false;
@@ -52,7 +52,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
 
     struct Runtime {

@@ -52,8 +52,10 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     unsigned mask = 0;
     for (std::string_view n : names) {
         const int l = NameToLayer(n);
-        if (l < 0) Debug::Log("no layer named '" + std::string(n) + "'");
-        else mask |= 1u << l;
+        if (l < 0)
+            Debug::Log("no layer named '" + std::string(n) + "'");
+        else
+            mask |= 1u << l;
     }
     return static_cast<int>(mask);
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class LayerMask {
-public:
+  public:
     /// The layer with this name, or -1 if none has it.
     static int NameToLayer(std::string_view name);
     /// The name of a layer, or "" for an unnamed or out-of-range one.

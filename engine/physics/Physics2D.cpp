@@ -73,6 +73,8 @@ Collider2D* Physics2D::OverlapCircle(Vec2 point, float radius, int layerMask) {
     auto all = OverlapCircleAll(point, radius, layerMask);
     return all.empty() ? nullptr : all.front();
 }
-bool Physics2D::AnyColliderAt(Vec2 world) { return OverlapPoint(world, AllLayers) != nullptr; }
+bool Physics2D::AnyColliderAt(Vec2 world) {
+    return OverlapPoint(world, AllLayers) != nullptr;
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D {
-public:
+  public:
     /// Every layer.
     static constexpr int AllLayers = -1;
     /// The layer that queries skip by default ("Ignore Raycast").
@@ -61,16 +61,18 @@ public:
     /// The topmost collider (lowest z, then the most recently enabled) containing the point.
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = DefaultRaycastLayers);
     /// Every collider containing the point, topmost first.
-    static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = DefaultRaycastLayers);
+    static std::vector<Collider2D*> OverlapPointAll(Vec2 point,
+                                                    int layerMask = DefaultRaycastLayers);
     /// Every collider overlapping the circle (metres), topmost first.
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius,
                                                      int layerMask = DefaultRaycastLayers);
     /// The topmost collider overlapping the circle, or nullptr.
-    static Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask = DefaultRaycastLayers);
+    static Collider2D* OverlapCircle(Vec2 point, float radius,
+                                     int layerMask = DefaultRaycastLayers);
     /// Whether any collider (of any layer) lies at the world point, for taps.
     static bool AnyColliderAt(Vec2 world);
 
-private:
+  private:
     static PhysicsSystem* System();
 };
 

@@ -13,28 +13,38 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
 
-constexpr float kWeld = 0.005f;      // points closer than this are one point (Box2D welds at half)
-constexpr float kMinArea = 1e-5f;    // m²; Box2D asserts on polygons with no area
-constexpr float kMaxRay = 1e5f;      // metres; an infinite ray is cut here
+constexpr float kWeld = 0.005f;    // points closer than this are one point (Box2D welds at half)
+constexpr float kMinArea = 1e-5f;  // m²; Box2D asserts on polygons with no area
+constexpr float kMaxRay = 1e5f;    // metres; an infinite ray is cut here
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool Finite(float v) { return std::isfinite(v); }
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
-float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); }
+float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
+    return b2Cross(a - o, b - o);
+}
 float SignedArea(const std::vector<b2Vec2>& p) {
     float a = 0;
     for (size_t i = 0; i < p.size(); ++i) a += b2Cross(p[i], p[(i + 1) % p.size()]);
@@ -119,7 +129,8 @@ b2Transform PoseOf(const Transform& t) {
     return b2Transform(b2Vec2(p.x, p.y), b2Rot(t.eulerAngles().z * Mathf::Deg2Rad));
 }
 
-BodyShapes ComputeShapes(const Collider2D& c, const Collider2D::LocalShape& s, const b2Transform& body) {
+BodyShapes ComputeShapes(const Collider2D& c, const Collider2D::LocalShape& s,
+                         const b2Transform& body) {
     BodyShapes out;
     const Mat4& m = c.transform().localToWorldMatrix();
     auto toBody = [&](Vec2 local) {
@@ -143,7 +154,8 @@ BodyShapes ComputeShapes(const Collider2D& c, const Collider2D::LocalShape& s, c
         if (!Finite(FromB2(b))) return out;
         if (pts.empty() || b2DistanceSquared(pts.back(), b) > kWeld * kWeld) pts.push_back(b);
     }
-    while (pts.size() > 1 && b2DistanceSquared(pts.front(), pts.back()) <= kWeld * kWeld) pts.pop_back();
+    while (pts.size() > 1 && b2DistanceSquared(pts.front(), pts.back()) <= kWeld * kWeld)
+        pts.pop_back();
     if (pts.size() < 3 || std::fabs(SignedArea(pts)) < kMinArea) return out;
     if (pts.size() <= b2_maxPolygonVertices && IsConvex(pts)) {
         out.polygons.push_back(pts);
@@ -151,8 +163,10 @@ BodyShapes ComputeShapes(const Collider2D& c, const Collider2D::LocalShape& s, c
         std::vector<std::vector<b2Vec2>> tris;
         if (!Triangulate(pts, tris)) return out;
         for (auto& t : tris)
-            if (std::fabs(SignedArea(t)) >= kMinArea && b2DistanceSquared(t[0], t[1]) > kWeld * kWeld &&
-                b2DistanceSquared(t[1], t[2]) > kWeld * kWeld && b2DistanceSquared(t[2], t[0]) > kWeld * kWeld)
+            if (std::fabs(SignedArea(t)) >= kMinArea &&
+                b2DistanceSquared(t[0], t[1]) > kWeld * kWeld &&
+                b2DistanceSquared(t[1], t[2]) > kWeld * kWeld &&
+                b2DistanceSquared(t[2], t[0]) > kWeld * kWeld)
                 out.polygons.push_back(t);
     }
     out.ok = !out.polygons.empty();
@@ -210,7 +224,9 @@ PhysicsSystem::~PhysicsSystem() {
     m_world->SetDestructionListener(nullptr);
 }
 
-Vec2 PhysicsSystem::gravity() const { return FromB2(m_world->GetGravity()); }
+Vec2 PhysicsSystem::gravity() const {
+    return FromB2(m_world->GetGravity());
+}
 void PhysicsSystem::SetGravity(Vec2 g) {
     if (!Finite(g)) {
         Debug::Log("Physics2D: gravity must be finite; unchanged");
@@ -220,7 +236,9 @@ void PhysicsSystem::SetGravity(Vec2 g) {
     for (b2Body* b = m_world->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
-int PhysicsSystem::bodyCount() const { return m_world->GetBodyCount(); }
+int PhysicsSystem::bodyCount() const {
+    return m_world->GetBodyCount();
+}
 
 // ------------------------------------------------------------------------------------- layers
 
@@ -323,7 +341,8 @@ void PhysicsSystem::CreateBody(Rigidbody2D* rb) {
     auto& rt = rb->m_rt;
     b2Transform pose = PoseOf(rb->transform());
     if (!Finite(FromB2(pose.p)) || !Finite(pose.q.GetAngle())) {
-        Debug::Log("Rigidbody2D on " + rb->name() + ": position is not finite; placed at the origin");
+        Debug::Log("Rigidbody2D on " + rb->name() +
+                   ": position is not finite; placed at the origin");
         pose = b2Transform(b2Vec2(0, 0), b2Rot(0));
     }
     b2BodyDef def;
@@ -354,7 +373,8 @@ void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
             c->m_rt.dirty = true;
         }
     for (HingeJoint2D* j : m_joints)
-        if (j->m_rt.joint && (j->m_rt.joint->GetBodyA() == body || j->m_rt.joint->GetBodyB() == body))
+        if (j->m_rt.joint &&
+            (j->m_rt.joint->GetBodyA() == body || j->m_rt.joint->GetBodyB() == body))
             DestroyJoint(j);
     m_world->DestroyBody(body);
     rb->m_rt.body = nullptr;
@@ -505,12 +525,14 @@ void PhysicsSystem::SyncJoint(HingeJoint2D* j) {
     if (!rt.joint) {
         if (!bodyB || (other && !bodyA)) {
             if (!bodyB && !rt.loggedNoBody)
-                Debug::Log("HingeJoint2D on " + j->name() + ": no enabled Rigidbody2D on its object");
+                Debug::Log("HingeJoint2D on " + j->name() +
+                           ": no enabled Rigidbody2D on its object");
             rt.loggedNoBody = !bodyB;
             return;
         }
         if (other == self) {
-            if (!rt.loggedSelf) Debug::Log("HingeJoint2D on " + j->name() + ": connected to its own body");
+            if (!rt.loggedSelf)
+                Debug::Log("HingeJoint2D on " + j->name() + ": connected to its own body");
             rt.loggedSelf = true;
             return;
         }
@@ -550,7 +572,8 @@ void PhysicsSystem::SyncJoint(HingeJoint2D* j) {
         rev->SetLimits(lo * Mathf::Deg2Rad, hi * Mathf::Deg2Rad);
     if (rev->IsMotorEnabled() != j->useMotor) rev->EnableMotor(j->useMotor);
     const float speed = Finite(j->motor.motorSpeed) ? j->motor.motorSpeed * Mathf::Deg2Rad : 0.0f;
-    const float torque = Finite(j->motor.maxMotorTorque) ? std::max(0.0f, j->motor.maxMotorTorque) : 0.0f;
+    const float torque =
+        Finite(j->motor.maxMotorTorque) ? std::max(0.0f, j->motor.maxMotorTorque) : 0.0f;
     if (rev->GetMotorSpeed() != speed) rev->SetMotorSpeed(speed);
     if (rev->GetMaxMotorTorque() != torque) rev->SetMaxMotorTorque(torque);
 }
@@ -638,8 +661,14 @@ void PhysicsSystem::WriteTransforms() {
         const bool fy = HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionY);
         if (fx || fy) {
             b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
-            if (fx) { p.x = rt.frozenPosition.x; v.x = 0; }
-            if (fy) { p.y = rt.frozenPosition.y; v.y = 0; }
+            if (fx) {
+                p.x = rt.frozenPosition.x;
+                v.x = 0;
+            }
+            if (fy) {
+                p.y = rt.frozenPosition.y;
+                v.y = 0;
+            }
             if (p != b->GetPosition()) b->SetTransform(p, b->GetAngle());
             b->SetLinearVelocity(v);
         }
@@ -670,7 +699,8 @@ void PhysicsSystem::ContactBegan(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
-    PairTouch(ca, cb, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(), contact);
+    PairTouch(ca, cb, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(),
+              contact);
 }
 
 void PhysicsSystem::ContactEnded(b2Contact* contact) {
@@ -695,11 +725,14 @@ void PhysicsSystem::PairTouch(Collider2D* ca, Collider2D* cb, bool trigger, b2Co
             p.trigger = trigger;
             const b2Body* ba = ca->m_rt.body;
             const b2Body* bb = cb->m_rt.body;
-            if (ba && bb) p.enterRelativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+            if (ba && bb)
+                p.enterRelativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
         }
     }
-    if (contact) p.contacts.push_back(contact);
-    else p.overlap = true;
+    if (contact)
+        p.contacts.push_back(contact);
+    else
+        p.overlap = true;
 }
 
 void PhysicsSystem::PairUntouch(Collider2D* ca, Collider2D* cb, b2Contact* contact) {
@@ -707,8 +740,10 @@ void PhysicsSystem::PairUntouch(Collider2D* ca, Collider2D* cb, b2Contact* conta
     auto it = m_pairs.find({ca->m_rt.id, cb->m_rt.id});
     if (it == m_pairs.end()) return;
     Pair& p = it->second;
-    if (contact) std::erase(p.contacts, contact);
-    else p.overlap = false;
+    if (contact)
+        std::erase(p.contacts, contact);
+    else
+        p.overlap = false;
     if (p.contacts.empty() && !p.overlap)
         p.state = p.state == PairState::Entered ? PairState::EnteredAndEnded : PairState::Ended;
 }
@@ -776,8 +811,8 @@ struct ContactEvent {
     Phase phase;
     bool trigger;
     Ref<Collider2D> a, b;
-    Vec2 relativeVelocity;                // b's minus a's
-    std::vector<ContactPoint2D> points;   // normals from a towards b
+    Vec2 relativeVelocity;               // b's minus a's
+    std::vector<ContactPoint2D> points;  // normals from a towards b
 };
 
 // The objects a collider's contacts are told to: its own, and its body's if that is another.
@@ -825,13 +860,19 @@ void Deliver(const ContactEvent& e, bool fromA) {
             Collider2D* oc = otherRef.get();
             if (!oc) return;
             if (e.trigger) {
-                if (e.phase == Phase::Enter) c.OnTriggerEnter2D(*oc);
-                else if (e.phase == Phase::Stay) c.OnTriggerStay2D(*oc);
-                else c.OnTriggerExit2D(*oc);
+                if (e.phase == Phase::Enter)
+                    c.OnTriggerEnter2D(*oc);
+                else if (e.phase == Phase::Stay)
+                    c.OnTriggerStay2D(*oc);
+                else
+                    c.OnTriggerExit2D(*oc);
             } else {
-                if (e.phase == Phase::Enter) c.OnCollisionEnter2D(col);
-                else if (e.phase == Phase::Stay) c.OnCollisionStay2D(col);
-                else c.OnCollisionExit2D(col);
+                if (e.phase == Phase::Enter)
+                    c.OnCollisionEnter2D(col);
+                else if (e.phase == Phase::Stay)
+                    c.OnCollisionStay2D(col);
+                else
+                    c.OnCollisionExit2D(col);
             }
         });
     }
@@ -853,7 +894,9 @@ void PhysicsSystem::DispatchContacts() {
                 } else {
                     const b2Body* ba = p.a->m_rt.body;
                     const b2Body* bb = p.b->m_rt.body;
-                    if (ba && bb) e.relativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+                    if (ba && bb)
+                        e.relativeVelocity =
+                            FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
                 }
                 for (b2Contact* c : p.contacts) {
                     b2WorldManifold wm;
@@ -924,7 +967,8 @@ struct CircleQuery : b2QueryCallback {
         if (!c || std::find(out->begin(), out->end(), c) != out->end()) return true;
         const b2Transform identity(b2Vec2(0, 0), b2Rot(0));
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-            if (b2TestOverlap(&circle, 0, f->GetShape(), i, identity, f->GetBody()->GetTransform())) {
+            if (b2TestOverlap(&circle, 0, f->GetShape(), i, identity,
+                              f->GetBody()->GetTransform())) {
                 out->push_back(c);
                 break;
             }
@@ -936,7 +980,8 @@ struct RayQuery : b2RayCastCallback {
     std::vector<std::pair<Collider2D*, b2RayCastOutput>> hits;
     std::function<bool(Collider2D*)> accept;
     b2Vec2 p1, p2;
-    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2& normal,
+                        float fraction) override {
         Collider2D* c = ColliderOf(f);
         if (!c || !accept(c)) return -1.0f;  // ignore and go on
         b2RayCastOutput o;
@@ -1030,8 +1075,9 @@ std::vector<RaycastHit2D> PhysicsSystem::RaycastAll(Vec2 origin, Vec2 direction,
             out.push_back(h);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.fraction < b.fraction;
+    });
     // One hit per collider (a split polygon may report several): the nearest.
     std::vector<RaycastHit2D> unique;
     for (auto& h : out) {
@@ -1065,9 +1111,12 @@ namespace {
 enum class Mouse { Down, Up, UpAsButton };
 void SendMouse(Collider2D& c, Mouse m) {
     ForEachComponent(c.gameObject(), [m](Component& comp) {
-        if (m == Mouse::Down) comp.OnMouseDown();
-        else if (m == Mouse::Up) comp.OnMouseUp();
-        else comp.OnMouseUpAsButton();
+        if (m == Mouse::Down)
+            comp.OnMouseDown();
+        else if (m == Mouse::Up)
+            comp.OnMouseUp();
+        else
+            comp.OnMouseUpAsButton();
     });
 }
 }  // namespace
@@ -1077,7 +1126,8 @@ void PhysicsSystem::HandlePointers() {
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
             if (pointerOverUI && pointerOverUI(t.position)) continue;
-            const Vec2 world = screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
+            const Vec2 world =
+                screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
             const auto hits = OverlapPointAll(world, Physics2D::DefaultRaycastLayers);
             if (hits.empty()) continue;
             std::erase_if(m_presses, [&](const PressState& p) { return p.fingerId == t.fingerId; });
@@ -1092,14 +1142,18 @@ void PhysicsSystem::HandlePointers() {
             if (!pressed) continue;
             SendMouse(*pressed, Mouse::Up);
             if (t.phase != TouchPhase::Ended || !pressed) continue;
-            const Vec2 world = screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
+            const Vec2 world =
+                screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
             const auto hits = OverlapPointAll(world, Physics2D::DefaultRaycastLayers);
-            if (!hits.empty() && hits.front() == pressed.get()) SendMouse(*pressed, Mouse::UpAsButton);
+            if (!hits.empty() && hits.front() == pressed.get())
+                SendMouse(*pressed, Mouse::UpAsButton);
         }
     }
 }
 
-void PhysicsSystem::Update() { HandlePointers(); }
+void PhysicsSystem::Update() {
+    HandlePointers();
+}
 
 void PhysicsSystem::SceneUnloading() {
     m_world->SetGravity(b2Vec2(0.0f, -9.81f));

@@ -33,7 +33,7 @@ class HingeJoint2D;
 class GameObject;
 
 class PhysicsSystem : public Subsystem {
-public:
+  public:
     PhysicsSystem();
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
@@ -86,7 +86,7 @@ public:
     /// Gravity goes back to the default for the next scene.
     void SceneUnloading() override;
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class HingeJoint2D;

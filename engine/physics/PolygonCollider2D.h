@@ -8,11 +8,11 @@
 namespace engine {
 
 class PolygonCollider2D : public Collider2D {
-public:
+  public:
     /// Metres in the object's local space, before scale and relative to `offset`.
     std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
-protected:
+  protected:
     LocalShape Shape() const override;
     void ShapeKey(std::vector<float>& out) const override;
 };

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-
 #include <utility>
 
 #include "engine/Debug.h"
@@ -30,7 +29,8 @@ Rigidbody2D::~Rigidbody2D() {
 PhysicsSystem* Rigidbody2D::FindSystem() {
     PhysicsSystem* s = gameObject().engine().GetSubsystem<PhysicsSystem>();
     if (!s && !m_rt.loggedMissing) {
-        Debug::Log("Rigidbody2D on " + name() + ": no PhysicsSystem in the engine; it will not move");
+        Debug::Log("Rigidbody2D on " + name() +
+                   ": no PhysicsSystem in the engine; it will not move");
         m_rt.loggedMissing = true;
     }
     return s;
@@ -105,8 +105,10 @@ float Rigidbody2D::rotation() const {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!m_rt.body || !Valid(force, "force")) return;
-    if (mode == ForceMode2D::Impulse) m_rt.body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-    else m_rt.body->ApplyForceToCenter({force.x, force.y}, true);
+    if (mode == ForceMode2D::Impulse)
+        m_rt.body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    else
+        m_rt.body->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 point, ForceMode2D mode) {
@@ -119,8 +121,10 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 point, ForceMode2D mode) {
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!m_rt.body || !Valid({torque, 0}, "torque")) return;
-    if (mode == ForceMode2D::Impulse) m_rt.body->ApplyAngularImpulse(torque, true);
-    else m_rt.body->ApplyTorque(torque, true);
+    if (mode == ForceMode2D::Impulse)
+        m_rt.body->ApplyAngularImpulse(torque, true);
+    else
+        m_rt.body->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
@@ -135,7 +139,9 @@ void Rigidbody2D::MoveRotation(float angle) {
     m_rt.hasMoveRotation = true;
 }
 
-bool Rigidbody2D::IsSleeping() const { return m_rt.body && !m_rt.body->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return m_rt.body && !m_rt.body->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (m_rt.body) m_rt.body->SetAwake(true);

@@ -36,7 +36,7 @@ constexpr bool HasConstraint(RigidbodyConstraints2D set, RigidbodyConstraints2D 
 }
 
 class Rigidbody2D : public Component {
-public:
+  public:
     // Settings (read again before every fixed step).
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1.0f;          // kg, > 0; the colliders' shapes only place the centre of mass
@@ -44,7 +44,7 @@ public:
     float angularDrag = 0.05f;  // 1/s, angular velocity damping
     float gravityScale = 1.0f;  // multiplies the world's gravity for this body
     RigidbodyConstraints2D constraints = RigidbodyConstraints2D::None;
-    bool simulated = true;      // false: the body and its colliders take no part in physics
+    bool simulated = true;  // false: the body and its colliders take no part in physics
 
     Rigidbody2D() = default;
     Rigidbody2D(const Rigidbody2D& o);
@@ -82,7 +82,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Collider2D;
     friend class HingeJoint2D;
@@ -94,16 +94,16 @@ private:
         Runtime& operator=(const Runtime&) { return *this; }
         PhysicsSystem* system = nullptr;
         b2Body* body = nullptr;
-        size_t slot = 0;                      // index in the system's body list
-        unsigned long long syncedVersion = 0; // transform version after the last write
-        Vec2 pendingVelocity;                 // set before the body existed
-        float pendingAngularVelocity = 0;     // rad/s
+        size_t slot = 0;                       // index in the system's body list
+        unsigned long long syncedVersion = 0;  // transform version after the last write
+        Vec2 pendingVelocity;                  // set before the body existed
+        float pendingAngularVelocity = 0;      // rad/s
         bool hasMovePosition = false, hasMoveRotation = false;
         Vec2 movePosition;
-        float moveRotation = 0;               // radians
-        Vec2 savedVelocity;                   // restored after a MovePosition step
+        float moveRotation = 0;  // radians
+        Vec2 savedVelocity;      // restored after a MovePosition step
         float savedAngularVelocity = 0;
-        Vec2 frozenPosition;                  // for FreezePositionX/Y
+        Vec2 frozenPosition;  // for FreezePositionX/Y
         bool massDirty = true;
         float appliedMass = -1;
         int appliedType = -1;

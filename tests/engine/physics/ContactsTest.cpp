@@ -9,7 +9,7 @@ using namespace physics_test;
 namespace {
 // Records contact calls as "<kind>:<other object>@<step>".
 class ContactLog : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void OnTriggerEnter2D(Collider2D& o) override { Add("TE", o.name()); }
     void OnTriggerStay2D(Collider2D& o) override { Add("TS", o.name()); }
@@ -18,8 +18,12 @@ public:
         Add("CE", c.collider ? c.collider->name() : "?");
         lastEnter = c;
     }
-    void OnCollisionStay2D(Collision2D& c) override { Add("CS", c.collider ? c.collider->name() : "?"); }
-    void OnCollisionExit2D(Collision2D& c) override { Add("CX", c.collider ? c.collider->name() : "?"); }
+    void OnCollisionStay2D(Collision2D& c) override {
+        Add("CS", c.collider ? c.collider->name() : "?");
+    }
+    void OnCollisionExit2D(Collision2D& c) override {
+        Add("CX", c.collider ? c.collider->name() : "?");
+    }
     int Count(const std::string& kind) const {
         int n = 0;
         for (auto& c : calls) n += c.rfind(kind + ":", 0) == 0;
@@ -27,7 +31,7 @@ public:
     }
     Collision2D lastEnter;
 
-private:
+  private:
     void Add(const char* kind, const std::string& other) {
         calls.push_back(std::string(kind) + ":" + other + "@" +
                         std::to_string(static_cast<int>(Time::State().fixedTime / 0.02 + 0.5)));
@@ -36,15 +40,21 @@ private:
 
 // On entering a trigger, destroys the other object (or its own collider) and spawns another.
 class Reactor : public Component {
-public:
+  public:
     enum class Mode { DestroyOther, DestroyOtherNow, DisableOther, SpawnAndDestroySelf } mode;
     int entered = 0;
     void OnTriggerEnter2D(Collider2D& other) override {
         ++entered;
         switch (mode) {
-            case Mode::DestroyOther: Destroy(&other.gameObject()); break;
-            case Mode::DestroyOtherNow: Engine::Get().DestroyImmediate(&other.gameObject()); break;
-            case Mode::DisableOther: other.SetEnabled(false); break;
+            case Mode::DestroyOther:
+                Destroy(&other.gameObject());
+                break;
+            case Mode::DestroyOtherNow:
+                Engine::Get().DestroyImmediate(&other.gameObject());
+                break;
+            case Mode::DisableOther:
+                other.SetEnabled(false);
+                break;
             case Mode::SpawnAndDestroySelf: {
                 auto* o = NewObject("Spawned");
                 o->transform().SetPosition(transform().position());
@@ -123,7 +133,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyDisableOrCreateObjects) {
         auto* zoneLog = zone->AddComponent<ContactLog>();
         std::vector<Ref<GameObject>> balls;
         for (int i = 0; i < 5; ++i) {
-            auto* b = Circle("Ball" + std::to_string(i), {0.5f * i - 1.0f, 3.0f + i * 0.3f}, 0.2f, true);
+            auto* b =
+                Circle("Ball" + std::to_string(i), {0.5f * i - 1.0f, 3.0f + i * 0.3f}, 0.2f, true);
             b->AddComponent<ContactLog>();
             balls.emplace_back(b);
         }

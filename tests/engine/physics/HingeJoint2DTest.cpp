@@ -29,7 +29,9 @@ const Part kFigure[] = {
     {"rightHand", "rightArm", {0.85f, 1.65f}, {0.35f, 0.14f}, {0.65f, 1.65f}},
 };
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 TEST_F(PhysicsTest, ElevenBodyFigureThrownByAForceSettlesWithoutNaN) {
@@ -46,7 +48,8 @@ TEST_F(PhysicsTest, ElevenBodyFigureThrownByAForceSettlesWithoutNaN) {
         bodies.push_back(rb);
         if (p.parent) {
             auto* j = o->AddComponent<HingeJoint2D>();
-            j->connectedBody = keeper->transform().Find(p.parent)->gameObject().GetComponent<Rigidbody2D>();
+            j->connectedBody =
+                keeper->transform().Find(p.parent)->gameObject().GetComponent<Rigidbody2D>();
             j->anchor = Vec2(o->transform().InverseTransformPoint(p.anchor));
             j->useLimits = true;
             j->limits = {-60, 60};
@@ -109,5 +112,6 @@ TEST_F(PhysicsTest, HingeToTheWorldSwingsWithinItsLimitsAndMotorTurnsIt) {
     const Vec3 pin = arm->transform().TransformPoint(Vec3(j->anchor));
     Steps(20);
     EXPECT_TRUE(j->connected());
-    EXPECT_NEAR((Vec2(arm->transform().TransformPoint(Vec3(j->anchor))) - Vec2(pin)).magnitude(), 0, 0.01f);
+    EXPECT_NEAR((Vec2(arm->transform().TransformPoint(Vec3(j->anchor))) - Vec2(pin)).magnitude(), 0,
+                0.01f);
 }

@@ -25,5 +25,6 @@ TEST_F(PhysicsTest, RayAgainstOneNamedLayerOnly) {
     RaycastHit2D h = Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::GetMask({"Enemy"}));
     ASSERT_TRUE(h);
     EXPECT_EQ(h.collider->name(), "Ninja");
-    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 3, LayerMask::GetMask({"Enemy"}))) << "out of range";
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 3, LayerMask::GetMask({"Enemy"})))
+        << "out of range";
 }

@@ -20,7 +20,7 @@ namespace physics_test {
 using namespace engine;
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Debug::Clear(); }
 
     /// A box collider object; with a dynamic Rigidbody2D when `body` is set.

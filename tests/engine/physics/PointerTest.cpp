@@ -10,7 +10,7 @@ using namespace physics_test;
 
 namespace {
 class MouseLog : public Component {
-public:
+  public:
     std::vector<std::string>* out = nullptr;
     void OnMouseDown() override { out->push_back(name() + ".Down"); }
     void OnMouseUp() override { out->push_back(name() + ".Up"); }
@@ -19,7 +19,7 @@ public:
 
 // A 100 x 100 pixel screen showing 10 metres: pixel (50, 50) is the world origin.
 class PointerTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Screen::SetSize(100, 100);

@@ -18,7 +18,7 @@ std::vector<std::string> Names(const std::vector<Collider2D*>& v) {
 // A row along x: Solid (box, layer 0) at 0, Round (circle, layer 8) at 3, Zone (trigger,
 // layer 0) at 6, Hidden (box on an inactive object) at 9, Quiet (Ignore Raycast layer) at 12.
 class QueriesTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Box("Solid", {0, 0});
@@ -31,7 +31,11 @@ protected:
 }  // namespace
 
 TEST_F(QueriesTest, OverlapPointFindsWhatIsThereAndNothingElse) {
-    struct Case { Vec2 p; int mask; const char* expected; } cases[] = {
+    struct Case {
+        Vec2 p;
+        int mask;
+        const char* expected;
+    } cases[] = {
         {{0.4f, 0.4f}, Physics2D::AllLayers, "Solid"},
         {{0.6f, 0.0f}, Physics2D::AllLayers, ""},
         {{3.0f, 0.45f}, Physics2D::AllLayers, "Round"},
@@ -65,7 +69,8 @@ TEST_F(QueriesTest, OverlapCircleAllMatchesShapesAndMasks) {
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({1.5f, 0}, 1.05f)), (V{"Round", "Solid"}));
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({1.5f, 0}, 0.9f)), V{});
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({1.5f, 0}, 1.05f, 1 << 0)), V{"Solid"});
-    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({7.5f, 0}, 1.6f)), V{"Zone"}) << "Hidden is inactive";
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({7.5f, 0}, 1.6f)), V{"Zone"})
+        << "Hidden is inactive";
     // Corner of the box: the circle's box overlaps it, the circle does not.
     EXPECT_EQ(Physics2D::OverlapCircle({1.0f, 1.0f}, 0.6f), nullptr);
     EXPECT_NE(Physics2D::OverlapCircle({1.0f, 1.0f}, 0.8f), nullptr);
@@ -153,7 +158,8 @@ TEST_F(PhysicsTest, PolygonsConcaveOrLargeAreSplitAndDegenerateOnesAreRefused) {
     round->transform().SetPosition({5, 0});
     round->AddComponent<PolygonCollider2D>()->points = ring;
     EXPECT_NE(Physics2D::OverlapPoint({5.9f, 0}), nullptr);
-    EXPECT_EQ(Physics2D::Raycast({0.5f, 5}, {0, -1}, 10, Physics2D::AllLayers).collider->name(), "L");
+    EXPECT_EQ(Physics2D::Raycast({0.5f, 5}, {0, -1}, 10, Physics2D::AllLayers).collider->name(),
+              "L");
 
     auto* flat = NewObject("Flat");
     flat->AddComponent<PolygonCollider2D>()->points = {{0, 5}, {1, 5}, {2, 5}};

@@ -27,8 +27,11 @@ TEST_F(PhysicsTest, SceneGravityReplacesTheDefault) {
 }
 
 TEST_F(PhysicsTest, MassSetOnTheBodyDecidesTheResponseToAnImpulse) {
-    struct Case { float mass; Vec2 size; float expected; } cases[] = {
-        {1, {1, 1}, 1.0f}, {4, {2, 2}, 0.25f}, {0.5f, {3, 0.2f}, 2.0f}};
+    struct Case {
+        float mass;
+        Vec2 size;
+        float expected;
+    } cases[] = {{1, {1, 1}, 1.0f}, {4, {2, 2}, 0.25f}, {0.5f, {3, 0.2f}, 2.0f}};
     Physics2D::SetGravity({0, 0});
     for (const Case& c : cases) {
         auto* o = Box("B", {0, 0}, c.size, true);
@@ -69,7 +72,8 @@ TEST_F(PhysicsTest, ConstraintsFreezeAxes) {
     Physics2D::SetGravity({0, 0});
     auto* o = Box("B", {1, 2}, {1, 1}, true);
     auto* rb = o->GetComponent<Rigidbody2D>();
-    rb->constraints = RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation;
+    rb->constraints =
+        RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation;
     for (int i = 0; i < 10; ++i) {
         rb->AddForce({50, 20});
         rb->AddTorque(30);
