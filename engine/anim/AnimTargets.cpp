@@ -1,0 +1,40 @@
+#include "engine/anim/AnimTargets.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+std::vector<AnimTargets::ColorFinder>& ColorFinders() {
+    static std::vector<AnimTargets::ColorFinder> v;
+    return v;
+}
+std::vector<AnimTargets::SpriteSetter>& SpriteSetters() {
+    static std::vector<AnimTargets::SpriteSetter> v;
+    return v;
+}
+}  // namespace
+
+void AnimTargets::AddColorFinder(ColorFinder finder) {
+    if (finder) ColorFinders().push_back(std::move(finder));
+}
+
+void AnimTargets::AddSpriteSetter(SpriteSetter setter) {
+    if (setter) SpriteSetters().push_back(std::move(setter));
+}
+
+std::optional<AnimTargets::ColorAccess> AnimTargets::FindColor(GameObject& obj) {
+    auto& f = ColorFinders();
+    for (auto it = f.rbegin(); it != f.rend(); ++it)
+        if (auto a = (*it)(obj)) return a;
+    return std::nullopt;
+}
+
+bool AnimTargets::SetSprite(GameObject& obj, const std::any& sprite) {
+    auto& s = SpriteSetters();
+    for (auto it = s.rbegin(); it != s.rend(); ++it)
+        if ((*it)(obj, sprite)) return true;
+    return false;
+}
+
+}  // namespace engine
