@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Texture.h"
 
@@ -32,12 +33,11 @@ void GifPreviewPlayer::ShowNext() {
     pixels.width = f.width;
     pixels.height = f.height;
     pixels.rgba = f.rgba;
-    if (!m_texture) {
+    if (!m_texture)
         m_texture = Texture::FromBitmap(std::move(pixels), "gif-preview");
-        Attach();
-    } else {
+    else
         m_texture->SetPixels(std::move(pixels));
-    }
+    Attach();
     const double seconds = std::max(static_cast<double>(minimumFrameSeconds),
                                     m_decoder.delay(m_decoder.current()) / 100.0);
     const double now = Time::realtimeSinceStartup();
@@ -46,7 +46,10 @@ void GifPreviewPlayer::ShowNext() {
         (m_frameEnds > 0 && now - m_frameEnds < seconds) ? m_frameEnds + seconds : now + seconds;
 }
 
-void GifPreviewPlayer::Attach() {}
+void GifPreviewPlayer::Attach() {
+    RawImage* target = image ? image.get() : GetComponent<RawImage>();
+    if (target && target->texture != m_texture) target->texture = m_texture;
+}
 
 void GifPreviewPlayer::Update() {
     if (!m_playing || m_decoder.frameCount() <= 0) return;

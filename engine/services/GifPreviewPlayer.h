@@ -1,21 +1,22 @@
 #pragma once
 // Plays a GIF file in the UI, looping: frames are decoded one at a time with giflib (the file's
 // index data is held, one byte per pixel per frame, plus one RGBA canvas) and shown through a
-// texture that a UI image on the same object displays.
+// texture that a UI RawImage displays: `image`, or else a RawImage on the same object.
 #include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/gif/GifDecoder.h"
+#include "engine/ui/RawImage.h"
 
 namespace engine {
-
-class Texture;
 
 class GifPreviewPlayer : public Component {
   public:
     /// Delay used for frames whose GIF delay is 0 or 1 hundredth (as browsers do), in seconds.
     float minimumFrameSeconds = 0.02f;
+    /// The UI image that shows the frames (set by the scene); null: a RawImage on this object.
+    Ref<RawImage> image;
 
     GifPreviewPlayer() = default;
     GifPreviewPlayer(const GifPreviewPlayer&) = delete;

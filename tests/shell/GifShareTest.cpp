@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RawImage.h"
 #include "shell/GifShare.h"
 
 using namespace engine;
@@ -33,7 +34,9 @@ class GifShareTest : public ::testing::Test {
             auto* share = host->AddComponent<GifShare>();
             share->GeneratingPreviewMsg = NewObject("GeneratingPreviewMsg");
             share->ShareButton = NewObject("ShareButton");
-            share->_capturePreview = NewObject("Preview")->AddComponent<GifPreviewPlayer>();
+            auto* preview = NewObject("Preview");
+            preview->AddComponent<RawImage>();
+            share->_capturePreview = preview->AddComponent<GifPreviewPlayer>();
         });
         eng.SetSceneList({"Game"});
         StartGame();
@@ -96,6 +99,7 @@ TEST_F(GifShareTest, RecordsAGameAndShowsTheShareButtonOnlyOnceTheGifIsReady) {
 
     GifPreviewPlayer* preview = share->_capturePreview.get();
     ASSERT_TRUE(preview->isPlaying());
+    EXPECT_EQ(preview->GetComponent<RawImage>()->texture, preview->texture());
     const int first = preview->currentFrame();
     eng.RunFrames(12);
     EXPECT_NE(preview->currentFrame(), first) << "the preview plays";

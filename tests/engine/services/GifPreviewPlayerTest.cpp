@@ -8,6 +8,7 @@
 #include "engine/gif/GifEncoder.h"
 #include "engine/render/Texture.h"
 #include "engine/services/GifPreviewPlayer.h"
+#include "engine/ui/RawImage.h"
 
 using namespace engine;
 
@@ -40,9 +41,12 @@ TEST(GifPreviewPlayer, PlaysEveryFrameInTimeAndLoops) {
     Engine eng;
     const std::string path =
         WriteClip(std::string(MUGLOO_BINARY_DIR) + "/gif-preview-test.gif", {0, 120, 250});
-    auto* player = eng.CreateObject("Preview")->AddComponent<GifPreviewPlayer>();
+    auto* go = eng.CreateObject("Preview");
+    auto* raw = go->AddComponent<RawImage>();
+    auto* player = go->AddComponent<GifPreviewPlayer>();
     ASSERT_TRUE(player->Play(path));
     ASSERT_TRUE(player->texture());
+    EXPECT_EQ(raw->texture, player->texture()) << "shown in the UI image";
     std::vector<int> shown;
     std::vector<int> reds;
     for (int i = 0; i < 45; ++i) {  // 0.75 s: frames of 0.1 s start at 0, 0.1, ... 0.7
