@@ -18,6 +18,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/PickerAnswers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using app::Runner;
@@ -180,6 +183,35 @@ TEST_F(RunnerTest, PressingAButtonByNameShowsItsEffectInTheDump) {
     // Each dump holds the log lines since the previous one.
     EXPECT_EQ(after["log"], Json::array({"OnClickStart clicked"}));
     for (const Json& line : before["log"]) EXPECT_NE(line, "OnClickStart clicked");
+}
+
+TEST_F(RunnerTest, TheUisButtonTextAndDropdownWorkByName) {
+    engine.RegisterScene("UiScene", [] {
+        GameObject* canvas = NewObject("Canvas");
+        auto* label = NewObject("InfoText", &canvas->transform())->AddComponent<Text>();
+        label->text = "Press start";
+        auto* start = NewObject("OnClickStart", &canvas->transform())->AddComponent<Button>();
+        Ref<Text> shown = label;
+        start->onClick.Subscribe(*label, [shown] {
+            if (shown) shown->text = "Started";
+        });
+        auto* age = NewObject("ageDropdown", &canvas->transform())->AddComponent<Dropdown>();
+        age->options = {"under 13", "13 to 15", "16 or older"};
+        age->onValueChanged.Subscribe(*label, [shown](int i) {
+            if (shown) shown->text = "age " + std::to_string(i);
+        });
+    });
+    ScriptResult r = Run("load UiScene\npress OnClickStart\ndump " + Path("a.json") +
+                         "\nselect ageDropdown 2\ndump " + Path("b.json") + "\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    const Json dumpA = ReadJson("a.json"), dumpB = ReadJson("b.json");
+    const Json* a = FindObject(dumpA, "Canvas/InfoText");
+    const Json* b = FindObject(dumpB, "Canvas/InfoText");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)["text"], "Started");
+    EXPECT_EQ((*b)["text"], "age 2");
+    EXPECT_NE(std::find((*a)["components"].begin(), (*a)["components"].end(), "Text"),
+              (*a)["components"].end());
 }
 
 TEST_F(RunnerTest, AScriptErrorStopsTheRunWithStatus2AndNamesTheLine) {
