@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/anim/RenderBindings.h"
+
 namespace engine {
 
 namespace {
@@ -27,14 +29,14 @@ std::optional<AnimTargets::ColorAccess> AnimTargets::FindColor(GameObject& obj) 
     auto& f = ColorFinders();
     for (auto it = f.rbegin(); it != f.rend(); ++it)
         if (auto a = (*it)(obj)) return a;
-    return std::nullopt;
+    return RenderBindings::FindColor(obj);
 }
 
 bool AnimTargets::SetSprite(GameObject& obj, const std::any& sprite) {
     auto& s = SpriteSetters();
     for (auto it = s.rbegin(); it != s.rend(); ++it)
         if ((*it)(obj, sprite)) return true;
-    return false;
+    return RenderBindings::SetSprite(obj, sprite);
 }
 
 }  // namespace engine

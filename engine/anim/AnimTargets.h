@@ -1,7 +1,8 @@
 #pragma once
 // How tweens and animation clips reach the colour and picture of an object: small setter
 // bindings looked up per object. A module with a coloured component registers a finder for it;
-// the first finder that recognises an object wins, newest first.
+// the first finder that recognises an object wins, newest first, and the built-in bindings
+// (RenderBindings: sprite renderers, UI graphics and images, text meshes) come last.
 #include <any>
 #include <functional>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace engine {
 
 class AnimTargets {
-public:
+  public:
     /// Reads and writes one object's colour.
     struct ColorAccess {
         std::function<Color()> get;

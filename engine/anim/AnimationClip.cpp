@@ -58,9 +58,8 @@ AnimationClip& AnimationClip::Float(const std::string& nm, float time, float val
 }
 AnimationClip& AnimationClip::Event(float time, const std::string& operation) {
     AnimationEvent e{std::clamp(time, 0.0f, length), operation};
-    auto it = std::upper_bound(
-        m_events.begin(), m_events.end(), e.time,
-        [](float t, const AnimationEvent& ev) { return t < ev.time; });
+    auto it = std::upper_bound(m_events.begin(), m_events.end(), e.time,
+                               [](float t, const AnimationEvent& ev) { return t < ev.time; });
     m_events.insert(it, std::move(e));
     return *this;
 }
@@ -91,9 +90,15 @@ void AnimationClip::Sample(GameObject& root, float time) const {
         auto lerp = [k](float x, float y) { return x + (y - x) * k; };
         const Vec3 v{lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.z, b.z)};
         switch (tr.property) {
-            case Property::Position: target->transform().SetLocalPosition(v); break;
-            case Property::Rotation: target->transform().SetLocalEulerAngles(v); break;
-            case Property::Scale: target->transform().SetLocalScale(v); break;
+            case Property::Position:
+                target->transform().SetLocalPosition(v);
+                break;
+            case Property::Rotation:
+                target->transform().SetLocalEulerAngles(v);
+                break;
+            case Property::Scale:
+                target->transform().SetLocalScale(v);
+                break;
             case Property::Color:
                 if (auto c = AnimTargets::FindColor(*target))
                     c->set({v.x, v.y, v.z, lerp(a.w, b.w)});
@@ -101,7 +106,9 @@ void AnimationClip::Sample(GameObject& root, float time) const {
             case Property::Active:
                 if (target != &root || a.x >= 0.5f) target->SetActive(a.x >= 0.5f);
                 break;
-            case Property::Sprite: AnimTargets::SetSprite(*target, a.sprite); break;
+            case Property::Sprite:
+                AnimTargets::SetSprite(*target, a.sprite);
+                break;
             case Property::Float:
                 if (tr.floatSetter) tr.floatSetter(*target, v.x);
                 break;

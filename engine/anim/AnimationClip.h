@@ -11,6 +11,8 @@
 // to the parent and interpolate linearly between keys; colour interpolates and goes through
 // the object's colour binding (AnimTargets); sprites and active flags step (the last key at or
 // before the time holds). Before the first key the first holds, after the last the last.
+// An Active track on the animated object itself only ever switches it on (switching it off
+// would stop its own animator); on descendants it switches both ways.
 // Events call the operation of that name on every component of the animated object
 // (GameObject::SendMessage) when playback passes their time.
 #include <any>
@@ -25,7 +27,7 @@
 namespace engine {
 
 class AnimationClip {
-public:
+  public:
     /// What a track drives.
     enum class Property { Position, Rotation, Scale, Color, Active, Sprite, Float };
     /// A key: a time in seconds and a value (vector for Position/Rotation/Scale, colour as
@@ -36,11 +38,11 @@ public:
         std::any sprite;
     };
     struct Track {
-        std::string path;     // descendant path from the animated object; "" for itself
+        std::string path;  // descendant path from the animated object; "" for itself
         Property property = Property::Position;
-        std::string name;     // Float tracks: the binding name
+        std::string name;                                     // Float tracks: the binding name
         std::function<void(GameObject&, float)> floatSetter;  // Float tracks
-        std::vector<Key> keys;  // sorted by time
+        std::vector<Key> keys;                                // sorted by time
     };
     struct AnimationEvent {
         float time = 0;
@@ -80,7 +82,7 @@ public:
     const std::vector<Track>& tracks() const { return m_tracks; }
     const std::vector<AnimationEvent>& events() const { return m_events; }
 
-private:
+  private:
     Track& TrackFor(Property p, const std::string& path, const std::string& name = "");
     void AddKey(Track& t, Key k);
 

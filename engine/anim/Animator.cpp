@@ -50,7 +50,9 @@ void Animator::ApplyPose() {
     c.Sample(gameObject(), t);
 }
 
-void Animator::Sample(const AnimationClip& clip, float time) { clip.Sample(gameObject(), time); }
+void Animator::Sample(const AnimationClip& clip, float time) {
+    clip.Sample(gameObject(), time);
+}
 
 const float* Animator::Param(const std::string& name) const {
     if (controller != m_bound) {
@@ -119,12 +121,24 @@ bool Animator::Conditions(const Ctl::Transition& t) const {
         using M = Ctl::Condition::Mode;
         bool ok = false;
         switch (c.mode) {
-            case M::If: ok = v != 0; break;
-            case M::IfNot: ok = v == 0; break;
-            case M::Greater: ok = v > c.threshold; break;
-            case M::Less: ok = v < c.threshold; break;
-            case M::Equals: ok = static_cast<int>(v) == static_cast<int>(c.threshold); break;
-            case M::NotEqual: ok = static_cast<int>(v) != static_cast<int>(c.threshold); break;
+            case M::If:
+                ok = v != 0;
+                break;
+            case M::IfNot:
+                ok = v == 0;
+                break;
+            case M::Greater:
+                ok = v > c.threshold;
+                break;
+            case M::Less:
+                ok = v < c.threshold;
+                break;
+            case M::Equals:
+                ok = static_cast<int>(v) == static_cast<int>(c.threshold);
+                break;
+            case M::NotEqual:
+                ok = static_cast<int>(v) != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -134,7 +148,8 @@ bool Animator::Conditions(const Ctl::Transition& t) const {
 void Animator::Step(float seconds) {
     if (!Bind()) return;
     const unsigned entry = m_entries;
-    const float d = std::max(0.0f, seconds * std::max(0.0f, speed) * std::max(0.0f, m_state->speed));
+    const float d =
+        std::max(0.0f, seconds * std::max(0.0f, speed) * std::max(0.0f, m_state->speed));
     const float before = m_time;
     m_time += d;
 
@@ -144,7 +159,8 @@ void Animator::Step(float seconds) {
         const float len = c->length;
         if (c->loop) {
             const int firstPass = static_cast<int>(std::floor(before / len));
-            const int lastPass = std::min(static_cast<int>(std::floor(m_time / len)), firstPass + 64);
+            const int lastPass =
+                std::min(static_cast<int>(std::floor(m_time / len)), firstPass + 64);
             for (int p = firstPass; p <= lastPass; ++p) {
                 const float base = static_cast<float>(p) * len;
                 const float a = std::max(before, base) - base;

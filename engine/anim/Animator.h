@@ -18,7 +18,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     enum class UpdateMode {
         Normal,        // scaled time
         UnscaledTime,  // real game time, unaffected by time scale
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     bool Bind();
     void Enter(const AnimatorController::State* s, float normalizedTime);
     void ApplyPose();
@@ -70,7 +70,7 @@ private:
     std::unordered_map<std::string, float> m_params;
     const AnimatorController::State* m_state = nullptr;
     std::string m_stateName;
-    float m_time = 0;  // seconds into the current state, not wrapped
+    float m_time = 0;        // seconds into the current state, not wrapped
     unsigned m_entries = 0;  // bumped on every state entry, to notice changes made by events
 };
 

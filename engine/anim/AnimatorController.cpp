@@ -54,7 +54,9 @@ AnimatorController& AnimatorController::AddState(const std::string& name,
     return *this;
 }
 
-void AnimatorController::SetDefaultState(const std::string& name) { m_default = name; }
+void AnimatorController::SetDefaultState(const std::string& name) {
+    m_default = name;
+}
 
 AnimatorController& AnimatorController::AddParameter(const std::string& name, ParamType type,
                                                      float defaultValue) {

@@ -25,7 +25,7 @@
 namespace engine {
 
 class AnimatorController {
-public:
+  public:
     enum class ParamType { Trigger, Bool, Int, Float };
     struct Parameter {
         std::string name;
@@ -43,7 +43,7 @@ public:
         std::string to;
         std::vector<Condition> conditions;
         bool hasExitTime = false;
-        float exitTime = 1;  // normalised time of the source state
+        float exitTime = 1;                // normalised time of the source state
         bool canTransitionToSelf = false;  // any-state transitions only
 
         // Condition builders; each returns the transition for chaining.
@@ -86,7 +86,7 @@ public:
     const std::vector<Parameter>& parameters() const { return m_parameters; }
     const std::deque<Transition>& transitions() const { return m_transitions; }
 
-private:
+  private:
     std::vector<State> m_states;
     std::vector<Parameter> m_parameters;
     std::deque<Transition> m_transitions;  // a deque keeps references stable as it grows

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 // The end value is exact: k == 1 gives b itself, not a + (b - a).
-Vec3 LerpV(Vec3 a, Vec3 b, float k) { return k == 1 ? b : a + (b - a) * k; }
+Vec3 LerpV(Vec3 a, Vec3 b, float k) {
+    return k == 1 ? b : a + (b - a) * k;
+}
 engine::Color LerpC(engine::Color a, engine::Color b, float k) {
     if (k == 1) return b;
     return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
@@ -25,7 +27,10 @@ Tween ObjectTween(GameObject* obj, Vec3 to, float seconds, Get get, Set set,
     Ref<GameObject> ref(obj);
     auto from = std::make_shared<Vec3>();
     return make(
-        obj, seconds, [ref, from, get] { if (ref) *from = get(ref->transform()); },
+        obj, seconds,
+        [ref, from, get] {
+            if (ref) *from = get(ref->transform());
+        },
         [ref, from, to, set](float k) {
             if (ref) set(ref->transform(), LerpV(*from, to, k));
         });
@@ -96,7 +101,10 @@ Tween Tween::Color(GameObject* obj, engine::Color to, float seconds) {
     // The bindings reach components of the object; the Ref check keeps them from running
     // after it is gone.
     return Make(
-        obj, seconds, [ref, from, get] { if (ref) *from = get(); },
+        obj, seconds,
+        [ref, from, get] {
+            if (ref) *from = get();
+        },
         [ref, from, to, set](float k) {
             if (ref) set(LerpC(*from, to, k));
         });

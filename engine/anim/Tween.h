@@ -24,7 +24,7 @@
 namespace engine {
 
 class Tween {
-public:
+  public:
     using Id = uint64_t;
 
     /// An empty handle (no tween).
@@ -76,7 +76,7 @@ public:
     /// Cancels this tween, optionally completing it first.
     void Cancel(bool complete = false);
 
-private:
+  private:
     static Tween Make(const Object* owner, float seconds, std::function<void()> begin,
                       std::function<void(float)> apply);
     std::shared_ptr<TweenState> m_state;

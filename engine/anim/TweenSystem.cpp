@@ -12,10 +12,12 @@ namespace {
 // Progress shown at `t` (0..1) of loop number `loop`.
 float Progress(const TweenState& s, int loop, float t) {
     const bool backwards = s.loopType == LoopType::Yoyo && loop % 2 == 1;
-    return Easing::Evaluate(s.ease, backwards ? 1 - t : t) ;
+    return Easing::Evaluate(s.ease, backwards ? 1 - t : t);
 }
 
-bool Alive(const TweenState& s) { return !s.owned || s.owner; }
+bool Alive(const TweenState& s) {
+    return !s.owned || s.owner;
+}
 }  // namespace
 
 TweenSystem* TweenSystem::Current() {
@@ -29,9 +31,8 @@ void TweenSystem::Add(std::shared_ptr<TweenState> state) {
 }
 
 size_t TweenSystem::activeCount() const {
-    return static_cast<size_t>(std::count_if(m_tweens.begin(), m_tweens.end(), [](auto& s) {
-        return !s->done && Alive(*s);
-    }));
+    return static_cast<size_t>(std::count_if(m_tweens.begin(), m_tweens.end(),
+                                             [](auto& s) { return !s->done && Alive(*s); }));
 }
 
 void TweenSystem::Finish(TweenState& s, bool complete) {

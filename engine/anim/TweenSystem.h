@@ -10,7 +10,7 @@
 namespace engine {
 
 class TweenSystem : public Subsystem {
-public:
+  public:
     /// The current engine's tween system, or nullptr.
     static TweenSystem* Current();
 
@@ -30,7 +30,7 @@ public:
     /// Tweens still running.
     size_t activeCount() const;
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenState>> m_tweens;
     uint64_t m_nextId = 1;
 };

@@ -21,7 +21,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     if (s.size() < n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i])
+            return false;
     return true;
 }
 
@@ -29,8 +30,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
 std::vector<float> ToFloat(const Uint8* data, Uint32 len, const SDL_AudioSpec& spec, bool* ok) {
     *ok = false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                          spec.channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0)
         return {};
     std::vector<Uint8> buf(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
     std::memcpy(buf.data(), data, len);

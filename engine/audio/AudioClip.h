@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     std::string name;
 
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
@@ -41,7 +41,7 @@ public:
     /// Writes the clip as 16-bit PCM WAV, atomically; false with a log line on failure.
     bool SaveWav(const std::string& path) const;
 
-private:
+  private:
     std::vector<float> m_samples;
     int m_channels = 1;
     int m_rate = 44100;

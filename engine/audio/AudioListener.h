@@ -5,7 +5,7 @@
 namespace engine {
 
 class AudioListener {
-public:
+  public:
     /// Overall output gain in [0, 1]; 0 silences everything (values outside are clamped).
     /// Read by the audio thread, so it is atomic: `AudioListener::volume = 0;` mutes.
     static inline std::atomic<float> volume{1.0f};

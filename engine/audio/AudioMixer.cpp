@@ -16,8 +16,8 @@ float Gain(const AudioMixer::VoiceSettings& s) {
 
 AudioMixer::AudioMixer(int outputRate) : m_rate(std::max(1, outputRate)) {}
 
-AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip,
-                                      const VoiceSettings& s, double offsetSeconds) {
+AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& s,
+                                      double offsetSeconds) {
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(m_mutex);
     Voice v;
@@ -65,8 +65,8 @@ double AudioMixer::Position(VoiceId id) const {
 void AudioMixer::Seek(VoiceId id, double seconds) {
     std::lock_guard lock(m_mutex);
     if (auto* v = const_cast<Voice*>(Find(id)))
-        v->pos = std::clamp(seconds, 0.0, static_cast<double>(v->clip->length())) *
-                 v->clip->frequency();
+        v->pos =
+            std::clamp(seconds, 0.0, static_cast<double>(v->clip->length())) * v->clip->frequency();
 }
 
 size_t AudioMixer::activeVoices() const {
@@ -109,7 +109,8 @@ void AudioMixer::Mix(float* out, int frames) {
             if (i1 >= n) i1 = v.settings.loop ? 0 : i0;
             const float frac = static_cast<float>(v.pos - static_cast<double>(i0));
             const float k = (static_cast<float>(i) + 1.0f) * invFrames;
-            const float gain = (g0 + (target - g0) * k) * (masterStart + (master - masterStart) * k);
+            const float gain =
+                (g0 + (target - g0) * k) * (masterStart + (master - masterStart) * k);
             float l, r;
             if (ch == 1) {
                 l = r = s[i0] + (s[i1] - s[i0]) * frac;

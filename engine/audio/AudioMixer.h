@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioMixer {
-public:
+  public:
     /// How a voice plays; changed at any time with Set.
     struct VoiceSettings {
         float volume = 1;     // gain in [0, 1] (larger values are clamped)
@@ -47,13 +47,13 @@ public:
     /// AudioListener::volume and AudioListener::pause, and advances every voice.
     void Mix(float* out, int frames);
 
-private:
+  private:
     struct Voice {
         VoiceId id;
         std::shared_ptr<const AudioClip> clip;
         VoiceSettings settings;
-        double pos = 0;        // frames into the clip
-        float appliedGain = 0; // gain at the end of the last Mix, for ramps
+        double pos = 0;         // frames into the clip
+        float appliedGain = 0;  // gain at the end of the last Mix, for ramps
         bool ended = false;
     };
     const Voice* Find(VoiceId id) const;

@@ -18,7 +18,9 @@ AudioSource::AudioSource(const AudioSource& o)
       mute(o.mute),
       playOnAwake(o.playOnAwake) {}
 
-AudioSource::~AudioSource() { StopVoices(); }
+AudioSource::~AudioSource() {
+    StopVoices();
+}
 
 AudioMixer* AudioSource::Mixer() const {
     Engine* e = Engine::Current();
@@ -67,7 +69,9 @@ void AudioSource::StopVoices() {
     m_oneShots.clear();
 }
 
-void AudioSource::Stop() { StopVoices(); }
+void AudioSource::Stop() {
+    StopVoices();
+}
 
 void AudioSource::Pause() {
     if (!m_main) return;
@@ -113,8 +117,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { StopVoices(); }
+void AudioSource::OnDisable() {
+    StopVoices();
+}
 
-void AudioSource::LateUpdate() { Sync(); }
+void AudioSource::LateUpdate() {
+    Sync();
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     /// The main sound, for Play.
     std::shared_ptr<const AudioClip> clip;
     /// Gain in [0, 1] for the main sound and, multiplied by their scale, the one-shots.
@@ -53,7 +53,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     AudioMixer* Mixer() const;
     AudioMixer::VoiceSettings Settings(float scale, bool looping) const;
     void Sync();

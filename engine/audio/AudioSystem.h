@@ -22,7 +22,7 @@
 namespace engine {
 
 class AudioSystem : public Subsystem {
-public:
+  public:
     /// What advances playback.
     enum class Clock { Device, Game };
 
@@ -46,7 +46,7 @@ public:
     /// Game clock: mixes the frame's unscaled time.
     void Update() override;
 
-private:
+  private:
     bool TryOpen();
     static void HookCallback(void* self, unsigned char* stream, int len);
 

@@ -37,11 +37,16 @@ std::optional<bool> ParseBool(std::string_view s) {
 
 float Oscillator(SynthVoice::Wave w, float phase, float duty, float noise) {
     switch (w) {
-        case SynthVoice::Wave::Sine: return std::sin(kTwoPi * phase);
-        case SynthVoice::Wave::Square: return phase < duty ? 1.0f : -1.0f;
-        case SynthVoice::Wave::Saw: return 2.0f * phase - 1.0f;
-        case SynthVoice::Wave::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-        case SynthVoice::Wave::Noise: return noise;
+        case SynthVoice::Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case SynthVoice::Wave::Square:
+            return phase < duty ? 1.0f : -1.0f;
+        case SynthVoice::Wave::Saw:
+            return 2.0f * phase - 1.0f;
+        case SynthVoice::Wave::Triangle:
+            return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case SynthVoice::Wave::Noise:
+            return noise;
     }
     return 0;
 }
@@ -171,8 +176,10 @@ std::optional<Synth::Result> Synth::Render(std::string_view text, const std::str
         };
     };
     static const std::unordered_map<std::string_view, SynthVoice::Wave> kWaves = {
-        {"sine", SynthVoice::Wave::Sine},         {"square", SynthVoice::Wave::Square},
-        {"saw", SynthVoice::Wave::Saw},           {"triangle", SynthVoice::Wave::Triangle},
+        {"sine", SynthVoice::Wave::Sine},
+        {"square", SynthVoice::Wave::Square},
+        {"saw", SynthVoice::Wave::Saw},
+        {"triangle", SynthVoice::Wave::Triangle},
         {"noise", SynthVoice::Wave::Noise}};
     const std::unordered_map<std::string_view, Setter> voiceKeys = {
         {"wave",
@@ -339,8 +346,8 @@ std::optional<Synth::Result> Synth::Render(std::string_view text, const std::str
     r.loop = g.loop;
     const bool song = longest > 0;
     if (song) {
-        const size_t loopFrames =
-            static_cast<size_t>(std::lround(longest * stepSeconds * static_cast<float>(sampleRate)));
+        const size_t loopFrames = static_cast<size_t>(
+            std::lround(longest * stepSeconds * static_cast<float>(sampleRate)));
         r.samples.assign(loopFrames, 0.0f);
     }
     uint32_t seed = g.seed;

@@ -42,27 +42,27 @@ namespace engine {
 struct SynthVoice {
     enum class Wave { Sine, Square, Saw, Triangle, Noise };
     Wave wave = Wave::Square;
-    float freq = 440;          // Hz at the start
-    float freqEnd = -1;        // Hz at the end of the slide; < 0: no slide
-    float slide = -1;          // seconds to reach freqEnd; < 0: the whole note
-    float attack = 0.005f;     // seconds
-    float decay = 0.05f;       // seconds
-    float sustain = 0.6f;      // level in [0, 1]
-    float release = 0.05f;     // seconds
-    float duration = -1;       // seconds including release; < 0: from the pattern (tracks)
-    float volume = 0.5f;       // gain
-    float duty = 0.5f;         // square pulse width
-    float vibrato = 0;         // semitones
-    float vibratoRate = 6;     // Hz
+    float freq = 440;             // Hz at the start
+    float freqEnd = -1;           // Hz at the end of the slide; < 0: no slide
+    float slide = -1;             // seconds to reach freqEnd; < 0: the whole note
+    float attack = 0.005f;        // seconds
+    float decay = 0.05f;          // seconds
+    float sustain = 0.6f;         // level in [0, 1]
+    float release = 0.05f;        // seconds
+    float duration = -1;          // seconds including release; < 0: from the pattern (tracks)
+    float volume = 0.5f;          // gain
+    float duty = 0.5f;            // square pulse width
+    float vibrato = 0;            // semitones
+    float vibratoRate = 6;        // Hz
     std::vector<float> arpeggio;  // semitone offsets
-    float arpStep = 0.06f;     // seconds per arpeggio step
-    bool arpLoop = true;       // false: stay on the last offset
-    float lowpass = 0;         // Hz; 0 is off
-    float echo = 0;            // feedback in [0, 0.9]
-    float echoDelay = 0.12f;   // seconds
-    float start = 0;           // seconds (effect layers)
-    float gate = 0.85f;        // held fraction of a note's steps (tracks)
-    std::string pattern;       // sequencer steps (tracks); empty for effect layers
+    float arpStep = 0.06f;        // seconds per arpeggio step
+    bool arpLoop = true;          // false: stay on the last offset
+    float lowpass = 0;            // Hz; 0 is off
+    float echo = 0;               // feedback in [0, 0.9]
+    float echoDelay = 0.12f;      // seconds
+    float start = 0;              // seconds (effect layers)
+    float gate = 0.85f;           // held fraction of a note's steps (tracks)
+    std::string pattern;          // sequencer steps (tracks); empty for effect layers
 
     /// Adds this voice, playing `baseFreq` (Hz; <= 0 uses `freq`) for `gateSeconds` before its
     /// release (< 0: `duration` - release), into `out` (mono) from frame `at`. Frames past the
@@ -75,12 +75,12 @@ struct SynthVoice {
 
 /// Parses parameter files and renders them to mono samples.
 class Synth {
-public:
+  public:
     /// A rendered sound.
     struct Result {
         std::vector<float> samples;  // mono, in [-1, 1]
         int sampleRate = 44100;
-        bool loop = false;           // the file asked to be played as a loop
+        bool loop = false;  // the file asked to be played as a loop
     };
     /// Renders the parameter text; `origin` names it in log lines. Nullopt (with a log line)
     /// when it has no voice that makes sound.

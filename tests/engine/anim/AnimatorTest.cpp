@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 // Counts the animation events it receives.
 class Listener : public Component {
-public:
+  public:
     int hits = 0, ends = 0;
     Listener() {
         ExposeOperation("Hit", &Listener::Hit);
@@ -29,7 +29,7 @@ std::shared_ptr<AnimationClip> Clip(const char* name, float length, bool loop, f
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     Engine eng;
     std::shared_ptr<AnimatorController> ctl = std::make_shared<AnimatorController>();
     GameObject* obj = NewObject("Chef");

@@ -14,13 +14,20 @@ TEST(EaseTest, EndpointsAndMidpoints) {
         Ease ease;
         float at25, at50;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.5f},        {Ease::InQuad, 0.0625f, 0.25f},
-        {Ease::OutQuad, 0.4375f, 0.75f},    {Ease::InOutQuad, 0.125f, 0.5f},
-        {Ease::InCubic, 0.015625f, 0.125f}, {Ease::OutCubic, 0.578125f, 0.875f},
-        {Ease::InOutCubic, 0.0625f, 0.5f},  {Ease::InSine, 0.0761205f, 0.2928932f},
-        {Ease::OutSine, 0.3826834f, 0.7071068f}, {Ease::InOutSine, 0.1464466f, 0.5f},
-        {Ease::InBack, -0.0641366f, -0.0876975f}, {Ease::OutBack, 0.8174097f, 1.0876975f},
-        {Ease::InOutBack, -0.0996818f, 0.5f}, {Ease::OutElastic, 0.9116117f, 1.0156250f},
+        {Ease::Linear, 0.25f, 0.5f},
+        {Ease::InQuad, 0.0625f, 0.25f},
+        {Ease::OutQuad, 0.4375f, 0.75f},
+        {Ease::InOutQuad, 0.125f, 0.5f},
+        {Ease::InCubic, 0.015625f, 0.125f},
+        {Ease::OutCubic, 0.578125f, 0.875f},
+        {Ease::InOutCubic, 0.0625f, 0.5f},
+        {Ease::InSine, 0.0761205f, 0.2928932f},
+        {Ease::OutSine, 0.3826834f, 0.7071068f},
+        {Ease::InOutSine, 0.1464466f, 0.5f},
+        {Ease::InBack, -0.0641366f, -0.0876975f},
+        {Ease::OutBack, 0.8174097f, 1.0876975f},
+        {Ease::InOutBack, -0.0996818f, 0.5f},
+        {Ease::OutElastic, 0.9116117f, 1.0156250f},
         {Ease::OutBounce, 0.4726563f, 0.765625f},
     };
     for (const auto& c : cases) {
@@ -37,12 +44,12 @@ TEST(EaseTest, EndpointsAndMidpoints) {
 namespace {
 // A component with a colour, reached through a registered binding.
 class Tinted : public Component {
-public:
+  public:
     Color color = Color::white();
 };
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         AnimTargets::AddColorFinder([](GameObject& o) -> std::optional<AnimTargets::ColorAccess> {
             auto* t = o.GetComponent<Tinted>();
@@ -156,8 +163,9 @@ TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
     int completed = 0;
     float v = 0;
     Tween move = Tween::Move(a, {1, 1, 0}, 1).OnComplete([&] { ++completed; });
-    Tween value = Tween::Value(owner, 0, 1, 1, [&v, owner](float x) { v = x + owner->color.r; })
-                      .OnComplete([&] { ++completed; });
+    Tween value = Tween::Value(owner, 0, 1, 1, [&v, owner](float x) {
+                      v = x + owner->color.r;
+                  }).OnComplete([&] { ++completed; });
     Run(2);
     Destroy(a);
     Destroy(&owner->gameObject());

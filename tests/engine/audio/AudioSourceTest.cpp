@@ -20,10 +20,10 @@ using namespace engine;
 
 namespace {
 std::shared_ptr<const AudioClip> Tone(float seconds, float freq = 440) {
-    return AudioClip::Synthesize("wave = sine\nfreq = " + std::to_string(freq) +
-                                     "\nattack = 0\nsustain = 1\nrelease = 0\nduration = " +
-                                     std::to_string(seconds) + "\n",
-                                 "tone");
+    return AudioClip::Synthesize(
+        "wave = sine\nfreq = " + std::to_string(freq) +
+            "\nattack = 0\nsustain = 1\nrelease = 0\nduration = " + std::to_string(seconds) + "\n",
+        "tone");
 }
 float Rms(const std::vector<float>& s) {
     double sum = 0;
@@ -73,7 +73,7 @@ TEST(AudioMixerTest, PitchLoopVolumeAndListener) {
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     Engine eng;
     AudioSystem* audio = eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
     std::shared_ptr<const AudioClip> clip = Tone(0.5f);

@@ -33,7 +33,8 @@ TEST(SynthTest, EffectLengthFollowsDurationAndIsAudible) {
     EXPECT_LE(Peak(r->samples), 1.0f);
     // A 440 Hz sine crosses zero upwards about 440 times a second.
     int up = 0;
-    for (size_t i = 1; i < r->samples.size(); ++i) up += r->samples[i - 1] < 0 && r->samples[i] >= 0;
+    for (size_t i = 1; i < r->samples.size(); ++i)
+        up += r->samples[i - 1] < 0 && r->samples[i] >= 0;
     EXPECT_NEAR(up, 110, 2);
     // The release ends in silence.
     EXPECT_LT(std::fabs(r->samples.back()), 0.01f);
@@ -63,8 +64,8 @@ TEST(SynthTest, NoteNames) {
     struct Case {
         const char* name;
         float hz;
-    } cases[] = {{"A4", 440.0f}, {"C4", 261.63f}, {"F#4", 369.99f}, {"Bb3", 233.08f},
-                 {"C6", 1046.5f}, {"a2", 110.0f}};
+    } cases[] = {{"A4", 440.0f},   {"C4", 261.63f}, {"F#4", 369.99f},
+                 {"Bb3", 233.08f}, {"C6", 1046.5f}, {"a2", 110.0f}};
     for (auto& c : cases) {
         auto f = Synth::NoteFrequency(c.name);
         ASSERT_TRUE(f) << c.name;
@@ -76,8 +77,8 @@ TEST(SynthTest, NoteNames) {
 
 TEST(SynthTest, BadLinesAreLoggedAndSkipped) {
     Debug::Clear();
-    auto r = Synth::Render(
-        "wave = kazoo\nfreq = fast\nbogus = 1\nno equals sign\nduration = 0.1\n", "t.sfx");
+    auto r = Synth::Render("wave = kazoo\nfreq = fast\nbogus = 1\nno equals sign\nduration = 0.1\n",
+                           "t.sfx");
     ASSERT_TRUE(r) << "the good keys still make a sound";
     EXPECT_EQ(r->samples.size(), 4410u);
     EXPECT_TRUE(Debug::Contains("t.sfx:1: bad value for wave"));
