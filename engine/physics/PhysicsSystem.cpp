@@ -18,6 +18,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -1125,7 +1126,9 @@ void PhysicsSystem::HandlePointers() {
     const std::vector<Touch> touches = Input::touches();  // handlers may feed input
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
-            if (pointerOverUI && pointerOverUI(t.position)) continue;
+            const bool ui = pointerOverUI ? pointerOverUI(t.position)
+                                          : EventSystem::IsPointerOverUI(t.position);
+            if (ui) continue;
             const Vec2 world =
                 screenToWorld ? screenToWorld(t.position) : MainCameraScreenToWorld(t.position);
             const auto hits = OverlapPointAll(world, Physics2D::DefaultRaycastLayers);

@@ -54,10 +54,8 @@ class PhysicsSystem : public Subsystem {
 
     // Pointer hooks. The press handling converts screen pixels (from the bottom left) to world
     // metres with `screenToWorld` and skips presses the user interface takes (`pointerOverUI`).
-    // Unset `screenToWorld` uses Camera::main() (or DefaultScreenToWorld without a camera).
-    // HOOK: the physics module does not link the UI module, so the app plugs the UI in:
-    //     physics->pointerOverUI = &EventSystem::IsPointerOverUI;
-    // Unset, no press is taken by the UI.
+    // Unset, they are Camera::main()'s conversion (DefaultScreenToWorld without a camera) and
+    // EventSystem::IsPointerOverUI; set them for another camera or UI.
     std::function<Vec2(Vec2 screenPixels)> screenToWorld;
     std::function<bool(Vec2 screenPixels)> pointerOverUI;
     /// Camera::main()'s conversion, or DefaultScreenToWorld when there is no camera.

@@ -5,6 +5,10 @@
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace physics_test;
 
@@ -104,4 +108,21 @@ TEST_F(PointerTest, MainCameraConvertsTheTouchPoint) {
     EXPECT_EQ(calls, V{}) << "the camera looks at x = 20, not at the origin";
     Tap({96, 50}, {96, 50});  // 0.92 m right of the camera
     EXPECT_EQ(calls, (V{"Far.Down", "Far.Up", "Far.UpAsButton"}));
+}
+
+TEST_F(PointerTest, PressesOverTheUserInterfaceStayWithIt) {
+    using V = std::vector<std::string>;
+    eng.AddSubsystem(Renderer::CreateHeadless(100, 100));
+    Target("A", {0, 0});
+    auto* canvasGo = NewObject("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto* panel = NewObject("Panel", &canvasGo->transform());
+    panel->AddComponent<RectTransform>()->StretchToParent();
+    panel->AddComponent<Image>();
+    eng.Tick(1.0 / 60);  // lays the canvas out
+    Tap({52, 52}, {52, 52});
+    EXPECT_EQ(calls, V{});
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Tap({52, 52}, {52, 52});
+    EXPECT_EQ(calls, (V{"A.Down", "A.Up", "A.UpAsButton"}));
 }
