@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/AdsNetwork.h"
 #include "engine/services/GestureSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -121,6 +122,7 @@ int Run(const Options& o) {
     engine::Application::SetHeadless(o.headless);
     if (!o.dataDir.empty()) engine::Application::SetDataDirectory(o.dataDir);
     engine::Random::InitState(o.seed);
+    engine::AdsNetwork::SetMode(o.ads);
     // No sound card is touched headless (a driver the user chose, e.g. disk, is kept).
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -154,7 +156,8 @@ int Run(const Options& o) {
     }
     prefs.Save();
     engine::PlayerPrefs::Use(nullptr);
-    return status;
+    // Stopped by Ctrl-C or a kill: what was saved is kept, but the run did not finish.
+    return g_stopSignal ? 130 : status;
 }
 
 }  // namespace app
