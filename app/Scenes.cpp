@@ -1,13 +1,17 @@
 #include "app/Scenes.h"
 
+#include "characters/CharacterScenes.h"
 #include "engine/Engine.h"
+#include "shell/HomeScene.h"
+#include "shell/ShellScenes.h"
 
 namespace app {
 
 void RegisterAll(engine::Engine& engine) {
-    // Until the shell lands, the preload scene is empty and leads nowhere.
-    engine.RegisterScene(kPreloadScene, [] {});
-    engine.SetSceneList({kPreloadScene});
+    // The preload scene first: position 0 is where the app starts.
+    shell::RegisterShellScenes(engine, kPreloadScene);
+    shell::RegisterHomeScene(engine);
+    characters::RegisterScenes(engine);
 }
 
 }  // namespace app

@@ -25,13 +25,19 @@ SpritePtr UiSprite(const std::string& asset) {
     return Sprite::Load(asset, 100, 0, 1.5f);
 }
 
-SpritePtr SlicedSprite(const std::string& asset, float border) {
+SpritePtr SlicedSprite(const std::string& asset, float left, float bottom, float right, float top) {
     SpritePtr s = UiSprite(asset);
     if (s) {
         const float scale = s->pixelsPerUnit / 100.0f;  // texture pixels per canvas unit
-        s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border * scale;
+        s->borderLeft = left * scale;
+        s->borderBottom = bottom * scale;
+        s->borderRight = right * scale;
+        s->borderTop = top * scale;
     }
     return s;
+}
+SpritePtr SlicedSprite(const std::string& asset, float border) {
+    return SlicedSprite(asset, border, border, border, border);
 }
 }  // namespace
 
@@ -80,6 +86,16 @@ Image* Card(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Co
     img->sprite = SlicedSprite("ui/panel.svg", 90);
     img->type = Image::Type::Sliced;
     img->color = tint;
+    return img;
+}
+
+Image* Bubble(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject* o = NewObject(name, &parent->transform());
+    Rect(o, pos, size);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = SlicedSprite("ui/speech_bubble.svg", 180, 76, 60, 56);
+    img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
     return img;
 }
 

@@ -51,6 +51,9 @@ engine::Image* Picture(engine::GameObject* parent, const std::string& name,
 /// A rounded card (assets/ui/panel.svg, nine-sliced) of `size`.
 engine::Image* Card(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
                     engine::Vec2 size, engine::Color tint = engine::Color::white());
+/// A speech bubble (its tail at the bottom left) stretched to `size`.
+engine::Image* Bubble(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
+                      engine::Vec2 size);
 /// A label in DejaVu Sans Bold.
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
                     int fontSize, engine::Vec2 pos, engine::Vec2 size,
