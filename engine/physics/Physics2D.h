@@ -35,7 +35,7 @@ class Physics2D {
     static constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    /// Gravity in m/s² (default (0, -9.81)).
+    /// Gravity in m/s² (default (0, -9.81), restored when a scene is left).
     static Vec2 gravity();
     static void SetGravity(Vec2 g);
 
@@ -69,7 +69,8 @@ class Physics2D {
     /// The topmost collider overlapping the circle, or nullptr.
     static Collider2D* OverlapCircle(Vec2 point, float radius,
                                      int layerMask = DefaultRaycastLayers);
-    /// Whether any collider (of any layer) lies at the world point, for taps.
+    /// Whether any collider (of any layer; triggers as queriesHitTriggers says) lies at the
+    /// world point (metres), for taps.
     static bool AnyColliderAt(Vec2 world);
 
   private:

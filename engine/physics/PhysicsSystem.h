@@ -40,7 +40,8 @@ class PhysicsSystem : public Subsystem {
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
     // World settings.
-    /// Gravity in m/s²; (0, -9.81) unless a scene sets another.
+    /// Gravity in m/s²; (0, -9.81) unless a scene sets another (it goes back to the default
+    /// when a scene is left).
     Vec2 gravity() const;
     void SetGravity(Vec2 g);
     bool queriesHitTriggers = true;       // queries find trigger colliders too
