@@ -102,7 +102,10 @@ void GifRecorder::Stop() {
     m_recording = false;
 }
 
-void GifRecorder::OnEnable() {
+void GifRecorder::OnEnable() { ConnectToRenderer(); }
+
+void GifRecorder::ConnectToRenderer() {
+    if (m_frameDrawn.connected()) return;
     if (Renderer* r = Renderer::Current())
         m_frameDrawn = r->frameDrawn.Subscribe(*this, [this] { OnFrameDrawn(); });
 }
@@ -175,6 +178,8 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
 }
 
 void GifRecorder::Update() {
+    // A renderer made (or replaced) after this was enabled is picked up here.
+    if (m_recording) ConnectToRenderer();
     if (!m_job || !m_job->done) return;
     std::shared_ptr<Job> job = std::move(m_job);
     job->thread.join();

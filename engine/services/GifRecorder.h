@@ -93,6 +93,7 @@ class GifRecorder : public Component {
   private:
     struct Job;
     void OnFrameDrawn();
+    void ConnectToRenderer();
     void ApplySettings();
 
     GifFrameRing m_ring{150, 270};

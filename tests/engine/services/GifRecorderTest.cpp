@@ -145,3 +145,13 @@ TEST_F(GifRecorderTest, DestroyedWhileGeneratingNeverCallsBack) {
     eng.RunFrames(5);
     EXPECT_FALSE(called);
 }
+
+TEST(GifRecorderLateRenderer, PicksUpARendererMadeAfterItWasEnabled) {
+    Engine eng;
+    auto* rec = eng.CreateObject("Recorder")->AddComponent<GifRecorder>();
+    eng.Tick(1.0 / 60);
+    eng.AddSubsystem(Renderer::CreateHeadless(40, 80));
+    rec->Record();
+    eng.RunFrames(30);
+    EXPECT_GT(rec->frameCount(), 5u);
+}
