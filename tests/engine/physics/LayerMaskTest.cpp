@@ -4,7 +4,10 @@
 using namespace physics_test;
 
 TEST(LayerMask, NamesLayersAndBuildsMasksFromNames) {
-    Debug::Clear();  // the name table is process-wide: this test uses names no other test does
+    // The name table is process-wide: this test uses names no other test does, and unnames
+    // its layer first so that it can run again in the same process.
+    Debug::Clear();
+    LayerMask::SetLayerName(11, "");
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), Physics2D::IgnoreRaycastLayer);
     EXPECT_EQ(LayerMask::NameToLayer("Wall"), -1);
