@@ -82,8 +82,9 @@ int main() {
         std::vector<double> f;
         for (int i = 0; i < 500; ++i) f.push_back(TimeMs([&] { m.Mix(out.data(), 1024); }));
         const double bufferMs = 1024.0 / 44100 * 1000;
-        std::printf("mixing 32 voices, 1024 frames: median %.3f ms (%.1f%% of the %.1f ms buffer)\n",
-                    Median(f), 100 * Median(f) / bufferMs, bufferMs);
+        std::printf(
+            "mixing 32 voices, 1024 frames: median %.3f ms (%.1f%% of the %.1f ms buffer)\n",
+            Median(f), 100 * Median(f) / bufferMs, bufferMs);
     }
     for (const char* name : {"home_loop", "arcade_loop", "kitchen_loop"}) {
         auto text = Files::ReadAll(Application::Asset(std::string("sounds/") + name + ".mus"));

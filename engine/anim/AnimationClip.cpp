@@ -48,6 +48,12 @@ AnimationClip& AnimationClip::Sprite(float time, std::any sprite, const std::str
     AddKey(TrackFor(Property::Sprite, path), {time, 0, 0, 0, 0, std::move(sprite)});
     return *this;
 }
+AnimationClip& AnimationClip::SpriteFrames(const std::vector<std::any>& frames, float fps,
+                                           const std::string& path) {
+    if (fps <= 0) return *this;
+    for (size_t i = 0; i < frames.size(); ++i) Sprite(static_cast<float>(i) / fps, frames[i], path);
+    return *this;
+}
 AnimationClip& AnimationClip::Float(const std::string& nm, float time, float value,
                                     std::function<void(GameObject&, float)> setter,
                                     const std::string& path) {

@@ -64,6 +64,9 @@ class AnimationClip {
     AnimationClip& Active(float time, bool active, const std::string& path = "");
     /// A picture (a SpritePtr for sprite renderers and images), shown through AnimTargets.
     AnimationClip& Sprite(float time, std::any sprite, const std::string& path = "");
+    /// A flip-book: `frames` shown one after another from time 0, `fps` frames per second.
+    AnimationClip& SpriteFrames(const std::vector<std::any>& frames, float fps,
+                                const std::string& path = "");
     /// A float driven through `setter` (set once per track `name` and path; later calls with
     /// the same name add keys).
     AnimationClip& Float(const std::string& name, float time, float value,

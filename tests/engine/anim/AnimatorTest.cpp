@@ -221,4 +221,11 @@ TEST(AnimationClipTest, TracksOnChildrenColourSpriteActiveAndFloat) {
     c.Sample(*root, 5.0f);
     EXPECT_EQ(arm->transform().localEulerAngles().z, 90.0f) << "time is clamped to the length";
     EXPECT_EQ(face->color, Color(1, 0, 0, 0));
+
+    AnimationClip book("book", 0.4f, true);
+    book.SpriteFrames({std::string("f0"), std::string("f1"), std::string("f2")}, 10, "Arm/Hand");
+    for (auto [t, want] : {std::pair{0.05f, "f0"}, {0.15f, "f1"}, {0.25f, "f2"}, {0.39f, "f2"}}) {
+        book.Sample(*root, t);
+        EXPECT_EQ(face->sprite, want) << t;
+    }
 }
