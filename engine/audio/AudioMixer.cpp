@@ -20,6 +20,12 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, con
                                       double offsetSeconds) {
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(m_mutex);
+    if (m_voices.size() >= kMaxVoices) {
+        // A game that fires sounds faster than they end must not grow the mix without bound.
+        auto oldest = std::find_if(m_voices.begin(), m_voices.end(),
+                                   [](const Voice& v) { return !v.settings.loop; });
+        m_voices.erase(oldest != m_voices.end() ? oldest : m_voices.begin());
+    }
     Voice v;
     v.id = m_next++;
     v.pos = std::clamp(offsetSeconds, 0.0, static_cast<double>(clip->length())) * clip->frequency();

@@ -26,6 +26,9 @@ class AudioMixer {
     /// `outputRate` in Hz.
     explicit AudioMixer(int outputRate = 44100);
 
+    /// Voices that can play at once; starting one more ends the oldest one that does not loop.
+    static constexpr size_t kMaxVoices = 64;
+
     /// Starts `clip` `offsetSeconds` into it; returns its id (0 if the clip is null or empty).
     VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& s,
                   double offsetSeconds = 0);

@@ -70,6 +70,18 @@ TEST(AudioMixerTest, PitchLoopVolumeAndListener) {
     MixFor(m, 1000);
     EXPECT_EQ(m.Position(full), at);
     EXPECT_EQ(m.Start(nullptr, {}), 0u);
+
+    // A flood of sounds is capped, dropping the oldest one-offs and keeping the loops.
+    m.StopAll();
+    auto music = m.Start(clip, {.loop = true});
+    AudioMixer::VoiceId first = 0;
+    for (size_t i = 0; i < AudioMixer::kMaxVoices + 5; ++i) {
+        auto id = m.Start(clip, {});
+        if (i == 0) first = id;
+    }
+    EXPECT_EQ(m.activeVoices(), AudioMixer::kMaxVoices);
+    EXPECT_TRUE(m.IsActive(music));
+    EXPECT_FALSE(m.IsActive(first));
 }
 
 class AudioSourceTest : public ::testing::Test {
