@@ -436,7 +436,7 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
         rt.ownBody = rt.body = m_world->CreateBody(&def);
     }
     b2FixtureDef fd;
-    fd.density = 1.0f;
+    fd.density = 0.0f;  // the body's mass is set by Rigidbody2D::ApplyMass
     fd.friction = std::max(0.0f, c->friction);
     fd.restitution = std::max(0.0f, c->bounciness);
     fd.isSensor = c->isTrigger;

@@ -188,21 +188,34 @@ void Rigidbody2D::ApplyMass() {
         m = 0.0001f;
     }
     // The shapes (at density 1) give the centre and the distribution; `mass` gives the total.
-    b->ResetMassData();
-    b2MassData md;
-    b->GetMassData(&md);
-    const float cc = b2Dot(md.center, md.center);
-    float centralI;
-    if (md.mass > 0 && b->GetFixtureList()) {
-        centralI = (md.I - md.mass * cc) * (m / md.mass);
-    } else {
-        md.center.SetZero();
-        centralI = m / 6.0f;  // as a 1 m square
+    // Fixtures carry density 0 so that Box2D never computes mass itself: its own computation
+    // asserts when rounding leaves no inertia (shapes far from the body's origin).
+    double area = 0, cx = 0, cy = 0, inertia = 0;  // inertia about the body origin
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData fm;
+        f->GetShape()->ComputeMass(&fm, 1.0f);
+        area += fm.mass;
+        cx += static_cast<double>(fm.mass) * fm.center.x;
+        cy += static_cast<double>(fm.mass) * fm.center.y;
+        inertia += fm.I;
     }
-    // Box2D asserts on a non-positive central inertia; keep clear of rounding.
-    centralI = std::max(centralI, 1e-5f * m * (1.0f + cc));
+    b2MassData md;
+    double centralI;
+    if (area > 0) {
+        cx /= area;
+        cy /= area;
+        centralI = (inertia - area * (cx * cx + cy * cy)) * (m / area);
+    } else {
+        cx = cy = 0;
+        centralI = m / 6.0;  // as a 1 m square
+    }
+    md.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+    const float cc = b2Dot(md.center, md.center);
+    // Box2D subtracts m·|c|² again in float and asserts on what is left: keep clear of rounding.
+    const float minI = 1e-5f * m * (1.0f + cc);
+    const float central = std::max(static_cast<float>(centralI), minI);
     md.mass = m;
-    md.I = centralI + m * b2Dot(md.center, md.center);
+    md.I = central + m * cc;
     b->SetMassData(&md);
 }
 

@@ -188,3 +188,19 @@ TEST_F(PhysicsTest, UnsimulatedBodyNeitherMovesNorIsFound) {
     Steps(20);
     EXPECT_LT(o->transform().position().y, -0.5f);
 }
+
+TEST_F(PhysicsTest, SmallShapesFarFromTheirBodyStillGetAMass) {
+    // Box2D's own mass computation asserts here (rounding leaves no rotational inertia).
+    auto* root = NewObject("Arm");
+    auto* rb = root->AddComponent<Rigidbody2D>();
+    for (float x : {300.0f, 301.0f}) {
+        auto* tip = NewObject("Tip", &root->transform());
+        tip->transform().SetLocalPosition({x, 0});
+        tip->AddComponent<BoxCollider2D>()->size = {0.02f, 0.02f};
+    }
+    Steps(5);
+    rb->AddTorque(1);
+    Steps(1);
+    EXPECT_TRUE(std::isfinite(rb->rotation()));
+    EXPECT_LT(root->transform().position().y, 0.0f);
+}
