@@ -54,7 +54,7 @@ engine::Camera* FramingCameras() {
     GameObject* main = engine::NewObject("Main Camera");
     main->tag = "MainCamera";
     auto* cam = main->AddComponent<engine::Camera>();
-    cam->backgroundColor = Color(1, 1, 1, 0);
+    cam->backgroundColor = Color(0, 0, 0, 0);
     cam->clearFlags = engine::Camera::ClearFlags::Nothing;
     return cam;
 }
