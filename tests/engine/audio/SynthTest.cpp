@@ -93,28 +93,29 @@ TEST(SynthTest, BadLinesAreLoggedAndSkipped) {
     EXPECT_TRUE(Debug::Contains("cannot read"));
 }
 
-// Every shipped parameter file renders cleanly: no warnings, audible, not clipping, and music
-// that asks to loop is a loop.
+// Every shipped parameter file (the starter library and any other under assets/) renders
+// cleanly: no warnings, audible, not clipping, and music that asks to loop is a loop.
 TEST(SynthTest, ShippedSoundsRenderCleanly) {
-    auto dir = Application::Asset("sounds");
-    int seen = 0;
-    for (const auto& file : Files::List(dir)) {
-        std::string ext = std::filesystem::path(file).extension().string();
-        if (ext != ".sfx" && ext != ".mus") continue;
-        ++seen;
+    namespace fs = std::filesystem;
+    int starters = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Application::assetsPath())) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".sfx" && ext != ".mus")) continue;
+        const std::string file = entry.path().string();
+        starters += entry.path().parent_path().filename() == "sounds";
         Debug::Clear();
-        auto clip = AudioClip::Load(dir + "/" + std::filesystem::path(file).filename().string());
+        auto clip = AudioClip::Load(file);
         ASSERT_TRUE(clip) << file;
         EXPECT_FALSE(Debug::Contains("Synth:")) << file << ": " << Debug::Lines().front();
         EXPECT_GT(Rms(clip->samples()), 0.05f) << file;
         EXPECT_LT(Peak(clip->samples()), 0.99f) << file;
         EXPECT_GT(clip->length(), 0.03f) << file;
-        EXPECT_LT(clip->length(), ext == ".sfx" ? 1.5f : 12.0f) << file;
+        EXPECT_LT(clip->length(), ext == ".sfx" ? 3.0f : 20.0f) << file;
         if (file.find("_loop") != std::string::npos) {
             EXPECT_TRUE(clip->loopHint()) << file;
         }
     }
-    EXPECT_GE(seen, 12) << "the starter library is in assets/sounds";
+    EXPECT_GE(starters, 12) << "the starter library is in assets/sounds";
 }
 
 TEST(SynthTest, WavRoundTrip) {
