@@ -1,5 +1,6 @@
 #include "shell/PreloadController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Debug.h"
@@ -15,13 +16,16 @@ PreloadController::PreloadController() {
     for (int i = 0; i < static_cast<int>(ageOptions.size()); ++i) ageOptions[i] = i + 1;
     ExposeOperation("gdprClickYes", &PreloadController::gdprClickYes);
     ExposeOperation("gdprClickNo", &PreloadController::gdprClickNo);
+    ExposeOperation("OnClickAgeDown", &PreloadController::OnClickAgeDown);
+    ExposeOperation("OnClickAgeUp", &PreloadController::OnClickAgeUp);
+    ExposeOperation("OnClickAgeConfirm", &PreloadController::OnClickAgeConfirm);
 }
 
 void PreloadController::SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
     if (o) o->SetActive(active);
 }
 
-void PreloadController::Start() {
+void PreloadController::Awake() {
     SetActive(gdprCanvas, false);
     SetActive(ageCanvas, false);
 
@@ -82,6 +86,22 @@ void PreloadController::onAgeChange(engine::Dropdown& dropdown) {
     PlayerPrefs::SetString("gdpr", "no");
     PlayerPrefs::Save();
     GoHome(false);
+}
+
+void PreloadController::StepAge(int delta) {
+    if (!ageDropdown || m_left) return;
+    const int last = ageDropdown->optionCount() - 1;
+    int next = ageDropdown->value() + delta;
+    // The prompt is not an age: stepping stays within 1 .. the last age.
+    next = std::clamp(next, 1, std::max(1, last));
+    ageDropdown->SetValueWithoutNotify(next);
+}
+
+void PreloadController::OnClickAgeDown() { StepAge(-1); }
+void PreloadController::OnClickAgeUp() { StepAge(1); }
+
+void PreloadController::OnClickAgeConfirm() {
+    if (ageDropdown) onAgeChange(*ageDropdown);
 }
 
 void PreloadController::gdprClickYes() {

@@ -37,16 +37,24 @@ class PreloadController : public engine::Component {
 
     /// The age list's value-changed handler: the selected index is the age; 0 is ignored.
     void onAgeChange(engine::Dropdown& dropdown);
+    /// Steppers beside the age list (its open list is long): move the selection by one
+    /// without choosing it; OnClickAgeConfirm then chooses it as the list would.
+    void OnClickAgeDown();
+    void OnClickAgeUp();
+    void OnClickAgeConfirm();
     /// Consent given: personalised adverts.
     void gdprClickYes();
     /// Consent refused: non-personalised adverts.
     void gdprClickNo();
 
-    void Start() override;
+    /// Gate start: runs once the preload scene is built, so the age list is complete before
+    /// the first frame (and before a script selects from it).
+    void Awake() override;
 
   private:
     /// Starts the ads SDK (once per run) and leaves for the home screen.
     void GoHome(bool personalised);
+    void StepAge(int delta);
     static void SetActive(const engine::Ref<engine::GameObject>& o, bool active);
 
     engine::Ref<GameSettings> gameSettings;

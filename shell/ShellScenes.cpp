@@ -49,7 +49,6 @@ std::string AdsCommand(app::Runner&, const app::Runner::Args& args) {
 }
 
 engine::GameObject* Panel(engine::GameObject* canvas, const std::string& title, Vec2 size) {
-    ui::Fill(canvas, "Veil", colors::veil);
     engine::Image* card = ui::Card(canvas, "Panel", {0, 0}, size);
     ui::Label(&card->gameObject(), "Title", title, 76, {0, size.y / 2 - 150}, {size.x - 120, 160});
     return &card->gameObject();
@@ -89,16 +88,21 @@ void BuildPreloadScene() {
     engine::GameObject* ageCanvas = ui::Canvas("ageCanvas", 10);
     engine::GameObject* agePanel = Panel(ageCanvas, "How old are you?", {900, 900});
     ui::Label(agePanel, "AgeHint", "Pick your age so we can keep the fun right for you.", 44,
-              {0, 120}, {760, 200});
-    engine::GameObject* dd = ui::Group(agePanel, "ageDropdown", {0, -110}, {640, 140});
-    auto* ddImage = dd->AddComponent<engine::Image>();
-    ddImage->color = colors::white;
+              {0, 150}, {760, 200});
+    engine::Image* ddCard = ui::Card(agePanel, "ageDropdown", {0, -60}, {520, 150});
+    engine::GameObject* dd = &ddCard->gameObject();
     auto* dropdown = dd->AddComponent<engine::Dropdown>();
     dropdown->options = {"Choose your age"};
-    dropdown->itemHeight = 60;
-    engine::Text* caption = ui::Label(dd, "Label", "Choose your age", 52, {0, 0}, {580, 120});
+    dropdown->itemHeight = 70;
+    engine::Text* caption = ui::Label(dd, "Label", "Choose your age", 50, {-30, 0}, {420, 120});
     dropdown->captionText = caption;
-    ui::Picture(dd, "Arrow", "ui/hint_arrow.svg", {270, 0}, {60, 60});
+    ui::Picture(dd, "Arrow", "ui/hint_arrow.svg", {210, 0}, {56, 56});
+    engine::Button* down = ui::IconButton(agePanel, "OnClickAgeDown", "ui/icon_minus.svg",
+                                          {-350, -60}, 130);
+    engine::Button* up = ui::IconButton(agePanel, "OnClickAgeUp", "ui/icon_plus.svg",
+                                        {350, -60}, 130);
+    engine::Button* confirm = ui::TextButton(agePanel, "OnClickAgeConfirm", "OK", {0, -290},
+                                             {400, 150});
 
     // The consent question.
     engine::GameObject* gdprCanvas = ui::Canvas("gdprCanvas", 20);
@@ -123,6 +127,15 @@ void BuildPreloadScene() {
     gate->loadingCanvas = loadingCanvas;
     gate->ageDropdown = dropdown;
     engine::Ref<PreloadController> g(gate);
+    down->onClick.Subscribe(*gate, [g] {
+        if (g) g->OnClickAgeDown();
+    });
+    up->onClick.Subscribe(*gate, [g] {
+        if (g) g->OnClickAgeUp();
+    });
+    confirm->onClick.Subscribe(*gate, [g] {
+        if (g) g->OnClickAgeConfirm();
+    });
     yes->onClick.Subscribe(*gate, [g] {
         if (g) g->gdprClickYes();
     });

@@ -253,8 +253,16 @@ bool AdsNetwork::Show(const std::shared_ptr<AdState>& ad) {
     }
     Label("AdTitle", ct, {0, -170}, {820, 130}, advert.title, 88, Color::Hex(kInk));
     Label("AdTagline", ct, {0, -300}, {820, 120}, advert.tagline, 44, Color::Hex(kInk));
-    Label("AdStoreLink", ct, {0, -480}, {820, 80}, advert.storeLink, 30,
-          Color::Hex(kInk, 0.6f));
+    GameObject* cta = Element("AdPlayNow", ct, {0.5f, 0.5f}, {0, -430}, {480, 160});
+    auto* ctaImage = cta->AddComponent<Image>();
+    ctaImage->sprite = Sprite::Load("ui/button_primary.svg");
+    ctaImage->color = ctaImage->sprite ? Color::white() : Color::Hex(0xFFD43B);
+    ctaImage->raycastTarget = false;
+    Label("AdPlayNowLabel", &cta->transform(), {0, 6}, {440, 120}, "Play free!", 60,
+          Color::Hex(kInk));
+    Label("AdStoreLink", ct, {0, -548}, {840, 50}, advert.storeLink, 22,
+          Color::Hex(kInk, 0.6f))
+        ->wrap = false;
     Label("AdLabel", rt, {-420, 880}, {200, 80}, "Ad", 40, Color::white());
 
     GameObject* close = Element("CloseAd", rt, {1, 1}, {-100, -100}, {140, 140});

@@ -158,6 +158,19 @@ TEST_F(GateTest, RestartWhileTheConsentQuestionShowsAsksConsentAgain) {
     EXPECT_EQ(SceneAfterAFrame(), "PreloadScene");
 }
 
+TEST_F(GateTest, SteppersMoveTheSelectionAndOnlyOkChoosesIt) {
+    Launch();
+    Gate()->OnClickAgeConfirm();  // still on the prompt: ignored
+    Gate()->OnClickAgeDown();     // the prompt is not an age
+    for (int i = 0; i < 24; ++i) eng->Find("OnClickAgeUp")->GetComponent<engine::Pressable>()->Press();
+    EXPECT_EQ(Gate()->ageDropdown->value(), 25);
+    EXPECT_EQ(PlayerPrefs::GetInt("age"), 0);
+    EXPECT_TRUE(Shown("ageCanvas"));
+    eng->Find("OnClickAgeConfirm")->GetComponent<engine::Pressable>()->Press();
+    EXPECT_EQ(PlayerPrefs::GetInt("age"), 25);
+    EXPECT_TRUE(Shown("gdprCanvas"));
+}
+
 TEST_F(GateTest, StoredSixteenWithNoAnswerGoesStraightHomeNonPersonalised) {
     PlayerPrefs::SetInt("age", 16);
     Launch();
