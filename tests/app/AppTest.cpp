@@ -125,3 +125,12 @@ TEST_F(AppTest, TheSameScriptAndSeedRepeatExactly) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(AppTest, TheDocumentedTourRuns) {
+    const fs::path tour = fs::path(MUGLOO_TEST_DATA) / ".." / ".." / "docs" / "examples" / "tour.txt";
+    ASSERT_TRUE(fs::exists(tour));
+    Outcome o = Run({"--headless", "--script", tour.string(), "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+}  // namespace
