@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -149,7 +150,9 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
     GifEncoderSettings settings;
     settings.framesPerSecond = playbackFramesPerSecond > 0 ? playbackFramesPerSecond : 15.0;
     settings.loop = loop;
-    settings.threads = encoderThreads;
+    // Leave a hardware thread to the frame loop while the clip encodes.
+    const int hw = static_cast<int>(std::thread::hardware_concurrency());
+    settings.threads = encoderThreads > 0 ? encoderThreads : std::max(1, hw - 1);
     auto frames = m_ring.Snapshot();
     job->thread = std::thread([job, frames = std::move(frames), settings] {
         const auto start = std::chrono::steady_clock::now();

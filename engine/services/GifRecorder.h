@@ -59,7 +59,7 @@ class GifRecorder : public Component {
     float playbackFramesPerSecond = 15;
     /// The GIF loops forever (true) or plays once.
     bool loop = true;
-    /// Encoder threads; 0 = one per hardware thread.
+    /// Encoder threads; 0 = one per hardware thread but one, which stays with the frame loop.
     int encoderThreads = 0;
 
     GifRecorder() = default;
