@@ -20,22 +20,44 @@ void GifFrameRing::Scale(const uint8_t* rgba, int width, int height, int stride,
                         rgba + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4);
         return;
     }
-    // Each output pixel averages the block of source pixels it covers.
+    // Each output pixel averages the block of source pixels it covers; the blocks' columns are
+    // worked out once per picture, and the common halving has a path of its own.
+    if (width == outWidth * 2 && height == outHeight * 2) {
+        for (int oy = 0; oy < outHeight; ++oy) {
+            const uint8_t* a = rgba + static_cast<size_t>(oy) * 2 * stride;
+            const uint8_t* b = a + stride;
+            for (int ox = 0; ox < outWidth; ++ox, a += 8, b += 8)
+                for (int c = 0; c < 4; ++c)
+                    *dst++ = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) >> 2);
+        }
+        return;
+    }
+    std::vector<int> xs(static_cast<size_t>(outWidth) + 1);
+    for (int ox = 0; ox <= outWidth; ++ox)
+        xs[ox] = static_cast<int>(static_cast<int64_t>(ox) * width / outWidth);
+    std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
     for (int oy = 0; oy < outHeight; ++oy) {
         const int y0 = static_cast<int>(static_cast<int64_t>(oy) * height / outHeight);
         const int y1 =
             std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(oy + 1) * height / outHeight));
-        for (int ox = 0; ox < outWidth; ++ox) {
-            const int x0 = static_cast<int>(static_cast<int64_t>(ox) * width / outWidth);
-            const int x1 =
-                std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(ox + 1) * width / outWidth));
-            uint32_t sum[4] = {0, 0, 0, 0};
-            for (int y = y0; y < y1; ++y) {
-                const uint8_t* p = rgba + static_cast<size_t>(y) * stride + x0 * 4;
-                for (int x = x0; x < x1; ++x, p += 4)
-                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = rgba + static_cast<size_t>(y) * stride;
+            for (int ox = 0; ox < outWidth; ++ox) {
+                const int x1 = std::max(xs[ox] + 1, xs[ox + 1]);
+                uint32_t* sum = &sums[static_cast<size_t>(ox) * 4];
+                for (const uint8_t* p = row + xs[ox] * 4; p < row + x1 * 4; p += 4) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                    sum[3] += p[3];
+                }
             }
-            const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+        }
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const uint32_t n =
+                static_cast<uint32_t>((y1 - y0) * (std::max(xs[ox] + 1, xs[ox + 1]) - xs[ox]));
+            const uint32_t* sum = &sums[static_cast<size_t>(ox) * 4];
             for (int c = 0; c < 4; ++c) *dst++ = static_cast<uint8_t>((sum[c] + n / 2) / n);
         }
     }

@@ -52,6 +52,18 @@ TEST(GifFrameRing, ScalesDownToTheCaptureWidthByAveraging) {
     EXPECT_EQ(f->height, 4);
     for (size_t i = 0; i < f->rgba.size(); ++i) ASSERT_EQ(f->rgba[i], 100) << i;
 
+    // A factor of 1.5: a half-dark, half-light picture keeps its edge in the middle.
+    GifFrame halves = Solid(12, 6, 0);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 6; x < 12; ++x)
+            for (int c = 0; c < 4; ++c) halves.rgba[(y * 12 + x) * 4 + c] = 200;
+    ASSERT_TRUE(ring.Push(halves));
+    f = ring.Snapshot().back();
+    ASSERT_EQ(f->width, 8);
+    ASSERT_EQ(f->height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(f->rgba[(y * 8 + x) * 4], x < 4 ? 0 : 200) << x;
+
     // Narrower than the capture width: kept as it is, honouring the row stride.
     std::vector<uint8_t> padded(3 * 24, 7);
     ASSERT_TRUE(ring.Push(padded.data(), 4, 3, 24));
