@@ -54,10 +54,9 @@ std::string SaveData::NewGuid() {
     // Ids must be unique, not repeatable: a source of its own, apart from the seeded game one.
     static std::mt19937_64 gen{[] {
         std::random_device rd;
-        std::seed_seq seq{rd(), rd(), rd(), rd(),
-                          static_cast<unsigned>(std::chrono::steady_clock::now()
-                                                    .time_since_epoch()
-                                                    .count())};
+        std::seed_seq seq{
+            rd(), rd(), rd(), rd(),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
         return std::mt19937_64(seq);
     }()};
     unsigned char b[16];
@@ -93,7 +92,9 @@ PlayerCharacter* SaveData::FindPlayer(const std::string& id) {
     return nullptr;
 }
 
-void SaveData::SetDefaultPlayer(const std::string& id) { DefaultCharacterId = id; }
+void SaveData::SetDefaultPlayer(const std::string& id) {
+    DefaultCharacterId = id;
+}
 
 std::string SaveData::GetDefaultPlayerPath() {
     if (DefaultCharacterId.empty()) return "";
@@ -137,7 +138,9 @@ nlohmann::ordered_json SaveData::ToJson() const {
     return j;
 }
 
-std::string SaveData::ToJsonText() const { return ToJson().dump(4); }
+std::string SaveData::ToJsonText() const {
+    return ToJson().dump(4);
+}
 
 SaveData SaveData::FromJson(const nlohmann::ordered_json& j) {
     if (!j.is_object())

@@ -26,7 +26,7 @@
 namespace shell {
 
 class GameRunProtocol {
-  public:
+public:
     /// Finds the hub (object "GameSettings") and makes `manager` its game controller.
     /// Returns the hub, or an empty reference when the scene runs without one.
     static engine::Ref<GameSettings> Register(IGameManagerInterface& manager);

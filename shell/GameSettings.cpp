@@ -175,6 +175,12 @@ void GameSettings::RequestBanner() {
     bannerView->Show();
 }
 
+void GameSettings::OnDestroy() {
+    closedConnection.Disconnect();
+    if (interstitial) interstitial->Destroy();
+    DestroyBannerAd();
+}
+
 void GameSettings::DestroyBannerAd() {
     if (bannerView) bannerView->Destroy();
     bannerView.reset();

@@ -19,7 +19,7 @@
 namespace shell {
 
 class GameSettings : public engine::Component {
-  public:
+public:
     /// The engine's usage-analytics switches as onRuntimeMethodLoad leaves them. This engine
     /// collects no usage data at all; the switches record that the app asks for none.
     struct AnalyticsSwitches {
@@ -94,8 +94,10 @@ class GameSettings : public engine::Component {
     /// Hub start: survives scene loads, reads child status, fixes the paths, creates the data
     /// directory and makes the character store's first use.
     void Awake() override;
+    /// Drops the adverts, so nothing answers a hub that has gone.
+    void OnDestroy() override;
 
-  private:
+private:
     /// An advert request: plain with customAds, else with the extra "npa" = "1".
     engine::AdsRequest BuildRequest() const;
 

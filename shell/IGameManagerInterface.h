@@ -6,7 +6,7 @@
 namespace shell {
 
 class IGameManagerInterface {
-  public:
+public:
     virtual ~IGameManagerInterface() = default;
     /// The advert has closed (or none could be shown): only sets the manager's flag
     /// gameEndAfterAd, which its next Update acts on.

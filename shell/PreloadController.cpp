@@ -97,8 +97,12 @@ void PreloadController::StepAge(int delta) {
     ageDropdown->SetValueWithoutNotify(next);
 }
 
-void PreloadController::OnClickAgeDown() { StepAge(-1); }
-void PreloadController::OnClickAgeUp() { StepAge(1); }
+void PreloadController::OnClickAgeDown() {
+    StepAge(-1);
+}
+void PreloadController::OnClickAgeUp() {
+    StepAge(1);
+}
 
 void PreloadController::OnClickAgeConfirm() {
     if (ageDropdown) onAgeChange(*ageDropdown);

@@ -15,7 +15,7 @@
 namespace shell {
 
 class PreloadController : public engine::Component {
-  public:
+public:
     /// The scene loaded when the gate is passed.
     static constexpr const char* kHomeScene = "HomeScene";
     /// Ages above this are asked for consent.
@@ -51,7 +51,7 @@ class PreloadController : public engine::Component {
     /// the first frame (and before a script selects from it).
     void Awake() override;
 
-  private:
+private:
     /// Starts the ads SDK (once per run) and leaves for the home screen.
     void GoHome(bool personalised);
     void StepAge(int delta);

@@ -97,12 +97,12 @@ void BuildPreloadScene() {
     engine::Text* caption = ui::Label(dd, "Label", "Choose your age", 50, {-30, 0}, {420, 120});
     dropdown->captionText = caption;
     ui::Picture(dd, "Arrow", "ui/hint_arrow.svg", {210, 0}, {56, 56});
-    engine::Button* down = ui::IconButton(agePanel, "OnClickAgeDown", "ui/icon_minus.svg",
-                                          {-350, -60}, 130);
-    engine::Button* up = ui::IconButton(agePanel, "OnClickAgeUp", "ui/icon_plus.svg",
-                                        {350, -60}, 130);
-    engine::Button* confirm = ui::TextButton(agePanel, "OnClickAgeConfirm", "OK", {0, -290},
-                                             {400, 150});
+    engine::Button* down =
+        ui::IconButton(agePanel, "OnClickAgeDown", "ui/icon_minus.svg", {-350, -60}, 130);
+    engine::Button* up =
+        ui::IconButton(agePanel, "OnClickAgeUp", "ui/icon_plus.svg", {350, -60}, 130);
+    engine::Button* confirm =
+        ui::TextButton(agePanel, "OnClickAgeConfirm", "OK", {0, -290}, {400, 150});
 
     // The consent question.
     engine::GameObject* gdprCanvas = ui::Canvas("gdprCanvas", 20);

@@ -13,7 +13,9 @@ AdsBanner::AdsBanner(std::string adUnitId, AdsPosition position)
     m_state->atBottom = position == AdsPosition::Bottom;
 }
 
-AdsBanner::~AdsBanner() { Destroy(); }
+AdsBanner::~AdsBanner() {
+    Destroy();
+}
 
 void AdsBanner::LoadAd(const AdsRequest& request) {
     if (m_state->status == Status::Destroyed) {
@@ -37,7 +39,9 @@ void AdsBanner::Hide() {
     m_state->visible = false;
 }
 
-bool AdsBanner::visible() const { return m_state->visible; }
+bool AdsBanner::visible() const {
+    return m_state->visible;
+}
 
 void AdsBanner::Destroy() {
     if (m_state->status == Status::Destroyed) return;

@@ -12,7 +12,9 @@ AdsInterstitial::AdsInterstitial(std::string adUnitId)
     m_state->adUnitId = std::move(adUnitId);
 }
 
-AdsInterstitial::~AdsInterstitial() { Destroy(); }
+AdsInterstitial::~AdsInterstitial() {
+    Destroy();
+}
 
 void AdsInterstitial::LoadAd(const AdsRequest& request) {
     if (destroyed()) {
@@ -22,7 +24,9 @@ void AdsInterstitial::LoadAd(const AdsRequest& request) {
     AdsNetwork::Get().Load(m_state, request);
 }
 
-bool AdsInterstitial::IsLoaded() const { return m_state->status == Status::Loaded; }
+bool AdsInterstitial::IsLoaded() const {
+    return m_state->status == Status::Loaded;
+}
 
 void AdsInterstitial::Show() {
     if (!IsLoaded()) {
@@ -38,6 +42,8 @@ void AdsInterstitial::Destroy() {
     m_state->status = Status::Destroyed;
 }
 
-bool AdsInterstitial::destroyed() const { return m_state->status == Status::Destroyed; }
+bool AdsInterstitial::destroyed() const {
+    return m_state->status == Status::Destroyed;
+}
 
 }  // namespace engine

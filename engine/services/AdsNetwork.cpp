@@ -30,7 +30,9 @@ Settings& S() {
     return s;
 }
 
-const char* FormatName(AdsFormat f) { return f == AdsFormat::Banner ? "banner" : "interstitial"; }
+const char* FormatName(AdsFormat f) {
+    return f == AdsFormat::Banner ? "banner" : "interstitial";
+}
 
 constexpr uint32_t kInk = 0x2B2340;
 constexpr uint32_t kCream = 0xFFF4DC;
@@ -84,25 +86,40 @@ bool AdsNetwork::SetMode(const std::string& name) {
     return false;
 }
 
-AdsFillMode AdsNetwork::mode() { return S().mode; }
+AdsFillMode AdsNetwork::mode() {
+    return S().mode;
+}
 
 const char* AdsNetwork::ModeName(AdsFillMode mode) {
     switch (mode) {
-        case AdsFillMode::Fill: return "fill";
-        case AdsFillMode::NoFill: return "nofill";
-        case AdsFillMode::Fail: return "fail";
+        case AdsFillMode::Fill:
+            return "fill";
+        case AdsFillMode::NoFill:
+            return "nofill";
+        case AdsFillMode::Fail:
+            return "fail";
     }
     return "fill";
 }
 
-void AdsNetwork::SetFillDelay(double seconds) { S().delay = std::max(0.0, seconds); }
-double AdsNetwork::fillDelay() { return S().delay; }
+void AdsNetwork::SetFillDelay(double seconds) {
+    S().delay = std::max(0.0, seconds);
+}
+double AdsNetwork::fillDelay() {
+    return S().delay;
+}
 void AdsNetwork::SetHouseAdverts(std::vector<AdsHouseAdvert> adverts) {
     S().adverts = std::move(adverts);
 }
-const std::vector<AdsHouseAdvert>& AdsNetwork::houseAdverts() { return S().adverts; }
-const std::vector<AdsRequestRecord>& AdsNetwork::requests() { return S().requests; }
-void AdsNetwork::ClearRequests() { S().requests.clear(); }
+const std::vector<AdsHouseAdvert>& AdsNetwork::houseAdverts() {
+    return S().adverts;
+}
+const std::vector<AdsRequestRecord>& AdsNetwork::requests() {
+    return S().requests;
+}
+void AdsNetwork::ClearRequests() {
+    S().requests.clear();
+}
 
 void AdsNetwork::ResetForTesting() {
     Settings& s = S();
@@ -137,9 +154,8 @@ void AdsNetwork::Load(const std::shared_ptr<AdState>& ad, const AdsRequest& requ
     for (const auto& [k, v] : request.extras())
         extras += (extras.empty() ? "" : ", ") + k + "=" + v;
     Debug::Log(std::string("ads: request ") + FormatName(ad->format) + " " + ad->adUnitId +
-               " extras {" + extras + "} child-directed " +
-               (rec.childDirected ? "true" : "false") + " rating " +
-               AdsContentRatingName(rec.rating));
+               " extras {" + extras + "} child-directed " + (rec.childDirected ? "true" : "false") +
+               " rating " + AdsContentRatingName(rec.rating));
     if (!AdsSdk::initialized()) Debug::Log("ads: request before the SDK was initialised");
 
     if (ad->overlay) Destroy(ad->overlay.get());
@@ -194,8 +210,7 @@ void AdsNetwork::Answer(const std::shared_ptr<AdState>& ad) {
 }
 
 const AdsHouseAdvert& AdsNetwork::NextHouseAdvert() {
-    static const AdsHouseAdvert fallback{"Mugloo", "Put your face in the game!", "",
-                                         0x8A5CF0, ""};
+    static const AdsHouseAdvert fallback{"Mugloo", "Put your face in the game!", "", 0x8A5CF0, ""};
     const auto& list = S().adverts;
     if (list.empty()) return fallback;
     return list[m_nextAdvert++ % list.size()];
@@ -260,8 +275,7 @@ bool AdsNetwork::Show(const std::shared_ptr<AdState>& ad) {
     ctaImage->raycastTarget = false;
     Label("AdPlayNowLabel", &cta->transform(), {0, 6}, {440, 120}, "Play free!", 60,
           Color::Hex(kInk));
-    Label("AdStoreLink", ct, {0, -548}, {840, 50}, advert.storeLink, 22,
-          Color::Hex(kInk, 0.6f))
+    Label("AdStoreLink", ct, {0, -548}, {840, 50}, advert.storeLink, 22, Color::Hex(kInk, 0.6f))
         ->wrap = false;
     Label("AdLabel", rt, {-420, 880}, {200, 80}, "Ad", 40, Color::white());
 
@@ -293,7 +307,9 @@ void AdsNetwork::Discard(const std::shared_ptr<AdState>& ad) {
     });
 }
 
-void AdsNetwork::Post(std::function<void()> fn) { m_posted.push_back(std::move(fn)); }
+void AdsNetwork::Post(std::function<void()> fn) {
+    m_posted.push_back(std::move(fn));
+}
 
 bool AdsNetwork::CloseAd() {
     if (!m_showing) return false;

@@ -48,10 +48,10 @@ public:
         AdsFormat format = AdsFormat::Interstitial;
         std::string adUnitId;
         Status status = Status::Idle;
-        double due = 0;          // real seconds at which the pending load is answered
+        double due = 0;  // real seconds at which the pending load is answered
         AdsFillMode answer = AdsFillMode::Fill;
-        bool visible = false;    // banners: shown once loaded
-        bool atBottom = false;   // banners: bottom of the screen rather than the top
+        bool visible = false;   // banners: shown once loaded
+        bool atBottom = false;  // banners: bottom of the screen rather than the top
         Ref<GameObject> overlay;
         Event<> loaded;
         Event<const std::string&> failedToLoad;

@@ -21,10 +21,14 @@ SdkState& State() {
 
 const char* AdsContentRatingName(AdsContentRating rating) {
     switch (rating) {
-        case AdsContentRating::G: return "G";
-        case AdsContentRating::PG: return "PG";
-        case AdsContentRating::T: return "T";
-        case AdsContentRating::MA: return "MA";
+        case AdsContentRating::G:
+            return "G";
+        case AdsContentRating::PG:
+            return "PG";
+        case AdsContentRating::T:
+            return "T";
+        case AdsContentRating::MA:
+            return "MA";
     }
     return "MA";
 }
@@ -36,7 +40,9 @@ void AdsSdk::Initialize(std::function<void()> onComplete) {
     if (onComplete) AdsNetwork::Get().Post(std::move(onComplete));
 }
 
-bool AdsSdk::initialized() { return State().initialized; }
+bool AdsSdk::initialized() {
+    return State().initialized;
+}
 
 void AdsSdk::SetRequestConfiguration(const AdsRequestConfiguration& config) {
     State().config = config;
@@ -45,8 +51,12 @@ void AdsSdk::SetRequestConfiguration(const AdsRequestConfiguration& config) {
                AdsContentRatingName(config.maxAdContentRating));
 }
 
-const AdsRequestConfiguration& AdsSdk::requestConfiguration() { return State().config; }
+const AdsRequestConfiguration& AdsSdk::requestConfiguration() {
+    return State().config;
+}
 
-void AdsSdk::ResetForTesting() { State() = SdkState{}; }
+void AdsSdk::ResetForTesting() {
+    State() = SdkState{};
+}
 
 }  // namespace engine

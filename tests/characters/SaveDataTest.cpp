@@ -1,5 +1,3 @@
-#include "characters/SaveData.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "../shell/ShellTestFixture.h"
 #include "characters/DataService.h"
+#include "characters/SaveData.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
 
@@ -41,7 +40,8 @@ TEST_F(SaveDataTest, FileHasEveryMemberInDeclarationOrderPrettyPrinted) {
     s.AddPlayer(dataDir + "/capture_a.png");
     ASSERT_TRUE(s.WriteToFile(file));
     const std::string id = s.AllPlayers[0].PlayerId;
-    const std::string expected = "{\n"
+    const std::string expected =
+        "{\n"
         "    \"GameTypes\": [\n"
         "        {\n"
         "            \"GameId\": \"1\",\n"
@@ -56,8 +56,12 @@ TEST_F(SaveDataTest, FileHasEveryMemberInDeclarationOrderPrettyPrinted) {
         "    ],\n"
         "    \"AllPlayers\": [\n"
         "        {\n"
-        "            \"PlayerId\": \"" + id + "\",\n"
-        "            \"ImageFilePath\": \"" + dataDir + "/capture_a.png\",\n"
+        "            \"PlayerId\": \"" +
+        id +
+        "\",\n"
+        "            \"ImageFilePath\": \"" +
+        dataDir +
+        "/capture_a.png\",\n"
         "            \"HasAlternateImage\": false,\n"
         "            \"AlternativeImageFilePath\": \"\",\n"
         "            \"isDefaultChar\": false,\n"
@@ -105,7 +109,7 @@ TEST_F(SaveDataTest, RoundTripComparesEqual) {
 // Which character is the default after removing one of three (a, b, c in creation order).
 struct RemovalCase {
     const char* name;
-    int defaultIndex;   // -1: no default
+    int defaultIndex;  // -1: no default
     int removeIndex;
     int expectDefault;  // index into the original list, -1: ""
 };
@@ -127,13 +131,12 @@ TEST_P(RemovalTest, DefaultMovesToFirstRemainingOnlyWhenRemoved) {
     EXPECT_EQ(s.DefaultCharacterId, c.expectDefault < 0 ? "" : ids[c.expectDefault]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemovalTest,
-    ::testing::Values(RemovalCase{"DefaultFirstRemoved", 0, 0, 1},
-                      RemovalCase{"DefaultMiddleRemoved", 1, 1, 0},
-                      RemovalCase{"OtherRemoved", 2, 0, 2},
-                      RemovalCase{"NoDefault", -1, 1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalTest,
+                         ::testing::Values(RemovalCase{"DefaultFirstRemoved", 0, 0, 1},
+                                           RemovalCase{"DefaultMiddleRemoved", 1, 1, 0},
+                                           RemovalCase{"OtherRemoved", 2, 0, 2},
+                                           RemovalCase{"NoDefault", -1, 1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDataTest, RemovingTheLastCharacterClearsTheDefaultAndAGoneFileIsNoObstacle) {
     SaveData s;

@@ -1,5 +1,3 @@
-#include "shell/GameSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +8,11 @@
 #include "engine/Debug.h"
 #include "engine/Files.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/services/AdsNetwork.h"
 #include "engine/Time.h"
+#include "engine/services/AdsNetwork.h"
 #include "engine/ui/Button.h"
 #include "shell/GameRunProtocol.h"
+#include "shell/GameSettings.h"
 
 using engine::AdsContentRating;
 using engine::AdsFillMode;

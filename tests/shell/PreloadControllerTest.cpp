@@ -1,5 +1,3 @@
-#include "shell/PreloadController.h"
-
 #include <gtest/gtest.h>
 
 #include "ShellTestFixture.h"
@@ -9,6 +7,7 @@
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/AdsSdk.h"
 #include "shell/GameSettings.h"
+#include "shell/PreloadController.h"
 #include "shell/ShellScenes.h"
 
 using engine::AdsNetwork;
@@ -162,7 +161,8 @@ TEST_F(GateTest, SteppersMoveTheSelectionAndOnlyOkChoosesIt) {
     Launch();
     Gate()->OnClickAgeConfirm();  // still on the prompt: ignored
     Gate()->OnClickAgeDown();     // the prompt is not an age
-    for (int i = 0; i < 24; ++i) eng->Find("OnClickAgeUp")->GetComponent<engine::Pressable>()->Press();
+    for (int i = 0; i < 24; ++i)
+        eng->Find("OnClickAgeUp")->GetComponent<engine::Pressable>()->Press();
     EXPECT_EQ(Gate()->ageDropdown->value(), 25);
     EXPECT_EQ(PlayerPrefs::GetInt("age"), 0);
     EXPECT_TRUE(Shown("ageCanvas"));
