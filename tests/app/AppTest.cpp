@@ -130,7 +130,8 @@ namespace {
 TEST_F(AppTest, TheDocumentedTourRuns) {
     const fs::path tour = fs::path(MUGLOO_TEST_DATA) / ".." / ".." / "docs" / "examples" / "tour.txt";
     ASSERT_TRUE(fs::exists(tour));
-    Outcome o = Run({"--headless", "--script", tour.string(), "--data-dir", (dir / "data").string()});
+    Outcome o = Run({"--headless", "--size", "180x320", "--script", tour.string(), "--data-dir",
+                     (dir / "data").string()});
     EXPECT_EQ(o.status, 0) << o.err;
 }
 }  // namespace
