@@ -2,7 +2,8 @@
 # GIF encoders side by side on the same frames, in one run:
 #   gifenc (ours), ffmpeg palettegen + paletteuse (default options, two passes), and
 #   gifsicle -O3 applied to ffmpeg's GIF.
-# Prints wall time, peak memory (/usr/bin/time -v), size and PSNR against the source frames.
+# Prints wall time, peak memory (/usr/bin/time -v), size and PSNR against the source frames,
+# then the recorder's cost on a headless frame (bench_gif capture).
 #   bash bench/gif.sh [BUILD_DIR] [FRAMES_DIR]
 # Without FRAMES_DIR: 300 frames of 360x640 at 15 fps from ffmpeg's testsrc2. With it: every
 # *.png in FRAMES_DIR, sorted by name (e.g. frames captured from a game), at 15 fps.
@@ -59,3 +60,4 @@ for name in gifenc ffmpeg gifsicle; do
     "$(awk -v b="$(stat -c %s "$work/$name.gif")" 'BEGIN {print b/1024}')" "$q"
 done
 echo "speed-up of gifenc over ffmpeg: $(awk -v a="${secs[ffmpeg]}" -v b="${secs[gifenc]}" 'BEGIN {printf "%.1fx", a/b}')"
+SDL_VIDEODRIVER=dummy "$psnr" capture
