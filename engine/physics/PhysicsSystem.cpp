@@ -25,7 +25,8 @@ namespace {
 
 constexpr float kWeld = 0.005f;    // points closer than this are one point (Box2D welds at half)
 constexpr float kMinArea = 1e-5f;  // m²; Box2D asserts on polygons with no area
-constexpr float kMaxRay = 1e5f;    // metres; an infinite ray is cut here
+constexpr float kMinThickness = 0.005f;  // m; thinner polygons are slivers to Box2D
+constexpr float kMaxRay = 1e5f;          // metres; an infinite ray is cut here
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -46,10 +47,20 @@ Vec2 FromB2(b2Vec2 v) {
 float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
     return b2Cross(a - o, b - o);
 }
+// Relative to the first point, as Box2D computes it (exact enough far from the origin).
 float SignedArea(const std::vector<b2Vec2>& p) {
     float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) a += b2Cross(p[i], p[(i + 1) % p.size()]);
+    for (size_t i = 1; i + 1 < p.size(); ++i) a += Cross(p[0], p[i], p[i + 1]);
     return a * 0.5f;
+}
+// Box2D's hull and centroid go wrong (and assert) on slivers: keep area and thickness.
+bool Solid(const std::vector<b2Vec2>& p) {
+    if (p.size() < 3) return false;
+    const float area = std::fabs(SignedArea(p));
+    float longest = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        longest = std::max(longest, b2Distance(p[i], p[(i + 1) % p.size()]));
+    return area >= kMinArea && longest > 0 && 2 * area / longest >= kMinThickness;
 }
 bool IsConvex(const std::vector<b2Vec2>& p) {
     int sign = 0;
@@ -65,6 +76,32 @@ bool IsConvex(const std::vector<b2Vec2>& p) {
 bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
+// The convex hull (counter-clockwise, no collinear or near-duplicate points) of a few points.
+std::vector<b2Vec2> StrictHull(const std::vector<b2Vec2>& in) {
+    std::vector<b2Vec2> p;
+    for (const b2Vec2& v : in) {
+        bool near = false;
+        for (const b2Vec2& u : p) near = near || b2DistanceSquared(u, v) <= kWeld * kWeld;
+        if (!near) p.push_back(v);
+    }
+    if (p.size() < 3) return {};
+    std::sort(p.begin(), p.end(), [](const b2Vec2& a, const b2Vec2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    std::vector<b2Vec2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 1e-7f) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i]) <= 1e-7f) --k;
+        h[k++] = p[i];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    return h;
+}
+
 // Splits a simple polygon into triangles by ear clipping (small outlines only).
 bool Triangulate(std::vector<b2Vec2> p, std::vector<std::vector<b2Vec2>>& out) {
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
@@ -159,13 +196,16 @@ BodyShapes ComputeShapes(const Collider2D& c, const Collider2D::LocalShape& s,
         pts.pop_back();
     if (pts.size() < 3 || std::fabs(SignedArea(pts)) < kMinArea) return out;
     if (pts.size() <= b2_maxPolygonVertices && IsConvex(pts)) {
-        out.polygons.push_back(pts);
+        // Box2D asserts on outlines its own welding and hull would reduce below a triangle:
+        // hand it a strict hull of well separated points.
+        std::vector<b2Vec2> hull = StrictHull(pts);
+        if (!Solid(hull)) return out;
+        out.polygons.push_back(std::move(hull));
     } else {
         std::vector<std::vector<b2Vec2>> tris;
         if (!Triangulate(pts, tris)) return out;
         for (auto& t : tris)
-            if (std::fabs(SignedArea(t)) >= kMinArea &&
-                b2DistanceSquared(t[0], t[1]) > kWeld * kWeld &&
+            if (Solid(t) && b2DistanceSquared(t[0], t[1]) > kWeld * kWeld &&
                 b2DistanceSquared(t[1], t[2]) > kWeld * kWeld &&
                 b2DistanceSquared(t[2], t[0]) > kWeld * kWeld)
                 out.polygons.push_back(t);

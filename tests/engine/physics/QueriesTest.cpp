@@ -163,6 +163,9 @@ TEST_F(PhysicsTest, PolygonsConcaveOrLargeAreSplitAndDegenerateOnesAreRefused) {
 
     auto* flat = NewObject("Flat");
     flat->AddComponent<PolygonCollider2D>()->points = {{0, 5}, {1, 5}, {2, 5}};
+    // A sliver far from the origin (Box2D asserts on it).
+    NewObject("Sliver")->AddComponent<PolygonCollider2D>()->points = {
+        {-48.8025f, -41.8459f}, {-48.6446f, -41.7426f}, {-48.793f, -41.8396f}};
     auto* zero = Box("Zero", {0, 9});
     zero->transform().SetLocalScale({0, 1, 1});
     Steps(2);
