@@ -1,5 +1,8 @@
 #include "app/StateDump.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 #include <variant>
 
 #include "engine/Engine.h"
@@ -10,6 +13,17 @@ namespace app {
 namespace {
 using Json = nlohmann::ordered_json;
 
+// A float as the shortest decimal that reads back as the same float (0.1f is 0.1, not
+// 0.10000000149011612), so dumps are easy to read and compare.
+double Tidy(float v) {
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
 void AddObject(const engine::GameObject& o, Json& out) {
     Json j;
     j["path"] = o.path();
@@ -17,7 +31,7 @@ void AddObject(const engine::GameObject& o, Json& out) {
     j["tag"] = o.tag;
     j["active"] = o.activeInHierarchy();
     const engine::Vec3 p = o.transform().position();
-    j["position"] = Json::array({p.x, p.y, p.z});
+    j["position"] = Json::array({Tidy(p.x), Tidy(p.y), Tidy(p.z)});
     Json comps = Json::array();
     const engine::TextSource* text = nullptr;
     for (engine::Component* c : o.GetComponents<engine::Component>()) {
@@ -43,7 +57,12 @@ nlohmann::ordered_json StateDump::Build(engine::Engine& engine,
     j["objects"] = std::move(objects);
     Json prefs = Json::object();
     for (const auto& [key, value] : engine::PlayerPrefs::Store().values())
-        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) prefs[key] = Tidy(v);
+                else prefs[key] = v;
+            },
+            value);
     j["prefs"] = std::move(prefs);
     j["log"] = log;
     return j;

@@ -40,7 +40,8 @@ public:
         ++clicks;
         Debug::Log(name() + " clicked");
         PlayerPrefs::SetInt("clicks", clicks);
-        if (label) label->transform().SetPosition({1.5f, -2, 0});
+        PlayerPrefs::SetFloat("volume", 0.1f);
+        if (label) label->transform().SetPosition({1.5f, -2, 0.1f});
     }
 };
 
@@ -171,7 +172,8 @@ TEST_F(RunnerTest, PressingAButtonByNameShowsItsEffectInTheDump) {
     ASSERT_TRUE(labelBefore && labelAfter);
     EXPECT_EQ((*labelAfter)["text"], "Ready");
     EXPECT_EQ((*labelBefore)["position"], Json::array({0.0, 0.0, 0.0}));
-    EXPECT_EQ((*labelAfter)["position"], Json::array({1.5, -2.0, 0.0}));
+    // Floats are written as the shortest decimal that reads back the same.
+    EXPECT_EQ((*labelAfter)["position"], Json::array({1.5, -2.0, 0.1}));
 
     const Json* hidden = FindObject(after, "Canvas/Hidden");
     ASSERT_NE(hidden, nullptr);
@@ -180,6 +182,7 @@ TEST_F(RunnerTest, PressingAButtonByNameShowsItsEffectInTheDump) {
 
     EXPECT_FALSE(before["prefs"].contains("clicks"));
     EXPECT_EQ(after["prefs"]["clicks"], 1);
+    EXPECT_EQ(after["prefs"]["volume"], 0.1);
     // Each dump holds the log lines since the previous one.
     EXPECT_EQ(after["log"], Json::array({"OnClickStart clicked"}));
     for (const Json& line : before["log"]) EXPECT_NE(line, "OnClickStart clicked");
