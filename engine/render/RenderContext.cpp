@@ -34,6 +34,7 @@ RenderContext::RenderContext(Renderer& renderer, int width, int height, const Ca
     }
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m_sdl, nullptr);
+    if (renderer.surface() && SDL_GetRenderTarget(m_sdl) == nullptr) m_direct = renderer.surface();
 }
 
 void RenderContext::SetOrigin(Vec2 origin, int targetHeight) {
@@ -48,6 +49,7 @@ Vec2 RenderContext::WorldToPixel(Vec3 w) const {
 
 void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
     if (color.a <= 0) return;
+    if (tex && m_direct && DirectQuad(*tex, corners, uvs, color)) return;
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -153,6 +155,125 @@ void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector
     if (!v.empty())
         SDL_RenderGeometry(m_sdl, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
+}
+
+bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4],
+                               Color color) {
+    const Bitmap& src = tex.pixels();
+    if (src.empty()) return false;
+    SDL_Surface* dst = m_direct;
+    // Parallelogram P(s, t) = p0 + s e1 + t e2 in surface pixels (y down).
+    const float p0x = X(corners[0].x), p0y = FlipY(corners[0].y);
+    const float e1x = X(corners[1].x) - p0x, e1y = FlipY(corners[1].y) - p0y;
+    const float e2x = X(corners[3].x) - p0x, e2y = FlipY(corners[3].y) - p0y;
+    const float det = e1x * e2y - e2x * e1y;
+    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
+    // Inverse: s = (x e2y - y e2x) / det, t = (y e1x - x e1y) / det, with x, y from p0.
+    const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
+    const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
+    const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
+    const float du_t = (uvs[3].x - uvs[0].x) * tw, dv_t = (uvs[3].y - uvs[0].y) * th;
+
+    // Pixel bounds: the quad's box inside the surface and the clip.
+    float minX = p0x, maxX = p0x, minY = p0y, maxY = p0y;
+    for (float x : {p0x + e1x, p0x + e2x, p0x + e1x + e2x}) minX = std::min(minX, x), maxX = std::max(maxX, x);
+    for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y}) minY = std::min(minY, y), maxY = std::max(maxY, y);
+    int cx0 = 0, cy0 = 0, cx1 = dst->w, cy1 = dst->h;
+    if (!m_clips.empty()) {
+        Rect c = m_clips.back();
+        cx0 = std::max(cx0, static_cast<int>(std::floor(X(c.x))));
+        cx1 = std::min(cx1, static_cast<int>(std::ceil(X(c.x + c.width))));
+        cy0 = std::max(cy0, static_cast<int>(std::floor(FlipY(c.y + c.height))));
+        cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
+    }
+    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(cy0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    // Earlier queued SDL drawing must land first.
+    SDL_RenderFlush(m_sdl);
+    const int cr = static_cast<int>(Mathf::Clamp01(color.r) * 256), cg = static_cast<int>(Mathf::Clamp01(color.g) * 256);
+    const int cb = static_cast<int>(Mathf::Clamp01(color.b) * 256), ca = static_cast<int>(Mathf::Clamp01(color.a) * 256);
+    const bool bilinear = tex.filter == Texture::Filter::Bilinear;
+    const int W = src.width, H = src.height;
+    const uint8_t* sp = src.rgba.data();
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const float ry = y + 0.5f - p0y;
+        // s and t along the row are linear in x; find where both lie in [0, 1).
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        auto limit = [&](float a, float b) {  // a * (x + 0.5 - p0x) + b in [0, 1)
+            if (std::fabs(a) < 1e-12f) {
+                if (b < 0 || b >= 1) hi = lo - 1;
+                return;
+            }
+            float xa = (0 - b) / a + p0x - 0.5f, xb = (1 - b) / a + p0x - 0.5f;
+            if (xa > xb) std::swap(xa, xb);
+            lo = std::max(lo, std::ceil(xa));
+            hi = std::min(hi, std::floor(xb) + 1);
+        };
+        limit(sx, sy * ry);
+        limit(tx, ty * ry);
+        const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+        uint8_t* row = base + static_cast<size_t>(y) * dst->pitch;
+        if (xs >= xe) continue;
+        // Texture coordinates step linearly along the row: 16.16 fixed point, minus half a
+        // texel so that integer parts index the top-left texel of the bilinear square.
+        const float rx0 = xs + 0.5f - p0x;
+        const float s0 = sx * rx0 + sy * ry, t0 = tx * rx0 + ty * ry;
+        const float uStart = u0 + du_s * s0 + du_t * t0, vStart = v0 + dv_s * s0 + dv_t * t0;
+        const float dudx = du_s * sx + du_t * tx, dvdx = dv_s * sx + dv_t * tx;
+        const float half = bilinear ? 0.5f : 0.0f;
+        int64_t U = static_cast<int64_t>((uStart - half) * 65536.0f);
+        int64_t V = static_cast<int64_t>((vStart - half) * 65536.0f);
+        const int64_t dU = static_cast<int64_t>(dudx * 65536.0f), dV = static_cast<int64_t>(dvdx * 65536.0f);
+        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
+            // Premultiplied colour (0..255 * 255) and alpha (0..255) of the sample.
+            int pr, pg, pb, a;
+            const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
+            if (bilinear) {
+                const int wu = static_cast<int>((U >> 8) & 255), wv = static_cast<int>((V >> 8) & 255);
+                const int ua = std::min(std::max(iu, 0), W - 1), ub = std::min(std::max(iu + 1, 0), W - 1);
+                const int va = std::min(std::max(iv, 0), H - 1), vb = std::min(std::max(iv + 1, 0), H - 1);
+                const uint8_t* q00 = sp + (static_cast<size_t>(va) * W + ua) * 4;
+                const uint8_t* q10 = sp + (static_cast<size_t>(va) * W + ub) * 4;
+                const uint8_t* q01 = sp + (static_cast<size_t>(vb) * W + ua) * 4;
+                const uint8_t* q11 = sp + (static_cast<size_t>(vb) * W + ub) * 4;
+                // Weights in 1/65536; colour weighted by alpha so transparent texels add none.
+                const int w00 = ((256 - wu) * (256 - wv)) * q00[3] >> 8;
+                const int w10 = (wu * (256 - wv)) * q10[3] >> 8;
+                const int w01 = ((256 - wu) * wv) * q01[3] >> 8;
+                const int w11 = (wu * wv) * q11[3] >> 8;
+                const int asum = w00 + w10 + w01 + w11;  // alpha * 256 (0..65280)
+                if (asum <= 0) continue;
+                a = asum >> 8;
+                pr = (q00[0] * w00 + q10[0] * w10 + q01[0] * w01 + q11[0] * w11) >> 8;
+                pg = (q00[1] * w00 + q10[1] * w10 + q01[1] * w01 + q11[1] * w11) >> 8;
+                pb = (q00[2] * w00 + q10[2] * w10 + q01[2] * w01 + q11[2] * w11) >> 8;
+            } else {
+                const uint8_t* q = sp + (static_cast<size_t>(std::min(std::max(iv, 0), H - 1)) * W +
+                                         std::min(std::max(iu, 0), W - 1)) * 4;
+                a = q[3];
+                pr = q[0] * a, pg = q[1] * a, pb = q[2] * a;
+            }
+            if (ca < 256) {
+                a = (a * ca) >> 8;
+                pr = (pr * ca) >> 8, pg = (pg * ca) >> 8, pb = (pb * ca) >> 8;
+            }
+            if (a <= 0) continue;
+            pr = (pr * cr) >> 8, pg = (pg * cg) >> 8, pb = (pb * cb) >> 8;
+            uint8_t* d = row + x * 4;
+            const int ia = 255 - a;
+            d[0] = static_cast<uint8_t>(std::min(255, (pr + d[0] * ia + 127) / 255));
+            d[1] = static_cast<uint8_t>(std::min(255, (pg + d[1] * ia + 127) / 255));
+            d[2] = static_cast<uint8_t>(std::min(255, (pb + d[2] * ia + 127) / 255));
+            d[3] = static_cast<uint8_t>(std::min(255, a + (d[3] * ia + 127) / 255));
+        }
+    }
+    return true;
 }
 
 Rect RenderContext::clip() const {

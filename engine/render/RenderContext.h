@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -57,6 +58,10 @@ public:
 
 private:
     void ApplyClip();
+    // Draws a textured parallelogram straight into the headless surface; false if it cannot
+    // (another target, no pixels in memory). SDL's software renderer scales with blending
+    // through temporary surfaces, several times slower than this.
+    bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     float FlipY(float y) const { return static_cast<float>(m_targetH) - (y - m_origin.y); }
     float X(float x) const { return x - m_origin.x; }
 
@@ -70,6 +75,7 @@ private:
     float m_ppu = 1;
     float m_ppuX = 1;
     std::vector<Rect> m_clips;
+    SDL_Surface* m_direct = nullptr;  // the headless screen when it is the target
 };
 
 }  // namespace engine

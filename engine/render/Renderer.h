@@ -97,6 +97,8 @@ public:
 
     /// The SDL renderer (for textures); valid while this Renderer lives.
     SDL_Renderer* native() const { return m_sdl; }
+    /// The headless screen surface (null with a window); drawn on directly by RenderContext.
+    SDL_Surface* surface() const { return m_surface; }
     /// A number unique to this renderer, so textures know whose they are.
     int id() const { return m_id; }
     /// Whether the renderer with this id is still alive.
