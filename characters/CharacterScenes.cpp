@@ -2,6 +2,7 @@
 
 #include "characters/CamCap.h"
 #include "characters/CameraCapture.h"
+#include "characters/FramedPhotoView.h"
 #include "characters/PanZoom.h"
 #include "characters/PlayerMenuController.h"
 #include "characters/PlayerMenuItem.h"
@@ -70,10 +71,16 @@ engine::RectTransform* FaceFrame(GameObject* canvas) {
     return frame->GetComponent<engine::RectTransform>();
 }
 
-engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fitter) {
+engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fitter,
+                               bool resampled) {
     GameObject* o = ui::Group(frame, "rawImageDisplay", {0, 0}, {kFrame, kFrame});
     auto* raw = o->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
+    if (resampled) {
+        // The view draws the photo cut to the frame; the raw image only holds it.
+        raw->SetEnabled(false);
+        o->AddComponent<FramedPhotoView>();
+    }
     fitter = o->AddComponent<engine::AspectRatioFitter>();
     fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
     return raw;
@@ -115,7 +122,7 @@ void BuildCreateCharacterScene() {
     adjustCanvas->worldCamera = cam;
     cap->imageParent = FaceFrame(adjust);
     engine::AspectRatioFitter* fitter = nullptr;
-    cap->rawImageDisplay = PhotoDisplay(&cap->imageParent->gameObject(), fitter);
+    cap->rawImageDisplay = PhotoDisplay(&cap->imageParent->gameObject(), fitter, true);
     cap->imageFitter = fitter;
     cap->AdjustCanvas = adjustCanvas;
     auto* pan = capObj->AddComponent<PanZoom>();
@@ -127,7 +134,7 @@ void BuildCreateCharacterScene() {
     outline->preserveAspect = false;
     GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
     ui::Anchor(top, {0.5f, 1}, {0, -230});
-    ui::Label(top, "Title", "Fit the face in the oval", 72, {0, 50}, {940, 110}, ui::colors::ink);
+    ui::Label(top, "Title", "Fit the face in the oval", 68, {60, 50}, {820, 110}, ui::colors::ink);
     ui::Label(top, "Hint", "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.",
               40, {0, -70}, {940, 120}, ui::colors::ink);
     auto* back = ui::IconButton(top, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
@@ -152,7 +159,9 @@ void BuildPlayersScene() {
     camObj->tag = "MainCamera";
     camObj->AddComponent<engine::Camera>()->backgroundColor = kBackdrop;
     GameObject* canvas = ui::Canvas("PlayersCanvas", 0);
-    BuildPlayerMenu(canvas, SelectType::AfterAdding, true);
+    PlayerMenuController* menu = BuildPlayerMenu(canvas, SelectType::AfterAdding, true);
+    // The menu is the whole scene here: no veil over anything behind it.
+    if (auto* veil = menu->GetComponent<engine::Image>()) veil->color = Color::clear();
 }
 
 // ------------------------------------------------------------------ CameraCaptureScene
@@ -167,7 +176,7 @@ void BuildCameraCaptureScene() {
     auto* cc = capObj->AddComponent<CameraCapture>();
     cc->imageParent = FaceFrame(view);
     engine::AspectRatioFitter* fitter = nullptr;
-    cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter);
+    cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter, false);
     cc->imageFitter = fitter;
 
     GameObject* controls = WidthCanvas("CameraControls", 5);
