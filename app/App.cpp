@@ -30,7 +30,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int) {
+    g_stopSignal = 1;
+}
 
 // Ctrl-C or a polite kill ends the run after the current frame, so preferences get saved.
 void CatchStopSignals() {

@@ -28,7 +28,9 @@ constexpr long long kMaxFrames = static_cast<long long>(kMaxSeconds * 60);
 
 std::map<std::string, Runner::Handler>& Table();
 
-std::string Usage(const char* usage) { return std::string("usage: ") + usage; }
+std::string Usage(const char* usage) {
+    return std::string("usage: ") + usage;
+}
 
 std::string BadNumber(const std::string& text, const char* what) {
     return "bad number '" + text + "' for " + what;
@@ -164,9 +166,12 @@ std::string TouchCmd(Runner& r, const Runner::Args& a) {
     engine::InputSystem* in = NeedInput(r, err);
     if (!in) return err;
     const int i = static_cast<int>(*id);
-    if (a[0] == "down") in->PointerDown(i, *p);
-    else if (a[0] == "move") in->PointerMove(i, *p);
-    else in->PointerUp(i, *p);
+    if (a[0] == "down")
+        in->PointerDown(i, *p);
+    else if (a[0] == "move")
+        in->PointerMove(i, *p);
+    else
+        in->PointerUp(i, *p);
     return "";
 }
 
@@ -246,8 +251,10 @@ std::string Dump(Runner& r, const Runner::Args& a) {
 Runner::Handler Answer(const char* usage, void (*queue)(engine::PickerAnswers::Answer)) {
     return [usage, queue](Runner&, const Runner::Args& a) -> std::string {
         if (a.size() != 1 || a[0].empty()) return Usage(usage);
-        if (a[0] == "none") queue(std::nullopt);
-        else queue(a[0]);
+        if (a[0] == "none")
+            queue(std::nullopt);
+        else
+            queue(a[0]);
         return "";
     };
 }
@@ -280,13 +287,19 @@ Runner::Runner(engine::Engine& engine, FrameStep step) : m_engine(engine), m_ste
 }
 
 void Runner::RegisterCommand(const std::string& name, Handler handler) {
-    if (handler) Table()[name] = std::move(handler);
-    else Table().erase(name);
+    if (handler)
+        Table()[name] = std::move(handler);
+    else
+        Table().erase(name);
 }
 
-bool Runner::HasCommand(const std::string& name) { return Table().count(name) != 0; }
+bool Runner::HasCommand(const std::string& name) {
+    return Table().count(name) != 0;
+}
 
-engine::InputSystem* Runner::input() const { return m_engine.GetSubsystem<engine::InputSystem>(); }
+engine::InputSystem* Runner::input() const {
+    return m_engine.GetSubsystem<engine::InputSystem>();
+}
 
 void Runner::Frames(long long n) {
     for (long long i = 0; i < n && !engine::Application::quitRequested(); ++i) m_step();

@@ -30,7 +30,7 @@ struct ScriptResult {
 };
 
 class Runner {
-public:
+  public:
     using Args = std::vector<std::string>;
     /// Carries out one command with its arguments (the command name excluded). Returns "" on
     /// success, or what went wrong (the runner adds the file and line).
@@ -66,7 +66,7 @@ public:
     /// unterminated quote.
     static std::optional<Args> Tokenize(std::string_view line);
 
-private:
+  private:
     engine::Engine& m_engine;
     FrameStep m_step;
 };

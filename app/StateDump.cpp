@@ -59,8 +59,10 @@ nlohmann::ordered_json StateDump::Build(engine::Engine& engine,
     for (const auto& [key, value] : engine::PlayerPrefs::Store().values())
         std::visit(
             [&](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) prefs[key] = Tidy(v);
-                else prefs[key] = v;
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                    prefs[key] = Tidy(v);
+                else
+                    prefs[key] = v;
             },
             value);
     j["prefs"] = std::move(prefs);

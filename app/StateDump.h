@@ -5,17 +5,18 @@
 //                 "components": [type names], "text" (only when a component shows text)}],
 //    "prefs": {key: value}, "log": [lines]}
 // Objects are listed depth first from the roots, roots in creation order; inactive ones too.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
 class StateDump {
-public:
+  public:
     /// The state of `engine` with the current preference store and the given log lines.
     static nlohmann::ordered_json Build(engine::Engine& engine,
                                         const std::vector<std::string>& log);

@@ -33,7 +33,7 @@ struct GestureInput {
 class GestureSystem;
 
 class GestureRecognizer {
-public:
+  public:
     /// Called on every state update, with this recogniser.
     using Callback = std::function<void(GestureRecognizer&)>;
 
@@ -65,10 +65,10 @@ public:
     /// progress allows this one to run with it.
     void Process(const GestureInput& input, const std::function<bool()>& mayBegin);
 
-protected:
+  protected:
     /// What a subclass measured in one update.
     struct Reading {
-        bool active = false;    // the gesture's input is present (right touches, wheel...)
+        bool active = false;         // the gesture's input is present (right touches, wheel...)
         bool pastThreshold = false;  // moved far enough since tracking began to be recognised
     };
     /// Measures the input; `tracking` is false on the first update of a new measurement.
@@ -79,7 +79,7 @@ protected:
     /// after a report the next change is measured from here.
     virtual void Publish(bool report) = 0;
 
-private:
+  private:
     void SetState(GestureState s);
 
     GestureState m_state = GestureState::Possible;

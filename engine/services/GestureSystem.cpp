@@ -50,7 +50,8 @@ GestureInput GestureSystem::ReadInput() {
 }
 
 void GestureSystem::Process(const GestureInput& input) {
-    std::erase_if(m_gestures, [](const std::weak_ptr<GestureRecognizer>& w) { return w.expired(); });
+    std::erase_if(m_gestures,
+                  [](const std::weak_ptr<GestureRecognizer>& w) { return w.expired(); });
     // Hold every recogniser for the update: a callback may drop or remove one.
     std::vector<std::shared_ptr<GestureRecognizer>> live;
     for (auto& w : m_gestures)
@@ -72,6 +73,8 @@ void GestureSystem::Process(const GestureInput& input) {
     }
 }
 
-void GestureSystem::Update() { Process(ReadInput()); }
+void GestureSystem::Update() {
+    Process(ReadInput());
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 namespace engine {
 
 class GestureSystem : public Subsystem {
-public:
+  public:
     /// The current engine's gesture system, added to it on first use.
     static GestureSystem& Get();
 
@@ -37,7 +37,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     std::vector<std::weak_ptr<GestureRecognizer>> m_gestures;
 };
 

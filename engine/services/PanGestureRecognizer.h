@@ -10,7 +10,7 @@
 namespace engine {
 
 class PanGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     PanGestureRecognizer();
 
     /// Movement before the pan is recognised, in pixels.
@@ -22,12 +22,12 @@ public:
     /// Centre of the touches, in pixels from the bottom left.
     Vec2 focus() const { return m_current; }
 
-protected:
+  protected:
     Reading Measure(const GestureInput& input, bool tracking) override;
     bool HasChange() const override { return m_current != m_last; }
     void Publish(bool report) override;
 
-private:
+  private:
     std::vector<int> m_ids;
     Vec2 m_start, m_last, m_current, m_delta;
 };

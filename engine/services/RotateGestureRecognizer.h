@@ -12,7 +12,7 @@
 namespace engine {
 
 class RotateGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     RotateGestureRecognizer();
 
     /// Turn before the gesture is recognised, in radians.
@@ -26,12 +26,12 @@ public:
     /// The same in degrees.
     float rotationDegrees() const { return m_rotation * Mathf::Rad2Deg; }
 
-protected:
+  protected:
     Reading Measure(const GestureInput& input, bool tracking) override;
     bool HasChange() const override { return m_pending != 0; }
     void Publish(bool report) override;
 
-private:
+  private:
     enum class Source { None, Touches, Drag, Wheel };
     Source m_source = Source::None;
     std::vector<int> m_ids;

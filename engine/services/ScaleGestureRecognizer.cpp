@@ -58,7 +58,9 @@ GestureRecognizer::Reading ScaleGestureRecognizer::Measure(const GestureInput& i
     return r;
 }
 
-bool ScaleGestureRecognizer::HasChange() const { return std::fabs(m_pending - 1.0) > 1e-7; }
+bool ScaleGestureRecognizer::HasChange() const {
+    return std::fabs(m_pending - 1.0) > 1e-7;
+}
 
 void ScaleGestureRecognizer::Publish(bool report) {
     if (!report) {

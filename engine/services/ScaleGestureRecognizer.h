@@ -13,7 +13,7 @@
 namespace engine {
 
 class ScaleGestureRecognizer : public GestureRecognizer {
-public:
+  public:
     ScaleGestureRecognizer();
 
     /// Change of the distance between the touches before the pinch is recognised, in pixels.
@@ -25,12 +25,12 @@ public:
     /// Scale factor since the previous update; 1 unless Executing.
     float scaleMultiplier() const { return m_multiplier; }
 
-protected:
+  protected:
     Reading Measure(const GestureInput& input, bool tracking) override;
     bool HasChange() const override;
     void Publish(bool report) override;
 
-private:
+  private:
     enum class Source { None, Touches, Drag, Wheel };
     Source m_source = Source::None;
     std::vector<int> m_ids;

@@ -1,6 +1,6 @@
 // The mugloo program end to end: started as a user would, with its exit status and output.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() / ("mugloo-app-" + std::to_string(getpid()));
     std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
 
@@ -43,8 +43,9 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (!withDisplay && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                                 v.rfind("SDL_VIDEODRIVER=", 0) == 0))
+            if (!withDisplay &&
+                (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                 v.rfind("SDL_VIDEODRIVER=", 0) == 0))
                 continue;
             env.push_back(v);
         }
@@ -58,7 +59,8 @@ protected:
         const std::string errPath = (dir / "stderr.txt").string();
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
         Outcome out;
@@ -128,7 +130,8 @@ TEST_F(AppTest, TheSameScriptAndSeedRepeatExactly) {
 
 namespace {
 TEST_F(AppTest, TheDocumentedTourRuns) {
-    const fs::path tour = fs::path(MUGLOO_TEST_DATA) / ".." / ".." / "docs" / "examples" / "tour.txt";
+    const fs::path tour =
+        fs::path(MUGLOO_TEST_DATA) / ".." / ".." / "docs" / "examples" / "tour.txt";
     ASSERT_TRUE(fs::exists(tour));
     Outcome o = Run({"--headless", "--size", "180x320", "--script", tour.string(), "--data-dir",
                      (dir / "data").string()});

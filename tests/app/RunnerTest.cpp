@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/Runner.h"
 #include "engine/Application.h"
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 // A button as the UI draws it: pressable while interactable; counts its clicks on a label.
 class TestButton : public Component, public Pressable {
-public:
+  public:
     bool interactable = true;
     Ref<GameObject> label;
     int clicks = 0;
@@ -46,13 +46,13 @@ public:
 };
 
 class TestLabel : public Component, public TextSource {
-public:
+  public:
     std::string text = "Ready";
     std::string DisplayedText() const override { return text; }
 };
 
 class TestDropdown : public Component, public OptionList {
-public:
+  public:
     int selected = 0;
     int optionCount() const override { return 3; }
     int selectedIndex() const override { return selected; }
@@ -61,7 +61,7 @@ public:
 
 // Records what the game sees of the input, frame by frame.
 class InputProbe : public Component {
-public:
+  public:
     std::vector<Touch> began, ended;
     int moved = 0;
     int spaceDown = 0, spaceUp = 0;
@@ -79,7 +79,7 @@ public:
 };
 
 class RunnerTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() / ("mugloo-runner-" + std::to_string(getpid()));
     std::unique_ptr<PreferenceStore> prefs;
     Engine engine;
@@ -144,10 +144,13 @@ TEST_F(RunnerTest, PressingAButtonByNameShowsItsEffectInTheDump) {
     const std::string script =
         "# a player's short session\n"
         "load MenuScene\n"
-        "dump " + Path("before.json") + "\n"
+        "dump " +
+        Path("before.json") +
+        "\n"
         "press OnClickStart   # the button, not the decoy of the same name\n"
         "frames 2\n"
-        "dump " + Path("after.json") + "\n";
+        "dump " +
+        Path("after.json") + "\n";
     ScriptResult r = Run(script);
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(button->clicks, 1);
@@ -259,13 +262,13 @@ TEST_F(RunnerTest, AScriptErrorStopsTheRunWithStatus2AndNamesTheLine) {
 }
 
 TEST_F(RunnerTest, PathsPositionsCommentsAndQuotes) {
-    ScriptResult r = Run(
-        "load #1 # the menu, by its position\n"
-        "   # an indented comment\n"
-        "press Canvas/Panel/OnClickStart\n"
-        "press /Canvas/Panel/OnClickStart\n"
-        "press \"OnClickStart\"\n"
-        "select ageDropdown 2\n");
+    ScriptResult r =
+        Run("load #1 # the menu, by its position\n"
+            "   # an indented comment\n"
+            "press Canvas/Panel/OnClickStart\n"
+            "press /Canvas/Panel/OnClickStart\n"
+            "press \"OnClickStart\"\n"
+            "select ageDropdown 2\n");
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(engine.activeSceneName(), "MenuScene");
     EXPECT_EQ(button->clicks, 3);
@@ -287,16 +290,16 @@ TEST_F(RunnerTest, PathsPositionsCommentsAndQuotes) {
 }
 
 TEST_F(RunnerTest, InputCommandsReachTheGameAsAPlayersWould) {
-    ScriptResult r = Run(
-        "load MenuScene\n"
-        "tap 0.5 0.25\n"
-        "swipe 0.1 0.5 0.9 0.5 0.1\n"
-        "key tap space\n"
-        "tilt -0.5\n"
-        "touch down 2 0 1\n"
-        "frames 1\n"
-        "touch up 2 0 1\n"
-        "frames 1\n");
+    ScriptResult r =
+        Run("load MenuScene\n"
+            "tap 0.5 0.25\n"
+            "swipe 0.1 0.5 0.9 0.5 0.1\n"
+            "key tap space\n"
+            "tilt -0.5\n"
+            "touch down 2 0 1\n"
+            "frames 1\n"
+            "touch up 2 0 1\n"
+            "frames 1\n");
     ASSERT_EQ(r.status, 0) << r.message;
     ASSERT_EQ(probe->began.size(), 3u);
     // Viewport units from the bottom left, in pixels of the 540 x 960 screen.
@@ -359,7 +362,7 @@ TEST_F(RunnerTest, ShotSavesTheScreenAsAPng) {
 
 TEST_F(RunnerTest, AQuitEndsTheScriptWithoutAnError) {
     class Quitter : public Component {
-    public:
+      public:
         void Update() override { Application::Quit(); }
     };
     NewObject("Q")->AddComponent<Quitter>();

@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 // Feeds an InputSystem as a backend would and advances it frame by frame.
 class InputSystemTest : public ::testing::Test {
-protected:
+  protected:
     InputSystem input;
     void Frame() { input.FrameBegin(); }
     const Touch* Find(int id) const {

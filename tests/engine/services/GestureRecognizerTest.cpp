@@ -25,7 +25,7 @@ struct Applied {
 };
 
 class GestureTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     InputSystem* input = engine.AddSubsystem(std::make_unique<InputSystem>());
     std::shared_ptr<PanGestureRecognizer> pan = std::make_shared<PanGestureRecognizer>();
@@ -118,9 +118,9 @@ TEST_F(GestureTest, TwoPinchesOfOnePointOneScaleBy1_21) {
     input->PointerUp(1, {200, 500});
     input->PointerUp(2, {321, 500});
     Frame();
-    ASSERT_EQ(scaleSeen.states, (std::vector<GestureState>{
-                                    GestureState::Began, GestureState::Executing,
-                                    GestureState::Executing, GestureState::Ended}));
+    ASSERT_EQ(scaleSeen.states,
+              (std::vector<GestureState>{GestureState::Began, GestureState::Executing,
+                                         GestureState::Executing, GestureState::Ended}));
     EXPECT_NEAR(scaleSeen.scale, 1.21, 1e-5);
     EXPECT_EQ(scaleSeen.changesOutsideExecuting, 0);
     EXPECT_TRUE(rotateSeen.states.empty());  // the line between the touches did not turn
@@ -167,8 +167,10 @@ TEST_F(GestureTest, RecognisersRunTogetherOnlyWhereAllowed) {
     };
     for (Case c : {Case{true, true, true}, Case{false, true, false}}) {
         scaleSeen = rotateSeen = {};
-        if (c.allowScaleWithRotate) scale->AllowSimultaneousExecution(*rotate);
-        else scale->DisallowSimultaneousExecution(*rotate);
+        if (c.allowScaleWithRotate)
+            scale->AllowSimultaneousExecution(*rotate);
+        else
+            scale->DisallowSimultaneousExecution(*rotate);
         // Pinch apart and turn at once: both gestures are present in every update.
         input->PointerDown(1, {200, 200});
         input->PointerDown(2, {300, 200});
