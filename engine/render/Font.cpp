@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -31,9 +32,16 @@ TTF_Font* Font::Get(const std::string& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_pair(p, pixelSize);
     if (auto it = Fonts().find(key); it != Fonts().end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Debug::Log(std::string("Couldn't start the font library: ") + TTF_GetError());
-        return nullptr;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            Debug::Log(std::string("Couldn't start the font library: ") + TTF_GetError());
+            return nullptr;
+        }
+        // Fonts stay open for the run; close them (and the library) when it ends.
+        std::atexit([] {
+            CloseAll();
+            TTF_Quit();
+        });
     }
     TTF_Font* f = TTF_OpenFont(p.c_str(), pixelSize);
     if (!f) {
