@@ -174,7 +174,9 @@ void BuildCameraCaptureScene() {
     viewCanvas->worldCamera = cam;
     GameObject* capObj = engine::NewObject("CameraCapture");
     auto* cc = capObj->AddComponent<CameraCapture>();
+    // The saved area starts at the bottom of a 9:16 screen (starty 0), so the frame sits there.
     cc->imageParent = FaceFrame(view);
+    ui::Anchor(&cc->imageParent->gameObject(), {0.5f, 0}, {0, kFrame / 2});
     engine::AspectRatioFitter* fitter = nullptr;
     cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter, false);
     cc->imageFitter = fitter;
@@ -182,23 +184,22 @@ void BuildCameraCaptureScene() {
     GameObject* controls = WidthCanvas("CameraControls", 5);
     auto* outline = ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
-    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
-    ui::Anchor(top, {0.5f, 1}, {0, -230});
+    ui::Anchor(&outline->gameObject(), {0.5f, 0}, {0, kFrame / 2});
+    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 700});
+    ui::Anchor(top, {0.5f, 1}, {0, -380});
     const bool any = !engine::CameraDevices::List().empty();
-    ui::Label(top, "Title", any ? "Look into the camera" : "No camera found", 72, {0, 50},
-              {940, 110}, ui::colors::ink);
+    ui::Label(top, "Title", any ? "Look into the camera" : "No camera found", 68, {60, 200},
+              {820, 110}, ui::colors::ink);
     ui::Label(top, "Hint", any ? "Start the camera, put the face in the oval and save it."
                                : "Connect a webcam to take a face photo here.",
-              40, {0, -70}, {940, 120}, ui::colors::ink);
+              40, {0, 80}, {940, 120}, ui::colors::ink);
     auto* close = ui::IconButton(top, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 130);
-    ui::Anchor(&close->gameObject(), {0, 1}, {90, -40});
-    GameObject* bottom = ui::Group(controls, "Bottom", {0, 0}, {1080, 200});
-    ui::Anchor(bottom, {0.5f, 0}, {0, 220});
-    auto* start = ui::TextButton(bottom, "startStopCamera_Clicked", "Start", {-340, 0}, {300, 150},
+    ui::Anchor(&close->gameObject(), {0, 1}, {90, -90});
+    auto* start = ui::TextButton(top, "startStopCamera_Clicked", "Start", {-340, -120}, {300, 150},
                                  ui::ButtonStyle::Secondary, 54);
-    auto* swap = ui::TextButton(bottom, "swapCamera_Clicked", "Switch", {0, 0}, {300, 150},
+    auto* swap = ui::TextButton(top, "swapCamera_Clicked", "Switch", {0, -120}, {300, 150},
                                 ui::ButtonStyle::Secondary, 54);
-    auto* save = ui::TextButton(bottom, "takePhoto_Clicked", "Save", {340, 0}, {300, 150},
+    auto* save = ui::TextButton(top, "takePhoto_Clicked", "Save", {340, -120}, {300, 150},
                                 ui::ButtonStyle::Primary, 54);
     start->onClick.Subscribe(cc, &CameraCapture::startStopCamera_Clicked);
     swap->onClick.Subscribe(cc, &CameraCapture::swapCamera_Clicked);

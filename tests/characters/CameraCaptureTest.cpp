@@ -1,0 +1,143 @@
+#include "characters/CameraCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "CharacterFixture.h"
+#include "engine/Files.h"
+#include "engine/services/CameraDevices.h"
+#include "engine/services/CameraTexture.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+using characters::CameraCapture;
+using engine::CameraDevices;
+
+namespace {
+
+class CameraCaptureTest : public mugloo_test::CharacterFixture {
+protected:
+    void TearDown() override {
+        CameraDevices::ClearSynthetic();
+        CharacterFixture::TearDown();
+    }
+    CameraCapture* Open() {
+        Load(characters::kCameraCaptureScene);
+        auto* cc = eng->FindObjectOfType<CameraCapture>();
+        EXPECT_NE(cc, nullptr);
+        return cc;
+    }
+    void Press(const char* name) {
+        auto* o = eng->Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->Press();
+    }
+};
+
+TEST_F(CameraCaptureTest, ShowsTheRunningCameraUprightAndMirroredAsItReports) {
+    engine::SyntheticCameraSpec rear;
+    rear.name = "rear";
+    engine::SyntheticCameraSpec front;
+    front.name = "front";
+    front.isFrontFacing = true;
+    front.rotationAngle = 90;
+    front.verticallyMirrored = true;
+    front.width = 480;
+    front.height = 640;
+    CameraDevices::AddSynthetic(rear);
+    CameraDevices::AddSynthetic(front);
+    CameraCapture* cc = Open();
+    EXPECT_EQ(cc->numberDevices, 2);
+    EXPECT_TRUE(engine::Debug::Contains("num device: 2"));
+    EXPECT_FALSE(cc->camTexture) << "no camera until the start button";
+
+    Press("startStopCamera_Clicked");
+    ASSERT_TRUE(cc->camTexture);
+    EXPECT_EQ(cc->rawImageDisplay->texture, cc->camTexture);
+    Frames(1);
+    EXPECT_TRUE(engine::Debug::Contains("Still waiting another frame for correct info..."));
+    Frames(3);
+    EXPECT_FLOAT_EQ(cc->videoRatio, 640.0f / 480.0f);
+    EXPECT_FLOAT_EQ(cc->imageFitter->aspectRatio, 640.0f / 480.0f);
+    EXPECT_EQ(cc->rawImageDisplay->uvRect, cc->defaultRect);
+    EXPECT_EQ(cc->rawImageDisplay->transform().localScale(), cc->defaultScale);
+
+    Press("swapCamera_Clicked");
+    EXPECT_EQ(cc->currentCameraIndex, 1);
+    EXPECT_TRUE(engine::Debug::Contains("current cam 1"));
+    Frames(4);
+    EXPECT_EQ(cc->device.name, "front");
+    EXPECT_FLOAT_EQ(cc->rotationVector.z, -90);
+    EXPECT_FLOAT_EQ(cc->rawImageDisplay->transform().localEulerAngles().z, -90);
+    EXPECT_EQ(cc->rawImageDisplay->uvRect, cc->fixedRect);
+    EXPECT_EQ(cc->rawImageDisplay->transform().localScale(), cc->fixedScale);
+    EXPECT_FLOAT_EQ(cc->videoRatio, 480.0f / 640.0f);
+
+    Press("swapCamera_Clicked");  // after the last: the first again
+    EXPECT_EQ(cc->currentCameraIndex, 0);
+    EXPECT_TRUE(engine::Debug::Contains("current cam 0 0"));
+}
+
+TEST_F(CameraCaptureTest, SwappingWithOneCameraRestartsCameraZero) {
+    CameraDevices::AddSynthetic({});
+    CameraCapture* cc = Open();
+    Press("startStopCamera_Clicked");
+    auto first = cc->camTexture;
+    Press("swapCamera_Clicked");
+    EXPECT_EQ(cc->currentCameraIndex, 0);
+    ASSERT_TRUE(cc->camTexture);
+    EXPECT_NE(cc->camTexture, first) << "a fresh start";
+    EXPECT_FALSE(first->isPlaying()) << "one running camera at a time";
+    EXPECT_TRUE(cc->camTexture->isPlaying());
+}
+
+TEST_F(CameraCaptureTest, SavingWritesAFaceInThePlayersFolderAndAddsNoCharacter) {
+    CameraDevices::AddSynthetic({});
+    CameraCapture* cc = Open();
+    Press("startStopCamera_Clicked");
+    Frames(5);
+    const std::string path = cc->takePhoto_Clicked();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::regex_search(
+        path, std::regex(R"(/Players/capture_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-\d{3}\.png$)")))
+        << path;
+    EXPECT_TRUE(engine::Debug::Contains("keep 16/9")) << "540 x 960 is a 9:16 screen";
+    auto face = engine::Bitmap::Load(path);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->width, 500);
+    EXPECT_EQ(face->height, 500);
+    EXPECT_LT(face->GetPixel(2, 2).a, 0.01f) << "outside the oval";
+    EXPECT_GT(face->GetPixel(250, 250).a, 0.99f) << "the camera picture inside it";
+    EXPECT_TRUE(Data().AllPlayers.empty());
+    EXPECT_EQ(eng->activeSceneName(), characters::kCameraCaptureScene);
+}
+
+TEST_F(CameraCaptureTest, WithoutACameraTheButtonsDoNothingHarmful) {
+    if (!CameraDevices::List().empty()) GTEST_SKIP() << "this machine has a webcam";
+    CameraCapture* cc = Open();
+    EXPECT_EQ(cc->numberDevices, 0);
+    Press("startStopCamera_Clicked");
+    Press("swapCamera_Clicked");
+    Frames(2);
+    EXPECT_FALSE(cc->camTexture);
+    EXPECT_TRUE(engine::Debug::Contains("No camera available"));
+}
+
+TEST_F(CameraCaptureTest, ScreenRectOfAFrameDropsFractionsWhenAsked) {
+    CameraCapture* cc = Open();
+    auto& rt = *cc->imageParent;
+    engine::Rect exact = CameraCapture::RectTransformToScreenSpace(rt, nullptr, false);
+    engine::Rect cut = CameraCapture::RectTransformToScreenSpace(rt, nullptr, true);
+    // The frame is the full-width square at the bottom of the 540 x 960 screen.
+    EXPECT_NEAR(exact.x, 0, 1e-3f);
+    EXPECT_NEAR(exact.y, 0, 1e-3f);
+    EXPECT_NEAR(exact.width, 540, 1e-3f);
+    EXPECT_NEAR(exact.height, 540, 1e-3f);
+    EXPECT_EQ(cut.x, std::trunc(exact.x));
+    EXPECT_EQ(cut.width, std::trunc(exact.x + exact.width) - std::trunc(exact.x));
+}
+
+}  // namespace
