@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "ShellTestFixture.h"
+#include "app/Runner.h"
 #include "characters/DataService.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "shell/GameRunProtocol.h"
 #include "shell/GameSettings.h"
+#include "shell/ShellScenes.h"
 
 using engine::AdsContentRating;
 using engine::AdsFillMode;
@@ -256,6 +258,25 @@ TEST_F(GameSettingsTest, AFailedLoadIsNotRetriedAndADestroyedControllerIsNeverCa
     Frames(1);
     EXPECT_EQ(hub->gameController(), nullptr);
     hub->showAd();  // must not reach the destroyed manager
+}
+
+TEST_F(GameSettingsTest, RunnerAdsCommandChoosesHowLoadsAreAnswered) {
+    shell::InitShellOnce();
+    app::Runner runner(*eng);
+    EXPECT_EQ(runner.RunScript("ads nofill").status, 0);
+    EXPECT_EQ(AdsNetwork::mode(), AdsFillMode::NoFill);
+    EXPECT_EQ(runner.RunScript("ads sometimes").status, 2);
+    EXPECT_EQ(runner.RunScript("ads").status, 2);
+    EXPECT_EQ(AdsNetwork::mode(), AdsFillMode::NoFill);
+
+    GameSettings* hub = MakeHub();
+    hub->initAds();
+    WaitForFill();
+    EXPECT_FALSE(hub->adAvailable());
+    EXPECT_EQ(runner.RunScript("ads fill").status, 0);
+    hub->RequestInterstitial();
+    WaitForFill();
+    EXPECT_TRUE(hub->adAvailable());
 }
 
 }  // namespace
