@@ -73,7 +73,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     r->m_sdl = sdl;
     r->m_id = g_nextId++;
     LiveIds().insert(r->m_id);
-    r->m_aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
+    r->m_aspect = 9.0f / 16.0f;  // the window's own shape does not change the game's
     r->m_longSide = std::max(width, height);
     r->WindowResized();
     r->Init();

@@ -90,7 +90,8 @@ TEST(RenderTargetTest, SceneMatchesTheGoldenImage) {
     r->Render();
     EXPECT_EQ(r->ReadScreen().rgba, shot.rgba) << "same frame twice";
 
-    const std::string golden = std::string(MUGLOO_TEST_DATA) + "/render/golden_scene.png";
+    std::string golden = MUGLOO_TEST_DATA;
+    golden += "/render/golden_scene.png";
     if (std::getenv("MUGLOO_UPDATE_GOLDEN")) {
         ASSERT_TRUE(shot.SavePng(golden));
     }
