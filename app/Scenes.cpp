@@ -2,6 +2,7 @@
 
 #include "characters/CharacterScenes.h"
 #include "engine/Engine.h"
+#include "games/chef/ChefScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -12,6 +13,7 @@ void RegisterAll(engine::Engine& engine) {
     shell::RegisterShellScenes(engine, kPreloadScene);
     shell::RegisterHomeScene(engine);
     characters::RegisterScenes(engine);
+    chef::RegisterScenes(engine);
 }
 
 }  // namespace app

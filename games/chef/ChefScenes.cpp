@@ -1,0 +1,640 @@
+#include "games/chef/ChefScenes.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "characters/InGameCustomSpriteController.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/services/GifPreviewPlayer.h"
+#include "engine/services/GifRecorder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "games/chef/AudioManagerChef.h"
+#include "games/chef/CameraAspect.h"
+#include "games/chef/GameManager.h"
+#include "games/chef/GameTimerChef.h"
+#include "games/chef/ObjectMove.h"
+#include "games/chef/OpenLevel.h"
+#include "games/chef/PlayerScript.h"
+#include "games/chef/SetScore.h"
+#include "games/chef/SpriteBurst.h"
+#include "shell/AudioController.h"
+#include "shell/BackAndroid.h"
+#include "shell/GifShare.h"
+#include "shell/InGameTitleController.h"
+#include "shell/ScoreManager.h"
+#include "shell/UiKit.h"
+
+using namespace engine;
+namespace ui = shell::ui;
+namespace colors = shell::ui::colors;
+
+namespace chef {
+namespace {
+
+using ClipPtr = std::shared_ptr<const AnimationClip>;
+using ControllerPtr = std::shared_ptr<const AnimatorController>;
+
+// Sorting orders of the chef's layers, back to front. Falling items use orders from 1 up on
+// the same layer, so they pass in front of the chef and land on the dish; the hands hold the
+// dish on the layer above.
+constexpr int kBodyOrder = -6, kFaceOrder = -5, kHeadFrameOrder = -4, kHatOrder = -3,
+              kDishOrder = -2;
+
+// The chef's frame (2 x 3 units, pivot at its centre): the face box centre and the dish.
+constexpr Vec3 kFaceOffset{0, 0.45f, 0};
+constexpr float kFaceScale = 1.1f / 5.0f;  // a 500 px face at 100 px/unit into a 110 px box
+constexpr Vec3 kDishOffset{0, -0.88f, 0};
+// The chef's box collider: the dish and the hands, just below the face.
+constexpr Vec2 kChefColliderSize{1.6f, 1.0f};
+constexpr Vec2 kChefColliderOffset{0, -0.34f};
+constexpr float kChefHeight = -3.2f;
+
+struct ItemKind {
+    const char* templateName;
+    const char* sprite;
+    const char* tag;
+    const char* motion;  // which animation it plays
+};
+
+const ItemKind kItems[] = {
+    {"ChefTomato", "chef/food_tomato.svg", "Food", "wobble"},
+    {"ChefCheese", "chef/food_cheese.svg", "Food", "wobble"},
+    {"ChefBurger", "chef/food_burger.svg", "Food", "wobble"},
+    {"ChefDonut", "chef/food_donut.svg", "Food", "spin"},
+    {"ChefCarrot", "chef/food_carrot.svg", "Food", "swing"},
+    {"ChefFish", "chef/food_fish.svg", "Food", "swing"},
+    {"ChefPizza", "chef/food_pizza.svg", "Food", "wobble"},
+    {"ChefCupcake", "chef/food_cupcake.svg", "Food", "wobble"},
+    {"ChefApple", "chef/food_apple.svg", "Food", "swing"},
+    {"ChefBomb", "chef/hazard_bomb.svg", "Finish", "fuse"},
+    {"ChefBoot", "chef/hazard_boot.svg", "Finish", "swing"},
+    {"ChefKnife", "chef/hazard_knife.svg", "Finish", "spin"},
+    {"ChefRottenFish", "chef/hazard_rotten_fish.svg", "Finish", "stink"},
+};
+
+SpritePtr WorldSprite(const std::string& asset) { return Sprite::Load(asset, 100, 0, 2); }
+
+// ---- Animations -------------------------------------------------------------------------
+
+struct Animations {
+    ControllerPtr wobble, swing, spin, fuse, stink;  // falling items
+    ControllerPtr body;    // the chef's body: breathing, the catch squash, the knock-out shake
+    ControllerPtr player;  // the chef as a whole: soot and a dizzy sway after a hazard
+    ControllerPtr notice;  // the new-high-score notice: pop in, then pulse
+};
+
+ControllerPtr SingleState(const std::string& state, ClipPtr clip) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(state, std::move(clip));
+    return c;
+}
+
+Animations MakeAnimations() {
+    Animations a;
+    auto wobble = std::make_shared<AnimationClip>("Wobble", 1.2f, true);
+    wobble->Rotation(0, {0, 0, 0}).Rotation(0.3f, {0, 0, 9}).Rotation(0.6f, {0, 0, 0})
+        .Rotation(0.9f, {0, 0, -9}).Rotation(1.2f, {0, 0, 0});
+    wobble->Scale(0, {1, 1, 1}).Scale(0.6f, {1.06f, 0.95f, 1}).Scale(1.2f, {1, 1, 1});
+    a.wobble = SingleState("Fall", wobble);
+
+    auto swing = std::make_shared<AnimationClip>("Swing", 0.9f, true);
+    swing->Rotation(0, {0, 0, -14}).Rotation(0.45f, {0, 0, 14}).Rotation(0.9f, {0, 0, -14});
+    a.swing = SingleState("Fall", swing);
+
+    auto spin = std::make_shared<AnimationClip>("Spin", 1.0f, true);
+    spin->Rotation(0, {0, 0, 0}).Rotation(0.5f, {0, 0, -180}).Rotation(1.0f, {0, 0, -360});
+    a.spin = SingleState("Fall", spin);
+
+    auto fuse = std::make_shared<AnimationClip>("Fuse", 0.5f, true);
+    fuse->Scale(0, {1, 1, 1}).Scale(0.25f, {1.14f, 1.14f, 1}).Scale(0.5f, {1, 1, 1});
+    fuse->Color(0, Color::white()).Color(0.25f, Color::Hex(0xFFB3B5)).Color(0.5f, Color::white());
+    a.fuse = SingleState("Fall", fuse);
+
+    auto stink = std::make_shared<AnimationClip>("Stink", 1.0f, true);
+    stink->Rotation(0, {0, 0, -6}).Rotation(0.5f, {0, 0, 6}).Rotation(1.0f, {0, 0, -6});
+    stink->Color(0, Color::white()).Color(0.5f, Color::Hex(0xC8F0B0)).Color(1.0f, Color::white());
+    a.stink = SingleState("Fall", stink);
+
+    auto breathe = std::make_shared<AnimationClip>("Breathe", 1.6f, true);
+    breathe->Scale(0, {1, 1, 1}).Scale(0.8f, {1.015f, 1.025f, 1}).Scale(1.6f, {1, 1, 1});
+    auto squash = std::make_shared<AnimationClip>("CatchSquash", 0.3f, false);
+    squash->Scale(0, {1, 1, 1}).Scale(0.08f, {1.1f, 0.9f, 1}).Scale(0.18f, {0.95f, 1.06f, 1})
+        .Scale(0.3f, {1, 1, 1});
+    squash->Position(0, {0, 0, 0}).Position(0.08f, {0, -0.08f, 0}).Position(0.3f, {0, 0, 0});
+    auto knocked = std::make_shared<AnimationClip>("Knocked", 0.6f, false);
+    knocked->Rotation(0, {0, 0, 0}).Rotation(0.1f, {0, 0, -10}).Rotation(0.2f, {0, 0, 8})
+        .Rotation(0.3f, {0, 0, -6}).Rotation(0.4f, {0, 0, 4}).Rotation(0.6f, {0, 0, 0});
+    knocked->Scale(0, {1.15f, 0.85f, 1}).Scale(0.2f, {1, 1, 1});
+    auto body = std::make_shared<AnimatorController>();
+    body->AddParameter("catchFood", AnimatorController::ParamType::Trigger);
+    body->AddParameter("gameover", AnimatorController::ParamType::Trigger);
+    body->AddState("Idle", breathe);
+    body->AddState("Catch", squash);
+    body->AddState("Knocked", knocked);
+    body->AddAnyStateTransition("Knocked").If("gameover");
+    body->AddAnyStateTransition("Catch").If("catchFood").ToSelf();
+    body->AddTransition("Catch", "Idle").ExitTime(1);
+    a.body = body;
+
+    auto sooty = std::make_shared<AnimationClip>("Sooty", 1.4f, true);
+    sooty->Active(0, true, "Sooty");
+    sooty->Rotation(0, {0, 0, 0}).Rotation(0.35f, {0, 0, -5}).Rotation(1.05f, {0, 0, 5})
+        .Rotation(1.4f, {0, 0, 0});
+    auto player = std::make_shared<AnimatorController>();
+    player->AddParameter("gameover", AnimatorController::ParamType::Trigger);
+    player->AddState("Play", nullptr);
+    player->AddState("Sooty", sooty);
+    player->AddAnyStateTransition("Sooty").If("gameover");
+    a.player = player;
+
+    auto pop = std::make_shared<AnimationClip>("Pop", 0.45f, false);
+    pop->Scale(0, {0.1f, 0.1f, 1}).Scale(0.25f, {1.25f, 1.25f, 1}).Scale(0.45f, {1, 1, 1});
+    auto pulse = std::make_shared<AnimationClip>("Pulse", 1.0f, true);
+    pulse->Scale(0, {1, 1, 1}).Scale(0.5f, {1.07f, 1.07f, 1}).Scale(1.0f, {1, 1, 1});
+    pulse->Rotation(0, {0, 0, 0}).Rotation(1.0f, {0, 0, -24}, "Burst");
+    auto notice = std::make_shared<AnimatorController>();
+    notice->AddState("Pop", pop);
+    notice->AddState("Pulse", pulse);
+    notice->AddTransition("Pop", "Pulse").ExitTime(1);
+    a.notice = notice;
+    return a;
+}
+
+const Animations& Anims() {
+    static const Animations a = MakeAnimations();
+    return a;
+}
+
+ControllerPtr MotionController(const std::string& motion) {
+    const Animations& a = Anims();
+    if (motion == "swing") return a.swing;
+    if (motion == "spin") return a.spin;
+    if (motion == "fuse") return a.fuse;
+    if (motion == "stink") return a.stink;
+    return a.wobble;
+}
+
+// ---- Templates ----------------------------------------------------------------------------
+
+GameObject* BuildItem(const ItemKind& kind) {
+    GameObject* o = NewObject(kind.templateName);
+    o->tag = kind.tag;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = WorldSprite(kind.sprite);
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {0.8f, 0.8f};
+    o->AddComponent<ObjectMove>();
+    o->AddComponent<Animator>()->controller = MotionController(kind.motion);
+    return o;
+}
+
+// ---- Shared scene pieces ------------------------------------------------------------------
+
+void BuildCameraAndBackdrop() {
+    GameObject* camObj = NewObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform().SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = Color::Hex(0xFFF4DC);
+
+    // The backdrop covers the view whatever the screen's shape.
+    const float h = static_cast<float>(std::max(Screen::height(), 1));
+    const float w = static_cast<float>(std::max(Screen::width(), 1));
+    const float viewW = 10.0f * w / h;
+    const float scale = std::max(10.0f / 19.2f, viewW / 10.8f);
+    const float svgScale = std::clamp(h / 1920.0f * 1.1f, 0.5f, 1.5f);
+    GameObject* back = NewObject("Backdrop");
+    auto* bsr = back->AddComponent<SpriteRenderer>();
+    bsr->sprite = Sprite::Load("chef/kitchen_backdrop.svg", 100, 0, svgScale);
+    bsr->sortingLayerName = "Background";
+    bsr->sortingOrder = -100;
+    back->transform().SetLocalScale({scale, scale, 1});
+}
+
+AudioSource* Music(const std::string& name, float volume) {
+    auto* music = NewObject(name)->AddComponent<AudioSource>();
+    music->clip = AudioClip::Load("sounds/kitchen_loop.mus");
+    music->loop = true;
+    music->playOnAwake = true;
+    music->volume = volume;
+    return music;
+}
+
+SpriteRenderer* Layer(GameObject* parent, const std::string& name, const std::string& asset,
+                      int order, const std::string& layer = "Default") {
+    GameObject* o = NewObject(name, &parent->transform());
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = WorldSprite(asset);
+    sr->sortingLayerName = layer;
+    sr->sortingOrder = order;
+    return sr;
+}
+
+struct ChefFigure {
+    GameObject* root = nullptr;
+    GameObject* face = nullptr;
+    Animator* body = nullptr;
+    Animator* player = nullptr;
+};
+
+// The chef's picture: body, face, head frame, hat, dish and hands, with soot for a hazard.
+ChefFigure BuildChefFigure(GameObject* root) {
+    ChefFigure f;
+    f.root = root;
+    GameObject* visual = NewObject("Visual", &root->transform());
+    f.player = visual->AddComponent<Animator>();
+    f.player->controller = Anims().player;
+    GameObject* body = NewObject("Body", &visual->transform());
+    f.body = body->AddComponent<Animator>();
+    f.body->controller = Anims().body;
+    Layer(body, "ChefBody", "chef/chef_body.svg", kBodyOrder);
+    SpriteRenderer* face = Layer(body, "CustomSprite", "common/default_face.svg", kFaceOrder);
+    face->transform().SetLocalPosition(kFaceOffset);
+    face->transform().SetLocalScale({kFaceScale, kFaceScale, 1});
+    f.face = &face->gameObject();
+    Layer(body, "ChefHeadFrame", "chef/chef_head_frame.svg", kHeadFrameOrder);
+    Layer(body, "ChefHat", "chef/chef_hat.svg", kHatOrder);
+    Layer(body, "Dish", "chef/dish.svg", kDishOrder)->transform().SetLocalPosition(kDishOffset);
+    Layer(body, "ChefHands", "chef/chef_hands.svg", 0, "Foreground");
+    SpriteRenderer* soot = Layer(visual, "Sooty", "chef/chef_sooty.svg", 1, "Foreground");
+    soot->gameObject().SetActive(false);
+    return f;
+}
+
+// The face supply: puts the default character's face on the chef at start.
+void FaceSupply(GameObject* face) {
+    auto* csc = NewObject("CustomSpriteController")
+                    ->AddComponent<characters::InGameCustomSpriteController>();
+    csc->CustomSprite = face;
+    csc->AutoLoadSprite = true;
+}
+
+SpritePtr Pill() {
+    SpritePtr s = Sprite::Load("ui/score_pill.svg", 100, 0, 1.5f);
+    if (s) {
+        const float border = 56 * s->pixelsPerUnit / 100.0f;
+        s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
+    }
+    return s;
+}
+
+Image* PillImage(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = ui::Group(parent, name, {}, size);
+    ui::Anchor(o, anchor, pos);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = Pill();
+    img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+template <class T>
+void Bind(Button* b, T* target, void (T::*op)()) {
+    b->onClick.Subscribe(target, op);
+}
+
+// ---- Title menu ---------------------------------------------------------------------------
+
+void BuildTitle() {
+    BuildCameraAndBackdrop();
+    AudioSource* music = Music("Music", 0.5f);
+
+    // The chef stands in the kitchen; tapping it starts the game too.
+    GameObject* chefObj = NewObject("OpenLevel");
+    chefObj->transform().SetPosition({0, 0.1f, 0});
+    GameObject* pose = NewObject("Pose", &chefObj->transform());
+    pose->transform().SetLocalScale({1.3f, 1.3f, 1});
+    ChefFigure figure = BuildChefFigure(pose);
+    auto* hit = chefObj->AddComponent<BoxCollider2D>();
+    hit->size = {2.0f * 1.3f, 3.0f * 1.3f};
+    chefObj->AddComponent<OpenLevel>()->levelName = kGameScene;
+    FaceSupply(figure.face);
+
+    // Food floating round the chef.
+    const struct {
+        const char* sprite;
+        Vec2 pos;
+        float scale;
+        const char* motion;
+    } decor[] = {
+        {"chef/food_burger.svg", {-2.0f, 1.6f}, 0.9f, "wobble"},
+        {"chef/food_donut.svg", {2.0f, 1.1f}, 0.8f, "spin"},
+        {"chef/food_tomato.svg", {-1.9f, -0.9f}, 0.75f, "swing"},
+        {"chef/food_pizza.svg", {2.0f, -1.2f}, 0.85f, "wobble"},
+        {"chef/food_cupcake.svg", {-0.9f, 2.35f}, 0.6f, "swing"},
+        {"chef/food_carrot.svg", {1.1f, 2.4f}, 0.6f, "wobble"},
+    };
+    for (const auto& d : decor) {
+        GameObject* o = NewObject("Decor");
+        o->transform().SetPosition({d.pos.x, d.pos.y, 0});
+        o->transform().SetLocalScale({d.scale, d.scale, 1});
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = WorldSprite(d.sprite);
+        sr->sortingOrder = 5;
+        o->AddComponent<Animator>()->controller = MotionController(d.motion);
+    }
+
+    GameObject* hub = NewObject("InGameTitleController");
+    auto* title = hub->AddComponent<shell::InGameTitleController>();
+    title->GameId = kGameId;
+    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+
+    GameObject* canvas = ui::Canvas("Canvas", 0);
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
+    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
+    Text* name = ui::Label(canvas, "Title", "Chef Frenzy", 92, {}, {600, 120});
+    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+
+    Image* pill = PillImage(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
+    Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "HighScore: 0", 56, {0, 0},
+                           {500, 90}, colors::white);
+    auto* setScore = NewObject("SetScore")->AddComponent<SetScore>();
+    setScore->GameId = kGameId;
+    setScore->HighScoreText = best;
+
+    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
+                                  ui::ButtonStyle::Primary, 84);
+    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
+    Bind(play, title, &shell::InGameTitleController::OnClickStart);
+
+    Image* hintPill = PillImage(canvas, "HintPill", {0.5f, 0}, {0, 330}, {820, 110});
+    ui::Label(&hintPill->gameObject(), "Hint", "Tilt to catch food. Dodge the bombs!", 44, {0, 0},
+              {760, 80}, colors::white);
+
+    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
+    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
+    Bind(home, title, &shell::InGameTitleController::onClickHome);
+
+    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
+    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
+    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
+    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
+    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
+    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
+    ac->audioSource = music;
+    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+}
+
+// ---- Game -----------------------------------------------------------------------------------
+
+SpriteBurst* Burst(GameObject* parent, const std::string& name, Vec3 localPos) {
+    GameObject* o = NewObject(name, &parent->transform());
+    o->transform().SetLocalPosition(localPos);
+    return o->AddComponent<SpriteBurst>();
+}
+
+struct Hud {
+    GameObject* root = nullptr;
+    Text* score = nullptr;
+    Text* timer = nullptr;
+};
+
+Hud BuildHud() {
+    Hud h;
+    GameObject* canvas = ui::Canvas("Canvas", 0);
+    h.root = ui::Fill(canvas, "InGameUIObject");
+    Image* scorePill = PillImage(h.root, "ScorePill", {0, 1}, {230, -110}, {360, 120});
+    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-110, 0},
+                {90, 90});
+    h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 72, {45, 2}, {200, 100},
+                        colors::white);
+    Image* timerPill = PillImage(h.root, "TimerPill", {1, 1}, {-230, -110}, {360, 120});
+    ui::Picture(&timerPill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-110, 0},
+                {90, 90});
+    h.timer = ui::Label(&timerPill->gameObject(), "GameTimer", "45", 72, {45, 2}, {200, 100},
+                        colors::white);
+    return h;
+}
+
+struct Results {
+    GameObject* gameOver = nullptr;
+    GameObject* shareUI = nullptr;
+    GameObject* highScore = nullptr;
+    Text* title = nullptr;
+    Text* score = nullptr;
+    Text* best = nullptr;
+    GifShare* gif = nullptr;
+};
+
+Results BuildResults(shell::InGameTitleController* nav) {
+    Results r;
+    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
+    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
+    Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
+    GameObject* p = &panel->gameObject();
+    r.title = ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
+    ui::Label(p, "ScoreCaption", "Score", 52, {215, 350}, {330, 80});
+    r.score = ui::Label(p, "ResultScore", "0", 150, {215, 220}, {330, 170}, colors::orange);
+    r.best = ui::Label(p, "HighScoreText", "", 44, {215, 95}, {360, 70});
+
+    struct NavButton {
+        const char* op;
+        const char* icon;
+        const char* caption;
+        float x;
+        void (shell::InGameTitleController::*fn)();
+    };
+    const NavButton buttons[] = {
+        {"OnClickRestart", "ui/icon_restart.svg", "Again", -250,
+         &shell::InGameTitleController::OnClickRestart},
+        {"onClickBack", "ui/icon_back.svg", "Menu", 0, &shell::InGameTitleController::onClickBack},
+        {"onClickHome", "ui/icon_home.svg", "Home", 250, &shell::InGameTitleController::onClickHome},
+    };
+    for (const NavButton& b : buttons) {
+        Bind(ui::IconButton(p, b.op, b.icon, {b.x, -330}, 180), nav, b.fn);
+        ui::Label(p, std::string(b.op) + "Caption", b.caption, 40, {b.x, -450}, {220, 60});
+    }
+
+    // The GIF of the game and its share button, over the panel.
+    r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
+    ui::Card(r.shareUI, "PreviewFrame", {-185, 120}, {345, 590}, colors::ink);
+    GameObject* previewObj = ui::Group(r.shareUI, "GifPreview", {-185, 120}, {315, 560});
+    auto* raw = previewObj->AddComponent<RawImage>();
+    raw->color = Color::white();
+    raw->raycastTarget = false;
+    auto* preview = previewObj->AddComponent<GifPreviewPlayer>();
+    preview->image = raw;
+    Text* generating = ui::Label(r.shareUI, "GeneratingPreviewMsg", "Making your GIF...", 40,
+                                 {-185, 120}, {280, 200}, colors::white);
+    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -90}, 180);
+    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+
+    GameObject* gifHost = NewObject("GifShare");
+    auto* rec = gifHost->AddComponent<GifRecorder>();
+    rec->framesPerSecond = 15;
+    rec->captureWidth = 270;
+    rec->maxFramesKept = 150;
+    rec->playbackFramesPerSecond = 15;
+    rec->loop = true;
+    r.gif = gifHost->AddComponent<GifShare>();
+    r.gif->_capturePreview = preview;
+    r.gif->GeneratingPreviewMsg = &generating->gameObject();
+    r.gif->ShareButton = &share->gameObject();
+    Bind(share, r.gif, &GifShare::OnClickShare);
+
+    // The new-high-score notice: a burst with a label, starting hidden.
+    r.highScore = ui::Group(canvas, "HighScoreTextObject", {250, 650}, {420, 420});
+    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {420, 420});
+    ui::Label(r.highScore, "NoticeText", "New best!", 64, {0, 0}, {300, 120}, colors::ink);
+    r.highScore->AddComponent<Animator>()->controller = Anims().notice;
+    r.highScore->SetActive(false);
+    return r;
+}
+
+void BuildGame() {
+    BuildCameraAndBackdrop();
+    GameObject* cam = GameObject::Find("Main Camera");
+    if (cam) cam->AddComponent<CameraAspect>();
+    Music("Music", 0.45f);
+
+    GameObject* audioObj = NewObject("AudioManagerChef");
+    auto* effects = audioObj->AddComponent<AudioSource>();
+    effects->playOnAwake = false;
+    auto* audio = audioObj->AddComponent<AudioManagerChef>();
+    audio->audioSource = effects;
+    audio->soundClipCatch = AudioClip::Load("sounds/catch.sfx");
+    audio->soundClipEnd = AudioClip::Load("sounds/explosion.sfx");
+    audio->highScoreClip = AudioClip::Load("sounds/highscore.mus");
+    audio->timeUpClip = AudioClip::Load("sounds/chef/timeup.sfx");
+
+    GameObject* navObj = NewObject("InGameTitleController");
+    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
+    nav->GameId = kGameId;
+
+    Hud hud = BuildHud();
+    Results results = BuildResults(nav);
+
+    GameObject* scoreObj = NewObject("ScoreManager");
+    auto* scores = scoreObj->AddComponent<shell::ScoreManager>();
+    scores->GameId = kGameId;
+    scores->HighScoreText = results.best;
+
+    GameObject* gmObj = NewObject("GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+    for (const ItemKind& k : kItems) gm->objects.push_back(k.templateName);
+    gm->GameOverObject = results.gameOver;
+    gm->InGameUIObject = hud.root;
+    gm->scoreManager = scores;
+    gm->HighScoreTextObject = results.highScore;
+    gm->audioManagerChef = audio;
+    gm->gifShare = results.gif;
+    gm->ShareUI = results.shareUI;
+    gm->scoreLabel = hud.score;
+    gm->ResultTitleText = results.title;
+    gm->ResultScoreText = results.score;
+
+    auto* timer = hud.timer->gameObject().AddComponent<GameTimerChef>();
+    timer->gm = gm;
+    timer->timerText = hud.timer;
+
+    // The chef: a body that slides on the counter, its collider under the face.
+    GameObject* chefObj = NewObject("Player");
+    chefObj->transform().SetPosition({0, kChefHeight, 0});
+    auto* rb = chefObj->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rb->mass = 1;
+    rb->linearDrag = 1.2f;
+    rb->constraints = RigidbodyConstraints2D::FreezeRotation;
+    auto* box = chefObj->AddComponent<BoxCollider2D>();
+    box->size = kChefColliderSize;
+    box->offset = kChefColliderOffset;
+    auto* steps = chefObj->AddComponent<AudioSource>();
+    steps->clip = AudioClip::Load("sounds/chef/footsteps.sfx");
+    steps->loop = true;
+    steps->playOnAwake = false;
+    steps->volume = 0.35f;
+    ChefFigure figure = BuildChefFigure(chefObj);
+    FaceSupply(figure.face);
+
+    auto* player = chefObj->AddComponent<PlayerScript>();
+    player->gm = gm;
+    player->BodyAnimator = figure.body;
+    player->PlayerAnimator = figure.player;
+    player->audioManagerChef = audio;
+
+    SpriteBurst* stars = Burst(chefObj, "StarParticle", {0, kChefColliderOffset.y + 0.3f, 0});
+    stars->sprites = {WorldSprite("chef/catch_sparkle.svg"), WorldSprite("common/sparkle.svg"),
+                      WorldSprite("common/star.svg")};
+    stars->count = 9;
+    stars->lifetime = 0.55f;
+    stars->speed = 3.2f;
+    stars->spread = 200;
+    stars->startScale = 0.55f;
+    stars->endScale = 0.15f;
+    stars->spin = 360;
+    player->StarParticle = stars;
+
+    SpriteBurst* boom = Burst(chefObj, "BoomParticle", {0, 0.1f, 0});
+    boom->mode = SpriteBurst::Mode::Frames;
+    boom->sprites = {WorldSprite("chef/explosion_1.svg"), WorldSprite("chef/explosion_2.svg"),
+                     WorldSprite("chef/explosion_3.svg"), WorldSprite("chef/explosion_4.svg")};
+    boom->count = 1;
+    boom->lifetime = 0.6f;
+    boom->speed = 0;
+    boom->startScale = 0.9f;
+    boom->endScale = 1.5f;
+    boom->sortingOrder = 20;
+    player->BoomParticle = boom;
+
+    SpriteBurst* smoke = Burst(chefObj, "SmokeParticle", {0, 0.9f, 0});
+    smoke->sprites = {WorldSprite("chef/smoke_1.svg"), WorldSprite("chef/smoke_2.svg"),
+                      WorldSprite("chef/smoke_3.svg")};
+    smoke->count = 6;
+    smoke->lifetime = 1.6f;
+    smoke->speed = 0.7f;
+    smoke->spread = 140;
+    smoke->drift = {0, 1.1f};
+    smoke->startScale = 0.35f;
+    smoke->endScale = 1.0f;
+    smoke->spin = 40;
+    smoke->sortingOrder = 15;
+    player->SmokeParticle = smoke;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FoodTemplates() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const ItemKind& k : kItems)
+            if (std::string(k.tag) == "Food") n.push_back(k.templateName);
+        return n;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& HazardTemplates() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const ItemKind& k : kItems)
+            if (std::string(k.tag) == "Finish") n.push_back(k.templateName);
+        return n;
+    }();
+    return names;
+}
+
+void RegisterScenes(Engine& engine) {
+    for (const ItemKind& k : kItems)
+        engine.RegisterTemplate(k.templateName, [&k] { return BuildItem(k); });
+    engine.RegisterScene(kTitleScene, BuildTitle);
+    engine.RegisterScene(kGameScene, BuildGame);
+}
+
+}  // namespace chef
