@@ -3,10 +3,10 @@
 // 90th percentile of N frames, with the texts unchanged and with every text changing each
 // frame (as a running score does). Times are CPU time of the drawing thread.
 #include <algorithm>
-#include <ctime>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -71,7 +71,8 @@ int main() {
     for (int i = 0; i < 500; ++i) {
         auto* go = NewObject("Sprite");
         go->transform().SetPosition({Random::Range(-2.7f, 2.7f), Random::Range(-4.8f, 4.8f), 0});
-        if (!std::getenv("NOROT")) go->transform().SetEulerAngles({0, 0, Random::Range(0.0f, 360.0f)});
+        if (!std::getenv("NOROT"))
+            go->transform().SetEulerAngles({0, 0, Random::Range(0.0f, 360.0f)});
         float s = Random::Range(0.4f, 1.2f);
         go->transform().SetLocalScale({s, s, 1});
         auto* sr = go->AddComponent<SpriteRenderer>();

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <libexif/exif-data.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 // Reads the pixel size from a PNG or JPEG header so absurd sizes are refused before a decoder
 // tries to allocate them. Unknown formats return false and are left to the decoder.
@@ -87,14 +89,34 @@ Bitmap ApplyOrientation(const Bitmap& src, int o) {
         for (int x = 0; x < out.width; ++x) {
             int sx = x, sy = y;
             switch (o) {
-                case 2: sx = src.width - 1 - x; break;
-                case 3: sx = src.width - 1 - x; sy = src.height - 1 - y; break;
-                case 4: sy = src.height - 1 - y; break;
-                case 5: sx = y; sy = x; break;
-                case 6: sx = y; sy = src.height - 1 - x; break;
-                case 7: sx = src.width - 1 - y; sy = src.height - 1 - x; break;
-                case 8: sx = src.width - 1 - y; sy = x; break;
-                default: break;
+                case 2:
+                    sx = src.width - 1 - x;
+                    break;
+                case 3:
+                    sx = src.width - 1 - x;
+                    sy = src.height - 1 - y;
+                    break;
+                case 4:
+                    sy = src.height - 1 - y;
+                    break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = src.height - 1 - x;
+                    break;
+                case 7:
+                    sx = src.width - 1 - y;
+                    sy = src.height - 1 - x;
+                    break;
+                case 8:
+                    sx = src.width - 1 - y;
+                    sy = x;
+                    break;
+                default:
+                    break;
             }
             std::memcpy(out.At(x, y), src.At(sx, sy), 4);
         }
@@ -109,10 +131,15 @@ size_t VecWrite(SDL_RWops* ctx, const void* p, size_t size, size_t num) {
     return num;
 }
 Sint64 VecSize(SDL_RWops* ctx) {
-    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    return static_cast<Sint64>(
+        static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
 }
-Sint64 VecSeek(SDL_RWops* ctx, Sint64, int) { return VecSize(ctx); }
-size_t VecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+Sint64 VecSeek(SDL_RWops* ctx, Sint64, int) {
+    return VecSize(ctx);
+}
+size_t VecRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 int VecClose(SDL_RWops* ctx) {
     SDL_FreeRW(ctx);
     return 0;
@@ -195,9 +222,8 @@ Bitmap Bitmap::Cropped(int x, int y, int w, int h) const {
 std::vector<uint8_t> Bitmap::EncodePng() const {
     std::vector<uint8_t> bytes;
     if (empty()) return bytes;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
-                                                        height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return bytes;
     SDL_RWops* rw = SDL_AllocRW();
     if (rw) {
@@ -230,8 +256,8 @@ std::optional<Bitmap> Bitmap::Decode(const std::vector<uint8_t>& bytes, const st
     }
     long long w = 0, h = 0;
     if (PeekSize(bytes, w, h) && (w <= 0 || h <= 0 || w * h > kMaxDecodePixels)) {
-        Debug::Log("Couldn't load image " + name + ": unsupported size " + std::to_string(w) +
-                   "x" + std::to_string(h));
+        Debug::Log("Couldn't load image " + name + ": unsupported size " + std::to_string(w) + "x" +
+                   std::to_string(h));
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

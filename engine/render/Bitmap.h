@@ -14,7 +14,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Bitmap {
-public:
+  public:
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
@@ -26,7 +26,9 @@ public:
     bool empty() const { return width <= 0 || height <= 0; }
     /// Pointer to pixel (x, y) counted from the top-left; no bounds check.
     uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
     /// Pixel (x, y) from the top-left as a colour; clear outside the bitmap.
     Color GetPixel(int x, int y) const;
 

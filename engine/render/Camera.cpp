@@ -25,11 +25,15 @@ Camera::Camera(const Camera& o) : Component(o), m_serial(++g_serial) {
     cullingMask = o.cullingMask;
     targetTexture = o.targetTexture;
 }
-Camera::~Camera() { std::erase(List(), this); }
+Camera::~Camera() {
+    std::erase(List(), this);
+}
 void Camera::OnEnable() {
     if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
 }
-void Camera::OnDisable() { std::erase(List(), this); }
+void Camera::OnDisable() {
+    std::erase(List(), this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
@@ -53,7 +57,9 @@ Camera* Camera::main() {
     return first;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
 int Camera::pixelHeight() const {
     return targetTexture ? targetTexture->height() : Screen::height();
 }

@@ -14,7 +14,7 @@ namespace engine {
 class RenderTexture;
 
 class Camera : public Component {
-public:
+  public:
     enum class ClearFlags { SolidColor, Nothing };
 
     /// Half the view height in world units.
@@ -62,7 +62,7 @@ public:
     Camera();
     Camera(const Camera& o);
 
-private:
+  private:
     unsigned long long m_serial;
 };
 

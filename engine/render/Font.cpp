@@ -21,8 +21,9 @@ std::map<std::pair<std::string, int>, TTF_Font*>& Fonts() {
 std::string Font::DefaultPath() {
     static const std::string path = [] {
         std::string shipped = Application::Asset("fonts/DejaVuSans-Bold.ttf");
-        return Files::Exists(shipped) ? shipped
-                                      : std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        return Files::Exists(shipped)
+                   ? shipped
+                   : std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     }();
     return path;
 }
@@ -52,8 +53,8 @@ TTF_Font* Font::Get(const std::string& path, int pixelSize) {
     return f;
 }
 
-Bitmap Font::Render(const std::string& text, const std::string& path, int pixelSize,
-                    int wrapWidth, TextAlignment align) {
+Bitmap Font::Render(const std::string& text, const std::string& path, int pixelSize, int wrapWidth,
+                    TextAlignment align) {
     if (text.empty()) return {};
     TTF_Font* f = Get(path, pixelSize);
     if (!f) return {};
@@ -76,7 +77,8 @@ Vec2 Font::Measure(const std::string& text, const std::string& path, int pixelSi
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int w = 0, h = 0;
         if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
         maxW = std::max(maxW, w);

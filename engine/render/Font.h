@@ -11,7 +11,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Font {
-public:
+  public:
     /// The default font file (assets/fonts/ if present, else the system's DejaVu Sans Bold).
     static std::string DefaultPath();
     /// The font at `path` ("" for the default) and a pixel size (clamped to 1..512); null with a

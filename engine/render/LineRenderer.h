@@ -8,7 +8,7 @@
 namespace engine {
 
 class LineRenderer : public WorldRenderable {
-public:
+  public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
     bool loop = false;
@@ -23,7 +23,7 @@ public:
 /// Many separate segments of one colour and width in one draw (a grid of thousands each frame).
 /// Fill `segments` with point pairs; world space unless useWorldSpace is false.
 class LineBatch : public WorldRenderable {
-public:
+  public:
     struct Segment {
         Vec3 a, b;
     };
@@ -35,7 +35,7 @@ public:
 
     void Draw(RenderContext& ctx) override;
 
-private:
+  private:
     std::vector<Vec2> m_scratch;
 };
 

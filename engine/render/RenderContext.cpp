@@ -44,7 +44,8 @@ void RenderContext::SetOrigin(Vec2 origin, int targetHeight) {
 
 Vec2 RenderContext::WorldToPixel(Vec3 w) const {
     if (!m_camera) return {w.x, w.y};
-    return {(w.x - m_camCenter.x) * m_ppuX + m_w * 0.5f, (w.y - m_camCenter.y) * m_ppu + m_h * 0.5f};
+    return {(w.x - m_camCenter.x) * m_ppuX + m_w * 0.5f,
+            (w.y - m_camCenter.y) * m_ppu + m_h * 0.5f};
 }
 
 void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
@@ -87,8 +88,8 @@ void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
     for (size_t i = 0; i < v.size(); ++i) {
         v[i].position = {X(points[i].x), FlipY(points[i].y)};
         v[i].color = c;
-        v[i].tex_coord = (uvs && i < uvs->size()) ? SDL_FPoint{(*uvs)[i].x, (*uvs)[i].y}
-                                                  : SDL_FPoint{0, 0};
+        v[i].tex_coord =
+            (uvs && i < uvs->size()) ? SDL_FPoint{(*uvs)[i].x, (*uvs)[i].y} : SDL_FPoint{0, 0};
     }
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -104,8 +105,8 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
     if (widthPx <= 1.5f) {
         SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
         for (size_t i = 0; i < n; ++i)
-            SDL_RenderDrawLineF(m_sdl, X(pairs[2 * i].x), FlipY(pairs[2 * i].y), X(pairs[2 * i + 1].x),
-                                FlipY(pairs[2 * i + 1].y));
+            SDL_RenderDrawLineF(m_sdl, X(pairs[2 * i].x), FlipY(pairs[2 * i].y),
+                                X(pairs[2 * i + 1].x), FlipY(pairs[2 * i + 1].y));
         return;
     }
     // Thick segments become one batch of quads.
@@ -177,8 +178,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
 
     // Pixel bounds: the quad's box inside the surface and the clip.
     float minX = p0x, maxX = p0x, minY = p0y, maxY = p0y;
-    for (float x : {p0x + e1x, p0x + e2x, p0x + e1x + e2x}) minX = std::min(minX, x), maxX = std::max(maxX, x);
-    for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y}) minY = std::min(minY, y), maxY = std::max(maxY, y);
+    for (float x : {p0x + e1x, p0x + e2x, p0x + e1x + e2x})
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+    for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y})
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
     int cx0 = 0, cy0 = 0, cx1 = dst->w, cy1 = dst->h;
     if (!m_clips.empty()) {
         Rect c = m_clips.back();
@@ -195,8 +198,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
 
     // Earlier queued SDL drawing must land first.
     SDL_RenderFlush(m_sdl);
-    const int cr = static_cast<int>(Mathf::Clamp01(color.r) * 256), cg = static_cast<int>(Mathf::Clamp01(color.g) * 256);
-    const int cb = static_cast<int>(Mathf::Clamp01(color.b) * 256), ca = static_cast<int>(Mathf::Clamp01(color.a) * 256);
+    const int cr = static_cast<int>(Mathf::Clamp01(color.r) * 256),
+              cg = static_cast<int>(Mathf::Clamp01(color.g) * 256);
+    const int cb = static_cast<int>(Mathf::Clamp01(color.b) * 256),
+              ca = static_cast<int>(Mathf::Clamp01(color.a) * 256);
     const bool bilinear = tex.filter == Texture::Filter::Bilinear;
     const int W = src.width, H = src.height;
     const uint8_t* sp = src.rgba.data();
@@ -229,15 +234,19 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         const float half = bilinear ? 0.5f : 0.0f;
         int64_t U = static_cast<int64_t>((uStart - half) * 65536.0f);
         int64_t V = static_cast<int64_t>((vStart - half) * 65536.0f);
-        const int64_t dU = static_cast<int64_t>(dudx * 65536.0f), dV = static_cast<int64_t>(dvdx * 65536.0f);
+        const int64_t dU = static_cast<int64_t>(dudx * 65536.0f),
+                      dV = static_cast<int64_t>(dvdx * 65536.0f);
         for (int x = xs; x < xe; ++x, U += dU, V += dV) {
             // Premultiplied colour (0..255 * 255) and alpha (0..255) of the sample.
             int pr, pg, pb, a;
             const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
             if (bilinear) {
-                const int wu = static_cast<int>((U >> 8) & 255), wv = static_cast<int>((V >> 8) & 255);
-                const int ua = std::min(std::max(iu, 0), W - 1), ub = std::min(std::max(iu + 1, 0), W - 1);
-                const int va = std::min(std::max(iv, 0), H - 1), vb = std::min(std::max(iv + 1, 0), H - 1);
+                const int wu = static_cast<int>((U >> 8) & 255),
+                          wv = static_cast<int>((V >> 8) & 255);
+                const int ua = std::min(std::max(iu, 0), W - 1),
+                          ub = std::min(std::max(iu + 1, 0), W - 1);
+                const int va = std::min(std::max(iv, 0), H - 1),
+                          vb = std::min(std::max(iv + 1, 0), H - 1);
                 const uint8_t* q00 = sp + (static_cast<size_t>(va) * W + ua) * 4;
                 const uint8_t* q10 = sp + (static_cast<size_t>(va) * W + ub) * 4;
                 const uint8_t* q01 = sp + (static_cast<size_t>(vb) * W + ua) * 4;
@@ -255,7 +264,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
                 pb = (q00[2] * w00 + q10[2] * w10 + q01[2] * w01 + q11[2] * w11) >> 8;
             } else {
                 const uint8_t* q = sp + (static_cast<size_t>(std::min(std::max(iv, 0), H - 1)) * W +
-                                         std::min(std::max(iu, 0), W - 1)) * 4;
+                                         std::min(std::max(iu, 0), W - 1)) *
+                                            4;
                 a = q[3];
                 pr = q[0] * a, pg = q[1] * a, pb = q[2] * a;
             }
@@ -284,7 +294,8 @@ Rect RenderContext::clip() const {
 void RenderContext::PushClip(Rect r) {
     Rect c = clip();
     float x0 = std::max(c.x, r.x), y0 = std::max(c.y, r.y);
-    float x1 = std::min(c.x + c.width, r.x + r.width), y1 = std::min(c.y + c.height, r.y + r.height);
+    float x1 = std::min(c.x + c.width, r.x + r.width),
+          y1 = std::min(c.y + c.height, r.y + r.height);
     m_clips.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
     ApplyClip();
 }
@@ -300,7 +311,8 @@ void RenderContext::ApplyClip() {
         return;
     }
     Rect c = m_clips.back();
-    int x0 = static_cast<int>(std::floor(X(c.x))), x1 = static_cast<int>(std::ceil(X(c.x + c.width)));
+    int x0 = static_cast<int>(std::floor(X(c.x))),
+        x1 = static_cast<int>(std::ceil(X(c.x + c.width)));
     int y0 = static_cast<int>(std::floor(FlipY(c.y + c.height)));
     int y1 = static_cast<int>(std::ceil(FlipY(c.y)));
     // An empty SDL clip rect means "no clipping"; keep a 1-pixel-off-screen rect instead.

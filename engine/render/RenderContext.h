@@ -17,7 +17,7 @@ class Renderer;
 class Texture;
 
 class RenderContext {
-public:
+  public:
     RenderContext(Renderer& renderer, int width, int height, const Camera* camera);
 
     Renderer& renderer() const { return m_renderer; }
@@ -56,7 +56,7 @@ public:
     /// The current clip (the whole target when none).
     Rect clip() const;
 
-private:
+  private:
     void ApplyClip();
     // Draws a textured parallelogram straight into the headless surface; false if it cannot
     // (another target, no pixels in memory). SDL's software renderer scales with blending

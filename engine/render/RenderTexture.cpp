@@ -55,7 +55,8 @@ Bitmap RenderTexture::ReadPixels(Rect rect) {
         uint32_t a = out.rgba[i + 3];
         if (a == 0 || a == 255) continue;
         for (int c = 0; c < 3; ++c)
-            out.rgba[i + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (out.rgba[i + c] * 255 + a / 2) / a));
+            out.rgba[i + c] =
+                static_cast<uint8_t>(std::min<uint32_t>(255, (out.rgba[i + c] * 255 + a / 2) / a));
     }
     return out;
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RenderTexture : public Texture {
-public:
+  public:
     /// A w x h target (each at least 1), cleared transparent when first made.
     RenderTexture(int w, int h);
     static std::shared_ptr<RenderTexture> Create(int w, int h);
@@ -24,7 +24,7 @@ public:
     /// The whole texture.
     Bitmap ReadPixels() { return ReadPixels({0, 0, float(m_w), float(m_h)}); }
 
-private:
+  private:
     int m_w, m_h;
 };
 

@@ -52,9 +52,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, std::max(width, 1),
-                                     std::max(height, 1),
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(width, 1), std::max(height, 1),
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         Debug::Log(std::string("Couldn't open a window: ") + SDL_GetError());
@@ -85,7 +84,9 @@ void Renderer::Init() {
     g_current = this;
 }
 
-Renderer* Renderer::Current() { return g_current; }
+Renderer* Renderer::Current() {
+    return g_current;
+}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = m_previous;
@@ -99,7 +100,9 @@ Renderer::~Renderer() {
     }
 }
 
-bool Renderer::IsAlive(int id) { return id != 0 && LiveIds().count(id) > 0; }
+bool Renderer::IsAlive(int id) {
+    return id != 0 && LiveIds().count(id) > 0;
+}
 
 void Renderer::ResizeTo(int w, int h) {
     w = std::max(w, 1);
@@ -148,12 +151,22 @@ void Renderer::SetSceneAspect(float a) {
         ResizeTo(static_cast<int>(std::lround(m_longSide * a)), m_longSide);
 }
 
-void Renderer::SceneUnloading() { SetSceneAspect(9.0f / 16.0f); }
+void Renderer::SceneUnloading() {
+    SetSceneAspect(9.0f / 16.0f);
+}
 
-void Renderer::Register(WorldRenderable* r) { WorldList().push_back(r); }
-void Renderer::Unregister(WorldRenderable* r) { std::erase(WorldList(), r); }
-void Renderer::Register(OverlayDrawer* o) { OverlayList().push_back(o); }
-void Renderer::Unregister(OverlayDrawer* o) { std::erase(OverlayList(), o); }
+void Renderer::Register(WorldRenderable* r) {
+    WorldList().push_back(r);
+}
+void Renderer::Unregister(WorldRenderable* r) {
+    std::erase(WorldList(), r);
+}
+void Renderer::Register(OverlayDrawer* o) {
+    OverlayList().push_back(o);
+}
+void Renderer::Unregister(OverlayDrawer* o) {
+    std::erase(OverlayList(), o);
+}
 
 void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
     RenderContext ctx(*this, w, h, &cam);
@@ -175,8 +188,8 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
         if (!InCurrentEngine(*r) || !r->isActiveAndEnabled()) continue;
         int layer = r->gameObject().layer;
         if (layer >= 0 && layer < 32 && !(cam.cullingMask & (1u << layer))) continue;
-        items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder,
-                         r->serial(), r});
+        items.push_back(
+            {SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, r->serial(), r});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

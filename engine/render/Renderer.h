@@ -42,7 +42,7 @@ class WorldRenderable;
 
 /// Something drawn in screen space after the world: UI canvases implement it.
 class OverlayDrawer {
-public:
+  public:
     virtual ~OverlayDrawer() = default;
     /// The camera whose pass draws this (null: drawn over everything, after all cameras).
     virtual Camera* overlayCamera() const = 0;
@@ -55,7 +55,7 @@ public:
 };
 
 class Renderer : public Subsystem {
-public:
+  public:
     /// A software renderer on a w x h surface; never fails for sizes >= 1.
     static std::unique_ptr<Renderer> CreateHeadless(int width = 540, int height = 960);
     /// A resizable window of w x h pixels with an accelerated renderer; null (and a log line)
@@ -113,7 +113,7 @@ public:
     /// Called by Window when its size changes: resizes the game screen.
     void WindowResized();
 
-private:
+  private:
     Renderer() = default;
     void Init();
     void ResizeTo(int w, int h);
@@ -121,8 +121,8 @@ private:
     void DrawFrame();
 
     SDL_Renderer* m_sdl = nullptr;
-    SDL_Surface* m_surface = nullptr;   // headless target
-    SDL_Texture* m_screen = nullptr;    // windowed: the game screen, letterboxed on present
+    SDL_Surface* m_surface = nullptr;  // headless target
+    SDL_Texture* m_screen = nullptr;   // windowed: the game screen, letterboxed on present
     std::unique_ptr<Window> m_window;
     int m_width = 0, m_height = 0;
     int m_longSide = 960;

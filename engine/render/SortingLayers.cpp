@@ -10,7 +10,9 @@ std::vector<std::string>& List() {
 }
 }  // namespace
 
-void SortingLayers::Set(std::vector<std::string> names) { List() = std::move(names); }
+void SortingLayers::Set(std::vector<std::string> names) {
+    List() = std::move(names);
+}
 void SortingLayers::Add(const std::string& name) {
     if (std::find(List().begin(), List().end(), name) == List().end()) List().push_back(name);
 }
@@ -22,6 +24,8 @@ int SortingLayers::IndexOf(const std::string& name) {
         if (l[i] == "Default") return static_cast<int>(i);
     return 0;
 }
-const std::vector<std::string>& SortingLayers::names() { return List(); }
+const std::vector<std::string>& SortingLayers::names() {
+    return List();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class SortingLayers {
-public:
+  public:
     /// Replaces the list (in drawing order).
     static void Set(std::vector<std::string> names);
     /// Appends a layer if it is not listed yet.

@@ -15,8 +15,8 @@ std::map<Key, SpritePtr>& Cache() {
     return c;
 }
 bool IsSvg(const std::string& p) {
-    return p.size() > 4 && (p.compare(p.size() - 4, 4, ".svg") == 0 ||
-                            p.compare(p.size() - 4, 4, ".SVG") == 0);
+    return p.size() > 4 &&
+           (p.compare(p.size() - 4, 4, ".svg") == 0 || p.compare(p.size() - 4, 4, ".SVG") == 0);
 }
 }  // namespace
 
@@ -83,6 +83,8 @@ SpritePtr Sprite::FromFile(const std::string& path, float ppu, int maxSide) {
     return Create(Texture::FromBitmap(std::move(*bmp), path), ppu);
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

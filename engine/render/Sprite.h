@@ -14,7 +14,7 @@ class Sprite;
 using SpritePtr = std::shared_ptr<Sprite>;
 
 class Sprite {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     /// The part of the texture shown, in texture pixels from the bottom left.
     Rect rect;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class SpriteRenderer : public WorldRenderable {
-public:
+  public:
     SpritePtr sprite;
     Color color = Color::white();
     bool flipX = false;

@@ -14,7 +14,7 @@ namespace engine {
 class Texture;
 
 class TextMesh : public WorldRenderable, public TextSource {
-public:
+  public:
     std::string text;
     int fontSize = 10;
     float characterSize = 1;
@@ -27,7 +27,7 @@ public:
     std::string DisplayedText() const override { return text; }
     void Draw(RenderContext& ctx) override;
 
-private:
+  private:
     std::shared_ptr<Texture> m_cache;
     std::string m_cacheKey;
 };

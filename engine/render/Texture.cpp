@@ -25,7 +25,9 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 Texture::Texture(Bitmap pixels, std::string name)
     : m_pixels(std::move(pixels)), m_name(std::move(name)) {}
 
-Texture::~Texture() { ReleaseNative(); }
+Texture::~Texture() {
+    ReleaseNative();
+}
 
 void Texture::ReleaseNative() {
     // A texture of a renderer that is gone was freed with it; only free live ones.
@@ -42,8 +44,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int maxSide) {
     auto key = std::make_pair(path, maxSide);
     if (auto it = Cache().find(key); it != Cache().end())
         if (auto t = it->second.lock()) return t;
-    std::optional<Bitmap> bmp = EndsWith(path, ".svg") ? Bitmap::LoadSvg(path)
-                                                       : Bitmap::Load(path, maxSide);
+    std::optional<Bitmap> bmp =
+        EndsWith(path, ".svg") ? Bitmap::LoadSvg(path) : Bitmap::Load(path, maxSide);
     if (bmp && maxSide > 0) *bmp = bmp->LimitedTo(maxSide);
     if (!bmp) {
         Debug::Log("Couldn't load texture from " + path);
@@ -54,7 +56,9 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int maxSide) {
     return t;
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+    Cache().clear();
+}
 
 void Texture::SetPixels(Bitmap pixels) {
     // A new size needs a new GPU texture; the same size is updated in place.

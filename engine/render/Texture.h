@@ -14,7 +14,7 @@ namespace engine {
 class Renderer;
 
 class Texture {
-public:
+  public:
     /// Sampling when scaled: nearest pixel or bilinear.
     enum class Filter { Point, Bilinear };
 
@@ -44,13 +44,13 @@ public:
     /// The GPU texture for `r`, made or refreshed as needed; null if it cannot be made.
     virtual SDL_Texture* Native(Renderer& r);
 
-protected:
+  protected:
     void ReleaseNative();
     SDL_Texture* m_native = nullptr;
     int m_nativeOwner = 0;  // renderer id the GPU copy belongs to
     bool m_dirty = true;
 
-private:
+  private:
     Bitmap m_pixels;
     std::string m_name;
 };

@@ -18,7 +18,7 @@ class InputSystem;
 class Renderer;
 
 class Window {
-public:
+  public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -41,7 +41,7 @@ public:
 
     SDL_Window* native() const { return m_window; }
 
-private:
+  private:
     friend class Renderer;
     Window(SDL_Window* w, Renderer& owner) : m_window(w), m_owner(owner) {}
     void UpdateTilt(InputSystem& input);

@@ -9,7 +9,9 @@ unsigned long long g_serial = 0;
 
 WorldRenderable::WorldRenderable() : m_serial(++g_serial) {}
 WorldRenderable::WorldRenderable(const WorldRenderable& o)
-    : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder),
+    : Component(o),
+      sortingLayerName(o.sortingLayerName),
+      sortingOrder(o.sortingOrder),
       m_serial(++g_serial) {}
 WorldRenderable::~WorldRenderable() {
     if (m_registered) Renderer::Unregister(this);

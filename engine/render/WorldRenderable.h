@@ -11,7 +11,7 @@ namespace engine {
 class RenderContext;
 
 class WorldRenderable : public Component {
-public:
+  public:
     /// A name from SortingLayers (unknown names draw as "Default").
     std::string sortingLayerName = "Default";
     /// Higher draws later (on top) within a sorting layer.
@@ -28,7 +28,7 @@ public:
     /// Creation number, the last sort key.
     unsigned long long serial() const { return m_serial; }
 
-private:
+  private:
     unsigned long long m_serial;
     bool m_registered = false;
 };

@@ -9,8 +9,14 @@ namespace engine {
 class RectTransform;
 
 class AspectRatioFitter : public Component {
-public:
-    enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+  public:
+    enum class AspectMode {
+        None,
+        WidthControlsHeight,
+        HeightControlsWidth,
+        FitInParent,
+        EnvelopeParent
+    };
     AspectMode aspectMode = AspectMode::None;
     /// Width / height.
     float aspectRatio = 1;

@@ -26,8 +26,12 @@ void Button::OnPointerUp(const PointerEvent&) {
     m_pressed = false;
     ApplyTint();
 }
-void Button::OnPointerClick(const PointerEvent&) { Press(); }
-void Button::LateUpdate() { ApplyTint(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Press();
+}
+void Button::LateUpdate() {
+    ApplyTint();
+}
 void Button::OnDisable() {
     m_pressed = false;
     ApplyTint();

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Button : public Component, public Pressable, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     /// The graphic tinted by state (default: the Graphic on this object).
     Ref<Graphic> targetGraphic;
@@ -38,7 +38,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     void ApplyTint();
     bool m_pressed = false;
 };

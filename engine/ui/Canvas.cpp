@@ -110,7 +110,9 @@ void DrawAlphaMasked(GameObject& go, Mask& mask, Image& shape, RenderContext& ct
         composite = Texture::FromBitmap(std::move(px), "mask");
     else
         composite->SetPixels(std::move(px));
-    Vec2 corners[4] = {{float(x0), float(y0)}, {float(x1), float(y0)}, {float(x1), float(y1)},
+    Vec2 corners[4] = {{float(x0), float(y0)},
+                       {float(x1), float(y0)},
+                       {float(x1), float(y1)},
                        {float(x0), float(y1)}};
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     ctx.DrawQuad(composite.get(), corners, uv, Color::white());

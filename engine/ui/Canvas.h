@@ -15,7 +15,7 @@ class Camera;
 class Graphic;
 
 class Canvas : public Component, public OverlayDrawer {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// The camera for ScreenSpaceCamera (drawn as an overlay without one).
@@ -49,7 +49,7 @@ public:
     void OnDisable() override;
     ~Canvas() override;
 
-private:
+  private:
     float m_scale = 1;
     bool m_registered = false;
 };

@@ -122,8 +122,14 @@ void Dropdown::RefreshCaption() {
     if (captionText->text != want) captionText->text = want;
 }
 
-void Dropdown::Start() { RefreshCaption(); }
-void Dropdown::LateUpdate() { RefreshCaption(); }
-void Dropdown::OnDisable() { Hide(); }
+void Dropdown::Start() {
+    RefreshCaption();
+}
+void Dropdown::LateUpdate() {
+    RefreshCaption();
+}
+void Dropdown::OnDisable() {
+    Hide();
+}
 
 }  // namespace engine

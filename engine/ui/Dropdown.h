@@ -17,7 +17,7 @@
 namespace engine {
 
 class Dropdown : public Component, public OptionList, public Pressable, public PointerHandler {
-public:
+  public:
     std::vector<std::string> options;
     bool interactable = true;
     /// Shows the selected option's text (optional).
@@ -56,7 +56,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     void RefreshCaption();
     int m_value = 0;
     Ref<GameObject> m_list;

@@ -19,14 +19,20 @@ Component* FindHandler(GameObject* go, bool wantDrag) {
         }
     return nullptr;
 }
-PointerHandler* AsHandler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+PointerHandler* AsHandler(Component* c) {
+    return dynamic_cast<PointerHandler*>(c);
+}
 }  // namespace
 
-EventSystem::EventSystem() : m_previous(g_current) { g_current = this; }
+EventSystem::EventSystem() : m_previous(g_current) {
+    g_current = this;
+}
 EventSystem::~EventSystem() {
     if (g_current == this) g_current = m_previous;
 }
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+    return g_current;
+}
 
 Graphic* EventSystem::RaycastTop(Vec2 p) {
     auto canvases = Canvas::all();
@@ -38,7 +44,9 @@ Graphic* EventSystem::RaycastTop(Vec2 p) {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUI(Vec2 p) { return RaycastTop(p) != nullptr; }
+bool EventSystem::IsPointerOverUI(Vec2 p) {
+    return RaycastTop(p) != nullptr;
+}
 
 bool EventSystem::IsPointerOverGameObject() const {
     for (const Touch& t : Input::touches())

@@ -18,7 +18,7 @@ namespace engine {
 class Graphic;
 
 class EventSystem : public Subsystem {
-public:
+  public:
     EventSystem();
     ~EventSystem() override;
     /// The event system most recently created and still alive, or null.
@@ -40,7 +40,7 @@ public:
 
     void FrameBegin() override;
 
-private:
+  private:
     struct Press {
         int id = 0;
         Ref<Component> handler;      // pressed PointerHandler (as its component)

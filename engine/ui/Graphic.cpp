@@ -12,9 +12,13 @@ RectTransform& Graphic::rectTransform() {
     return *gameObject().AddComponent<RectTransform>();
 }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
-bool Graphic::HitTest(Vec2 p) { return rectTransform().ContainsWorldPoint(p); }
+bool Graphic::HitTest(Vec2 p) {
+    return rectTransform().ContainsWorldPoint(p);
+}
 
 void Graphic::DrawPart(RenderContext& ctx, Texture* tex, Rect local, Rect uv, Color c) {
     const Mat4& m = transform().localToWorldMatrix();

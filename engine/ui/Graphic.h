@@ -15,7 +15,7 @@ class RenderContext;
 class Texture;
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     /// Whether presses over it are taken by the UI.
     bool raycastTarget = true;
@@ -31,7 +31,7 @@ public:
     /// Draws itself; the canvas calls it.
     virtual void DrawGraphic(RenderContext& ctx) = 0;
 
-protected:
+  protected:
     /// Draws the part `local` of the rect (own space) showing `uv` of `tex` (u from the left,
     /// v from the bottom, 0..1), through the object's transform.
     void DrawPart(RenderContext& ctx, Texture* tex, Rect local, Rect uv, Color c);

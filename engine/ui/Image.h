@@ -7,7 +7,7 @@
 namespace engine {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -27,7 +27,7 @@ public:
     void SetNativeSize();
     void DrawGraphic(RenderContext& ctx) override;
 
-private:
+  private:
     void DrawSliced(RenderContext& ctx, Rect r, Color c);
     void DrawFilled(RenderContext& ctx, Rect r, Rect uv, Color c);
 };

@@ -12,7 +12,7 @@ class RenderTexture;
 class Texture;
 
 class Mask : public Component {
-public:
+  public:
     /// Draw the mask's own Image (under the children) or only use it as a shape.
     bool showMaskGraphic = true;
     /// Use the sprite's alpha; false clips to the rect (cheaper).

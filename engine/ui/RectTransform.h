@@ -12,7 +12,7 @@
 namespace engine {
 
 class RectTransform : public Component {
-public:
+  public:
     /// Where the element's corners hang in the parent rect, 0..1 (equal: a fixed size).
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -38,7 +38,7 @@ public:
     /// Places the Transform from the anchors (called by the canvas, parents before children).
     void ApplyLayout();
 
-private:
+  private:
     Vec3 m_written{};
     bool m_hasWritten = false;
 };

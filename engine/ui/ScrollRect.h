@@ -11,7 +11,7 @@ namespace engine {
 class RectTransform;
 
 class ScrollRect : public Component, public PointerHandler {
-public:
+  public:
     Ref<RectTransform> content;
     bool horizontal = true;
     bool vertical = false;
@@ -25,7 +25,7 @@ public:
     bool WantsDrag() const override { return true; }
     void OnDrag(const PointerEvent& e) override;
 
-private:
+  private:
     // Content edges relative to the view's edges (canvas units): left, right, bottom, top.
     bool Edges(float& l, float& r, float& b, float& t) const;
 };

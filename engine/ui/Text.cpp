@@ -23,7 +23,10 @@ void Text::DrawGraphic(RenderContext& ctx) {
                                                  : TextAlignment::Center;
     std::string key = font + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(wrapPx) +
                       '\x1f' + std::to_string(k) + '\x1f' + std::to_string(int(lineAlign)) +
-                      (resizeTextForBestFit ? "\x1f" "fit" + std::to_string(r.height) : "") +
+                      (resizeTextForBestFit ? "\x1f"
+                                              "fit" +
+                                                  std::to_string(r.height)
+                                            : "") +
                       '\x1f' + text;
     if (key != m_cacheKey) {
         m_cacheKey = key;

@@ -15,7 +15,7 @@ namespace engine {
 class Texture;
 
 class Text : public Graphic, public TextSource {
-public:
+  public:
     std::string text;
     /// A font file; empty: the default (DejaVu Sans Bold).
     std::string font;
@@ -34,7 +34,7 @@ public:
     /// Size of the rendered text in canvas units at the last draw.
     Vec2 renderedSize() const { return m_renderedSize; }
 
-private:
+  private:
     std::shared_ptr<Texture> m_cache;
     std::string m_cacheKey;
     Vec2 m_renderedSize{};

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ImageLoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("mugloo_render_" + std::to_string(::getpid()) + "_" +
@@ -70,11 +69,11 @@ TEST_F(ImageLoadTest, BadFilesGiveALogLineAndNoImage) {
         std::string bytes;
         bool create;
     };
-    for (const Case& c : {Case{"missing.png", "", false}, Case{"empty.png", "", true},
-                          Case{"truncated.png", full.substr(0, full.size() / 2), true},
-                          Case{"text.png", "this is not a picture at all", true},
-                          Case{"huge.png", huge, true},
-                          Case{"fake.jpg", std::string("\xff\xd8\xff\xe0garbage", 11), true}}) {
+    for (const Case& c :
+         {Case{"missing.png", "", false}, Case{"empty.png", "", true},
+          Case{"truncated.png", full.substr(0, full.size() / 2), true},
+          Case{"text.png", "this is not a picture at all", true}, Case{"huge.png", huge, true},
+          Case{"fake.jpg", std::string("\xff\xd8\xff\xe0garbage", 11), true}}) {
         std::string p = c.create ? Write(c.name, c.bytes) : (dir / c.name).string();
         Debug::Clear();
         EXPECT_FALSE(Bitmap::Load(p)) << c.name;
@@ -86,20 +85,21 @@ TEST_F(ImageLoadTest, BadFilesGiveALogLineAndNoImage) {
 
 // A JPEG whose EXIF says "rotate 90 degrees clockwise to view" (orientation 6).
 std::string JpegWithOrientation(const Bitmap& b, int orientation) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b.rgba.data()),
-                                                        b.width, b.height, 32, b.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    std::string tmp = (fs::temp_directory_path() / ("mugloo_jpg_" + std::to_string(::getpid()))).string();
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b.rgba.data()), b.width, b.height,
+                                           32, b.width * 4, SDL_PIXELFORMAT_RGBA32);
+    std::string tmp =
+        (fs::temp_directory_path() / ("mugloo_jpg_" + std::to_string(::getpid()))).string();
     IMG_SaveJPG(s, tmp.c_str(), 95);
     SDL_FreeSurface(s);
     std::string jpg = *Files::ReadAll(tmp);
     fs::remove(tmp);
     // APP1 "Exif": little-endian TIFF header, one IFD entry (0x0112 SHORT 1 = orientation).
     std::string tiff("II*\0\x08\0\0\0", 8);
-    tiff += std::string("\x01\0", 2);                                  // one entry
-    tiff += std::string("\x12\x01\x03\0\x01\0\0\0", 8);                // tag, SHORT, count 1
+    tiff += std::string("\x01\0", 2);                    // one entry
+    tiff += std::string("\x12\x01\x03\0\x01\0\0\0", 8);  // tag, SHORT, count 1
     tiff += std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3);
-    tiff += std::string("\0\0\0\0", 4);                                // no next IFD
+    tiff += std::string("\0\0\0\0", 4);  // no next IFD
     std::string app1 = std::string("Exif\0\0", 6) + tiff;
     size_t len = app1.size() + 2;
     std::string seg = std::string("\xff\xe1", 2) + static_cast<char>(len >> 8) +

@@ -35,7 +35,7 @@ TEST(RenderTargetTest, TransparentCameraRendersIntoATextureAndReadsBack) {
     face->transform().SetPosition({10, 0, 0});
     auto* sr = face->AddComponent<SpriteRenderer>();
     sr->sprite = Solid(Color(1, 0, 0, 0.5f), 1);  // 1 unit = 20 px of the 40 px target
-    auto* other = NewObject("Other");  // layer 0: culled
+    auto* other = NewObject("Other");             // layer 0: culled
     other->transform().SetPosition({10, 0.75f, 0});
     other->AddComponent<SpriteRenderer>()->sprite = Solid(Color::blue(), 0.5f);
 
@@ -79,7 +79,8 @@ TEST(RenderTargetTest, SceneMatchesTheGoldenImage) {
     auto* grid = NewObject("Grid")->AddComponent<LineBatch>();
     grid->width = 0.15f;
     grid->color = Color::Hex(0x80FF80, 0.8f);
-    for (int i = -2; i <= 2; ++i) grid->segments.push_back({{-2.5f, i * 1.5f, 0}, {2.5f, i * 1.5f + 1, 0}});
+    for (int i = -2; i <= 2; ++i)
+        grid->segments.push_back({{-2.5f, i * 1.5f, 0}, {2.5f, i * 1.5f + 1, 0}});
     auto* line = NewObject("Line")->AddComponent<LineRenderer>();
     line->positions = {{-2, -4, 0}, {0, -3, 0}, {2, -4, 0}};
     line->startColor = Color::red();

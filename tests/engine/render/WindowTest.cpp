@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -15,7 +14,7 @@ namespace {
 
 // Runs on SDL's dummy video driver (set by ctest), which still makes windows.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         input = eng.AddSubsystem(std::make_unique<InputSystem>());
         auto r = Renderer::CreateWindowed("test", 400, 400);

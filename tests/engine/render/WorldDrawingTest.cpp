@@ -27,7 +27,7 @@ SpritePtr SolidSprite(Color c, int w = 10, int h = 10, float ppu = 100) {
 }
 
 class WorldDrawingTest : public ::testing::Test {
-protected:
+  protected:
     Camera* MakeCamera(Color bg = Color::black()) {
         auto* go = NewObject("Main Camera");
         go->tag = "MainCamera";
@@ -63,7 +63,8 @@ TEST_F(WorldDrawingTest, SpriteLandsOnItsWorldPositionInPortraitAndLandscape) {
         r->Render();
         Bitmap shot = r->ReadScreen();
         const float ppu = c.h / 10.0f;  // orthographic size 5: 10 units high
-        const int cx = static_cast<int>(c.w / 2 + 1 * ppu), cy = static_cast<int>(c.h / 2 + 2 * ppu);
+        const int cx = static_cast<int>(c.w / 2 + 1 * ppu),
+                  cy = static_cast<int>(c.h / 2 + 2 * ppu);
         EXPECT_TRUE(Near(ScreenPixel(shot, cx, cy), Color::red())) << c.w;
         // Just outside the half-unit box on each side is background.
         const int half = static_cast<int>(0.25f * ppu);

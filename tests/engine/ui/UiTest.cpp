@@ -30,7 +30,7 @@ Color At(const Bitmap& shot, int x, int yFromBottom) {
 }
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         input = eng.AddSubsystem(std::make_unique<InputSystem>());
         events = eng.AddSubsystem(std::make_unique<EventSystem>());
