@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 extern "C" {
@@ -77,8 +78,24 @@ bool BuildPalette(const std::vector<std::shared_ptr<const GifFrame>>& samples,
     liq_set_speed(q.attr, std::clamp(s.quantizerSpeed, 1, 10));
     q.hist = liq_histogram_create(q.attr);
     if (!q.hist) return false;
+    // Large frames feed every other pixel of every other row: the histogram sees the same
+    // colours in a quarter of the time.
+    std::vector<uint8_t> sub;
     for (const auto& f : samples) {
-        liq_image* img = liq_image_create_rgba(q.attr, f->rgba.data(), f->width, f->height, 0);
+        const uint8_t* px = f->rgba.data();
+        int w = f->width, h = f->height;
+        if (static_cast<int64_t>(w) * h >= 256 * 256) {
+            const int sw = (w + 1) / 2, sh = (h + 1) / 2;
+            sub.resize(static_cast<size_t>(sw) * sh * 4);
+            uint8_t* d = sub.data();
+            for (int y = 0; y < h; y += 2)
+                for (int x = 0; x < w; x += 2, d += 4)
+                    std::memcpy(d, px + (static_cast<size_t>(y) * w + x) * 4, 4);
+            px = sub.data();
+            w = sw;
+            h = sh;
+        }
+        liq_image* img = liq_image_create_rgba(q.attr, const_cast<uint8_t*>(px), w, h, 0);
         if (!img) continue;
         liq_histogram_add_image(q.hist, q.attr, img);
         liq_image_destroy(img);
@@ -94,10 +111,30 @@ bool BuildPalette(const std::vector<std::shared_ptr<const GifFrame>>& samples,
     return out.count > 0;
 }
 
-// Nearest palette entry (squared RGB distance, which is what PSNR measures) for the centre of
-// every cell of a 64^3 grid.
+// For the centre of every cell of a 64^3 grid: the nearest palette entry (squared RGB
+// distance, which is what PSNR measures) and its dither partner, the entry p1 whose segment
+// from the nearest one, p0, passes closest to the colour on its far side from p0 (p0 itself
+// when there is none). Two bytes per cell: nearest, then partner.
 std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
-    std::vector<uint8_t> lut(static_cast<size_t>(kLutSide) * kLutSide * kLutSide);
+    // Partners are looked for among each entry's nearest neighbours in the palette only.
+    constexpr int kNeighbours = 24;
+    std::vector<std::vector<int>> near(p.count);
+    for (int a = 0; a < p.count; ++a) {
+        std::vector<std::pair<int, int>> byDistance;
+        for (int i = 0; i < p.count; ++i) {
+            if (i == a) continue;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int v = p.rgb[i * 3 + c] - p.rgb[a * 3 + c];
+                d += v * v;
+            }
+            byDistance.emplace_back(d, i);
+        }
+        const size_t k = std::min<size_t>(kNeighbours, byDistance.size());
+        std::partial_sort(byDistance.begin(), byDistance.begin() + k, byDistance.end());
+        for (size_t j = 0; j < k; ++j) near[a].push_back(byDistance[j].second);
+    }
+    std::vector<uint8_t> lut(static_cast<size_t>(kLutSide) * kLutSide * kLutSide * 2);
     ParallelFor(kLutSide, threads, [&](int ri) {
         const int r = (ri << kLutShift) + (1 << kLutShift) / 2;
         for (int gi = 0; gi < kLutSide; ++gi) {
@@ -115,8 +152,28 @@ std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
                         best = i;
                     }
                 }
-                lut[(static_cast<size_t>(ri) * kLutSide + gi) * kLutSide + bi] =
-                    static_cast<uint8_t>(best);
+                const int er = r - p.rgb[best * 3], eg = g - p.rgb[best * 3 + 1],
+                          eb = b - p.rgb[best * 3 + 2];
+                int partner = best;
+                float partnerDist = 1e30f;
+                for (const int i : near[best]) {
+                    const int vr = p.rgb[i * 3] - p.rgb[best * 3],
+                              vg = p.rgb[i * 3 + 1] - p.rgb[best * 3 + 1],
+                              vb = p.rgb[i * 3 + 2] - p.rgb[best * 3 + 2];
+                    const int dot = er * vr + eg * vg + eb * vb;
+                    if (dot <= 0) continue;  // not on the colour's side of p0
+                    const int len2 = vr * vr + vg * vg + vb * vb;
+                    const float t = std::min(1.0f, static_cast<float>(dot) / len2);
+                    const float qr = er - t * vr, qg = eg - t * vg, qb = eb - t * vb;
+                    const float d = qr * qr + qg * qg + qb * qb + 1e-3f * len2;
+                    if (d < partnerDist) {
+                        partnerDist = d;
+                        partner = i;
+                    }
+                }
+                const size_t cell = (static_cast<size_t>(ri) * kLutSide + gi) * kLutSide + bi;
+                lut[cell * 2] = static_cast<uint8_t>(best);
+                lut[cell * 2 + 1] = static_cast<uint8_t>(partner);
             }
         }
     });
@@ -124,20 +181,14 @@ std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
 }
 
 // Maps a frame to palette indices with a pattern dither between two palette colours: the
-// nearest one, p0, and the nearest to the colour mirrored through p0, p1, which lies on the
-// source colour's other side. Where the source sits a fraction t of the way from p0 to p1, a
-// Bayer threshold picks p1 for about t of the pixels, so a gradient keeps its mean instead of
-// banding, and a colour the palette holds exactly (t = 0) is never dithered. `strength`
-// narrows the band of t that is dithered (1: all of it, 0: nearest colour only). The choice
-// depends only on the pixel's colour and position, so an unchanged pixel keeps its index and
-// frame differencing can drop it.
+// nearest one, p0, and its partner p1 on the source colour's other side. Where the source sits
+// a fraction t of the way from p0 to p1, a Bayer threshold picks p1 for about t of the pixels,
+// so a gradient keeps its mean instead of banding, and a colour the palette holds exactly
+// (t = 0) is never dithered. `strength` narrows the band of t that is dithered (1: all of it,
+// 0: nearest colour only). The choice depends only on the pixel's colour and position, so an
+// unchanged pixel keeps its index and frame differencing can drop it.
 void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lut, float strength,
            uint8_t* out) {
-    auto clamp8 = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
-    auto look = [&lut](int r, int g, int b) {
-        return lut[(static_cast<size_t>(r >> kLutShift) * kLutSide + (g >> kLutShift)) * kLutSide +
-                   (b >> kLutShift)];
-    };
     const float s = std::clamp(strength, 0.0f, 1.0f);
     std::array<float, 64> threshold{};
     for (int i = 0; i < 64; ++i) threshold[i] = (kBayer[i] + 0.5f) / 64.0f;
@@ -146,22 +197,23 @@ void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lu
         const float* row = &threshold[(y & 7) * 8];
         for (int x = 0; x < f.width; ++x, px += 4) {
             const int r = px[0], g = px[1], b = px[2];
-            const int i0 = look(r, g, b);
+            const size_t cell =
+                (static_cast<size_t>(r >> kLutShift) * kLutSide + (g >> kLutShift)) * kLutSide +
+                (b >> kLutShift);
+            const int i0 = lut[cell * 2];
+            const int i1 = lut[cell * 2 + 1];
             int chosen = i0;
-            if (s > 0) {
+            if (s > 0 && i1 != i0) {
                 const uint8_t* c0 = &pal.rgb[i0 * 3];
+                const uint8_t* c1 = &pal.rgb[i1 * 3];
                 const int er = r - c0[0], eg = g - c0[1], eb = b - c0[2];
-                if (er | eg | eb) {
-                    const int i1 = look(clamp8(r + er), clamp8(g + eg), clamp8(b + eb));
-                    if (i1 != i0) {
-                        const uint8_t* c1 = &pal.rgb[i1 * 3];
-                        const int dr = c1[0] - c0[0], dg = c1[1] - c0[1], db = c1[2] - c0[2];
-                        const int len2 = dr * dr + dg * dg + db * db;
-                        float t = static_cast<float>(er * dr + eg * dg + eb * db) /
-                                  static_cast<float>(len2);
-                        t = std::clamp((t - 0.5f) / s + 0.5f, 0.0f, 1.0f);
-                        if (row[x & 7] < t) chosen = i1;
-                    }
+                const int dr = c1[0] - c0[0], dg = c1[1] - c0[1], db = c1[2] - c0[2];
+                const int dot = er * dr + eg * dg + eb * db;
+                if (dot > 0) {
+                    float t =
+                        static_cast<float>(dot) / static_cast<float>(dr * dr + dg * dg + db * db);
+                    t = std::clamp((t - 0.5f) / s + 0.5f, 0.0f, 1.0f);
+                    if (row[x & 7] < t) chosen = i1;
                 }
             }
             *out++ = static_cast<uint8_t>(chosen);

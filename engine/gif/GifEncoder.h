@@ -32,7 +32,7 @@ struct GifEncoderSettings {
     int threads = 0;
     /// Dither strength, 0 (nearest colour only) to 1 (every colour between two palette
     /// entries); the dither is a fixed pattern, so it never shimmers between frames.
-    float dither = 0.6f;
+    float dither = 0.75f;
     /// Colours in the palette, 2..255 (one GIF slot stays free for the transparent index).
     int maxColors = 255;
     /// Frames (evenly spread over the clip) that feed the palette histogram.

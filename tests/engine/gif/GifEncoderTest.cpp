@@ -174,3 +174,40 @@ TEST(GifDecoder, RejectsWhatIsNotAGif) {
     bytes->resize(bytes->size() / 2);  // cut off mid-frame
     EXPECT_FALSE(GifDecoder::Decode(*bytes));
 }
+
+TEST(GifEncoder, DitherKeepsTheMeanOfAGradientWithFewColours) {
+    // A grey ramp over 256 columns, drawn with 6 colours: without dither it bands, with the
+    // default pattern dither each 8 x 8 block keeps close to the ramp's mean.
+    auto ramp = std::make_shared<GifFrame>();
+    ramp->width = 256;
+    ramp->height = 16;
+    ramp->rgba.resize(256 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int c = 0; c < 4; ++c) ramp->rgba[(y * 256 + x) * 4 + c] = c == 3 ? 255 : x;
+    auto blockError = [&](float dither) {
+        auto s = Settings();
+        s.maxColors = 6;
+        s.dither = dither;
+        auto bytes = GifEncoder(s).Encode({ramp});
+        EXPECT_TRUE(bytes);
+        auto clip = GifDecoder::Decode(*bytes);
+        EXPECT_TRUE(clip);
+        const GifFrame& out = clip->frames.at(0);
+        double err = 0;
+        for (int bx = 0; bx < 256; bx += 8) {
+            double mean = 0, want = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    mean += out.rgba[(y * 256 + x) * 4];
+                    want += x;
+                }
+            err += std::abs(mean - want) / 64.0;
+        }
+        return err / 32.0;
+    };
+    const double banded = blockError(0.0f);
+    const double dithered = blockError(GifEncoderSettings{}.dither);  // the default
+    EXPECT_GT(banded, 8.0);
+    EXPECT_LT(dithered, banded / 2.0) << "banded " << banded << ", dithered " << dithered;
+}
