@@ -182,6 +182,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         minX = std::min(minX, x), maxX = std::max(maxX, x);
     for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y})
         minY = std::min(minY, y), maxY = std::max(maxY, y);
+    // Far off-screen or broken (NaN) positions draw nothing rather than overflow the casts.
+    if (!(minX < 1e7f && maxX > -1e7f && minY < 1e7f && maxY > -1e7f)) return true;
+    minX = std::max(minX, -1e7f), maxX = std::min(maxX, 1e7f);
+    minY = std::max(minY, -1e7f), maxY = std::min(maxY, 1e7f);
     int cx0 = 0, cy0 = 0, cx1 = dst->w, cy1 = dst->h;
     if (!m_clips.empty()) {
         Rect c = m_clips.back();
@@ -222,7 +226,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         };
         limit(sx, sy * ry);
         limit(tx, ty * ry);
-        const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+        const int xs = static_cast<int>(std::clamp(lo, float(x0), float(x1)));
+        const int xe = static_cast<int>(std::clamp(hi, float(x0), float(x1)));
         uint8_t* row = base + static_cast<size_t>(y) * dst->pitch;
         if (xs >= xe) continue;
         // Texture coordinates step linearly along the row: 16.16 fixed point, minus half a

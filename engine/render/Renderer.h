@@ -18,6 +18,12 @@
 //   in its builder; the default is portrait 9:16 and every scene load returns to it. Headless,
 //   the surface is re-made with the same longer side (540 x 960 -> 960 x 600 for 1.6).
 //   Screen::width()/height() always report the game-screen size in pixels.
+//   UI: add engine::EventSystem (engine/ui/EventSystem.h) after the InputSystem so presses
+//   reach buttons; world code asks EventSystem::IsPointerOverUI(p) before taking a press.
+//   Drawable components keep public fields (SpriteRenderer::sprite/color, Image::color,
+//   Text::color/text...) that take effect at the next frame.
+//   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped);
+//   everything else goes through SDL, so windowed and headless frames look alike.
 #include <memory>
 #include <string>
 #include <utility>  // before Event.h, which uses std::exchange

@@ -113,6 +113,14 @@ TEST_F(WorldDrawingTest, TintRotationFlipAndAlpha) {
     Bitmap shot = r->ReadScreen();
     EXPECT_TRUE(Near(ScreenPixel(shot, 270, 480 + 80), Color(0.5f, 0, 0, 1))) << "tall after turn";
     EXPECT_TRUE(Near(ScreenPixel(shot, 270 + 80, 480), Color::black())) << "narrow after turn";
+
+    // Broken transforms draw nothing and break nothing.
+    for (Vec3 bad : {Vec3{1e30f, 0, 0}, Vec3{std::nanf(""), 0, 0}, Vec3{0, 0, 0}}) {
+        auto* b = MakeSprite("Bad", bad, Color::green(), 1);
+        b->transform().SetLocalScale(bad == Vec3{} ? Vec3{0, 0, 0} : Vec3{1, 1, 1});
+    }
+    r->Render();
+    EXPECT_TRUE(Near(ScreenPixel(r->ReadScreen(), 270, 480 + 80), Color(0.5f, 0, 0, 1)));
 }
 
 TEST_F(WorldDrawingTest, WorldTextAndLinesDrawInsideTheirArea) {
