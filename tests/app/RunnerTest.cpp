@@ -317,21 +317,22 @@ TEST_F(RunnerTest, InputCommandsReachTheGameAsAPlayersWould) {
 }
 
 TEST_F(RunnerTest, WaitRunsGameTimeAndOwnersCanAddCommands) {
+    // A command of another part of the app (its own name: the app's real ones stay intact).
     std::vector<std::string> seen;
-    Runner::RegisterCommand("ads", [&](Runner& runner, const Runner::Args& a) -> std::string {
-        if (a.size() != 1) return "usage: ads fill|nofill|fail";
+    Runner::RegisterCommand("weather", [&](Runner& runner, const Runner::Args& a) -> std::string {
+        if (a.size() != 1) return "usage: weather sun|rain";
         seen.push_back(a[0]);
         runner.Frames(1);
         return "";
     });
     const long long before = engine.time().frameCount;
-    ScriptResult r = Run("ads nofill\nwait 0.5\nwait 0\nads\n");
+    ScriptResult r = Run("weather rain\nwait 0.5\nwait 0\nweather\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.message, "test.txt:4: usage: ads fill|nofill|fail");
-    EXPECT_EQ(seen, std::vector<std::string>{"nofill"});
+    EXPECT_EQ(r.message, "test.txt:4: usage: weather sun|rain");
+    EXPECT_EQ(seen, std::vector<std::string>{"rain"});
     EXPECT_EQ(engine.time().frameCount - before, 31);
-    Runner::RegisterCommand("ads", nullptr);
-    EXPECT_FALSE(Runner::HasCommand("ads"));
+    Runner::RegisterCommand("weather", nullptr);
+    EXPECT_FALSE(Runner::HasCommand("weather"));
     EXPECT_TRUE(Runner::HasCommand("pick"));
 }
 
