@@ -4,6 +4,7 @@
 
 #include "characters/DataService.h"
 #include "characters/FaceCut.h"
+#include "characters/GalleryListPanel.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -37,6 +38,16 @@ void CamCap::Start() {
         gameSettings = hub->GetComponent<shell::GameSettings>();
     ShowPanels(true, false);
     HideOrShowCreateButtons();
+    if (GalleryList) {
+        engine::Ref<GalleryListPanel> list(GalleryList.get());
+        engine::GalleryPicker::Get().SetInAppChooser(
+            [list](const std::vector<std::string>& files, engine::GalleryPicker::Callback done) {
+                if (list)
+                    list->Show(files, std::move(done));
+                else if (done)
+                    done(std::nullopt);
+            });
+    }
 }
 
 void CamCap::ShowPanels(bool select, bool adjust) {

@@ -30,6 +30,8 @@ class GameSettings;
 
 namespace characters {
 
+class GalleryListPanel;
+
 class CamCap : public engine::Component {
 public:
     /// Longest side, in pixels, of photos taken or picked on this screen.
@@ -47,6 +49,8 @@ public:
     engine::Ref<engine::Button> GalleryButton;
     engine::Ref<engine::Button> CameraButton;
     engine::Ref<engine::Button> HomeButton;
+    /// The app's own picture list, offered when the desktop has no file chooser.
+    engine::Ref<GalleryListPanel> GalleryList;
     /// The settings hub, found at start.
     engine::Ref<shell::GameSettings> gameSettings;
 

@@ -3,6 +3,7 @@
 #include "characters/CamCap.h"
 #include "characters/CameraCapture.h"
 #include "characters/FramedPhotoView.h"
+#include "characters/GalleryListPanel.h"
 #include "characters/PanZoom.h"
 #include "characters/PlayerMenuController.h"
 #include "characters/PlayerMenuItem.h"
@@ -142,6 +143,35 @@ void BuildCreateCharacterScene() {
     auto* confirm = ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
     ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
     cap->AdjustControls = controls->GetComponent<engine::Canvas>();
+
+    // The app's own picture list, for desktops without a file chooser.
+    GameObject* gallery = WidthCanvas("GalleryList", 20);
+    ui::Fill(gallery, "Veil", ui::colors::veil);
+    ui::Card(gallery, "Card", {0, 0}, {1000, 1500}, ui::colors::cream);
+    ui::Label(gallery, "Title", "Pick a picture", 80, {0, 640}, {900, 120}, ui::colors::ink);
+    GameObject* listView = ui::Group(gallery, "ScrollView", {0, -10}, {900, 1060});
+    listView->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.01f);
+    auto* listMask = listView->AddComponent<engine::Mask>();
+    listMask->alphaMask = false;
+    listMask->showMaskGraphic = false;
+    GameObject* listContent = engine::NewObject("ListContent", &listView->transform());
+    auto* lrt = listContent->AddComponent<engine::RectTransform>();
+    lrt->anchorMin = lrt->anchorMax = {0.5f, 1};
+    lrt->pivot = {0.5f, 1};
+    lrt->sizeDelta = {900, 0};
+    auto* listScroll = listView->AddComponent<engine::ScrollRect>();
+    listScroll->content = lrt;
+    listScroll->horizontal = false;
+    listScroll->vertical = true;
+    auto* list = gallery->AddComponent<GalleryListPanel>();
+    list->ListContent = listContent;
+    list->EmptyText = ui::Label(gallery, "EmptyText", "No pictures found in your Pictures folder.",
+                                52, {0, 0}, {860, 300}, ui::colors::ink);
+    auto* cancel = ui::TextButton(gallery, "GalleryCancel", "Cancel", {0, -640}, {500, 150},
+                                  ui::ButtonStyle::Secondary);
+    cancel->onClick.Subscribe(list, &GalleryListPanel::Cancel);
+    gallery->SetActive(false);
+    cap->GalleryList = list;
 
     engine::Ref<CamCap> c(cap);
     cap->CameraButton->onClick.Subscribe(*cap, [c] { if (c) c->TakePicture(CamCap::kPhotoMaxSize); });

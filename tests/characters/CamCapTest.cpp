@@ -9,7 +9,9 @@
 #include "characters/PlayerMenuController.h"
 #include "engine/Files.h"
 #include "engine/render/Texture.h"
+#include "characters/GalleryListPanel.h"
 #include "engine/services/CameraDevices.h"
+#include "engine/services/GalleryPicker.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -204,6 +206,46 @@ TEST_F(CamCapTest, ConfirmingSavesATransparentFaceAddsTheCharacterAndOpensTheMen
     auto* menu = eng->FindObjectOfType<characters::PlayerMenuController>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->PlayerItems.size(), 1u);
+}
+
+TEST_F(CamCapTest, WithoutAFileChooserTheAppListsThePicturesFolder) {
+    const fs::path pics = engine::Application::picturesPath();
+    fs::create_directories(pics);
+    for (const char* n : {"a.png", "b.png", "c.png"})
+        ASSERT_TRUE(engine::Bitmap(40, 20, engine::Color::red()).SavePng((pics / n).string()));
+    engine::GalleryPicker::Get().SetChooserProgram("");
+    auto* list = cap->GalleryList.get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->gameObject().activeSelf());
+
+    cap->GalleryButton->Press();
+    Frames(1);
+    ASSERT_TRUE(list->gameObject().activeSelf());
+    EXPECT_EQ(list->ListContent->transform().childCount(), 3);
+    EXPECT_FALSE(list->EmptyText->gameObject().activeSelf());
+    eng->Find("GalleryCancel")->GetComponent<engine::Button>()->Press();
+    Frames(2);
+    EXPECT_FALSE(list->gameObject().activeSelf());
+    EXPECT_TRUE(Selecting());
+
+    cap->GalleryButton->Press();
+    Frames(2);
+    auto* row = eng->Find("GalleryItem1");
+    ASSERT_NE(row, nullptr);
+    row->GetComponent<engine::Button>()->Press();
+    Frames(2);
+    EXPECT_TRUE(engine::Debug::Contains("Image path: " + (pics / "b.png").string()));
+    ASSERT_TRUE(Framing());
+    EXPECT_FLOAT_EQ(cap->imageFitter->aspectRatio, 2.0f);
+
+    // Leaving the scene with the list open frees the gallery for the next screen.
+    cap->BackToSelect();
+    cap->GalleryButton->Press();
+    Frames(1);
+    EXPECT_TRUE(engine::GalleryPicker::Get().busy());
+    Load(characters::kPlayersScene);
+    Frames(1);
+    EXPECT_FALSE(engine::GalleryPicker::Get().busy());
 }
 
 TEST_F(CamCapTest, NoCameraReportsNoneWithALogLine) {
