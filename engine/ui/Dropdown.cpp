@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -127,6 +128,16 @@ void Dropdown::Start() {
 }
 void Dropdown::LateUpdate() {
     RefreshCaption();
+    if (!m_list) return;
+    // A press that begins outside the open list and the dropdown closes the list.
+    auto* self = GetComponent<RectTransform>();
+    auto* listRect = m_list->GetComponent<RectTransform>();
+    for (const Touch& t : Input::touches()) {
+        if (t.phase != TouchPhase::Began) continue;
+        bool inside = (self && self->ContainsWorldPoint(t.position)) ||
+                      (listRect && listRect->ContainsWorldPoint(t.position));
+        if (!inside) Hide();
+    }
 }
 void Dropdown::OnDisable() {
     Hide();

@@ -206,6 +206,12 @@ TEST_F(UiTest, DropdownSelectionRaisesTheEventOnce) {
     EXPECT_EQ(dd->selectedIndex(), 1);
     eng.Tick(1.0 / 60);
     EXPECT_EQ(eng.Find("Dropdown List"), nullptr);
+    // A press elsewhere closes an open list without a change.
+    Tap({270, 480});
+    ASSERT_TRUE(dd->expanded());
+    Tap({270, 900});
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(UiTest, AlphaMaskCutsChildrenToTheShape) {
