@@ -2,8 +2,8 @@
 // A drop-down list: shows the selected option in captionText; a press opens a list of the
 // options over the canvas, a press on one selects it and closes the list (so does a press
 // anywhere else). Selecting another option (by a player, or by a script through
-// SelectOption) raises onValueChanged with its
-// index. Public fields; change `value` through SelectOption or SetValueWithoutNotify.
+// SelectOption) raises onValueChanged with its index. Public fields; the selection changes
+// through SelectOption or SetValueWithoutNotify.
 #include <string>
 #include <utility>  // before Event.h, which uses std::exchange
 #include <vector>
