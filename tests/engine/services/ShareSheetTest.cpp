@@ -65,7 +65,15 @@ TEST_F(ShareSheetTest, CopiesUnderATimeStampedNameAndOpensTheFolder) {
 TEST_F(ShareSheetTest, FailuresReportFailedWithALogLine) {
     const ShareResult missing = Share(dir + "/none.gif");
     EXPECT_EQ(missing.code, ShareResultCode::Failed);
+    // The disk fills up while the copy is written: no half copy is left behind.
+    Files::SetWriteFaultForTesting([](Files::WriteStep s) { return s == Files::WriteStep::Write; });
+    const ShareResult full = Share(gif);
+    Files::SetWriteFaultForTesting({});
+    EXPECT_EQ(full.code, ShareResultCode::Failed);
+    EXPECT_TRUE(Debug::Contains("Share failed: cannot copy"));
+    for (const auto& f : Files::List(Application::picturesPath() + "/Mugloo")) ADD_FAILURE() << f;
     // No pictures folder can be made: a file is where it should be.
+    std::filesystem::remove_all(Application::picturesPath());
     ASSERT_TRUE(Files::WriteAtomic(Application::picturesPath(), std::string("a file")));
     const ShareResult blocked = Share(gif);
     EXPECT_EQ(blocked.code, ShareResultCode::Failed);
