@@ -40,6 +40,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->m_longSide = std::max({width, height, 1});
     r->m_aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
+    r->m_defaultAspect = r->m_aspect;
     r->ResizeTo(std::max(width, 1), std::max(height, 1));
     r->Init();
     return r;

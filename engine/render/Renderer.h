@@ -15,8 +15,9 @@
 //   Renderer::Current()->SaveScreenshot("/tmp/shot.png") saves what the player sees;
 //   ReadScreen() gives it as a Bitmap; frameDrawn is raised after each frame (GIF capture).
 //   A scene asks for its shape with Renderer::Current()->SetSceneAspect(1.6f) (width/height)
-//   in its builder; the default is portrait 9:16 and every scene load returns to it. Headless,
-//   the surface is re-made with the same longer side (540 x 960 -> 960 x 600 for 1.6).
+//   in its builder; every scene load returns to the default: portrait 9:16 in a window, the
+//   created shape headless. Headless, the surface is re-made with the same longer side
+//   (540 x 960 -> 960 x 600 for 1.6).
 //   Screen::width()/height() always report the game-screen size in pixels.
 //   UI: add engine::EventSystem (engine/ui/EventSystem.h) after the InputSystem so presses
 //   reach buttons; world code asks EventSystem::IsPointerOverUI(p) before taking a press.
@@ -81,13 +82,13 @@ class Renderer : public Subsystem {
     Window* window() const { return m_window.get(); }
     bool headless() const { return !m_window; }
 
-    /// Shape of the game screen as width / height (9/16 portrait by default; 1.6 landscape).
+    /// Shape of the game screen as width / height (e.g. 9/16 portrait, 1.6 landscape).
     void SetSceneAspect(float widthOverHeight);
     float sceneAspect() const { return m_aspect; }
 
     /// Draws one frame (and presents it in a window). The engine calls it once per Tick.
     void Render() override;
-    /// Returns the aspect to portrait for the next scene.
+    /// Returns the aspect to the default for the next scene.
     void SceneUnloading() override;
 
     /// The last drawn frame as the player sees it (RGBA, opaque).
@@ -133,6 +134,7 @@ class Renderer : public Subsystem {
     int m_width = 0, m_height = 0;
     int m_longSide = 960;
     float m_aspect = 9.0f / 16.0f;
+    float m_defaultAspect = 9.0f / 16.0f;  // what each scene starts with
     int m_id = 0;
     int m_sleepApplied = 0;
     Renderer* m_previous = nullptr;

@@ -77,6 +77,12 @@ TEST_F(WorldDrawingTest, SpriteLandsOnItsWorldPositionInPortraitAndLandscape) {
         EXPECT_NEAR(wp.x, 1, 1e-4f);
         EXPECT_NEAR(wp.y, 2, 1e-4f);
     }
+    // Leaving a scene returns to the shape the renderer was made with.
+    r->SceneUnloading();
+    EXPECT_EQ(r->width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    r->SetSceneAspect(-1);  // refused
+    EXPECT_EQ(r->width(), 540);
 }
 
 TEST_F(WorldDrawingTest, SortingLayerThenOrderThenCreation) {
