@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+args=(-DCMAKE_BUILD_TYPE=Release)
 if [[ "${1:-}" == "--asan" ]]; then
   dir=build-asan
-  args=(-DCMAKE_BUILD_TYPE=Debug -DMUGLOO_SANITIZE=ON)
+  args=(-DCMAKE_BUILD_TYPE=Debug -DMUGLOO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
 fi
 gen=()
 if command -v ninja >/dev/null; then gen=(-G Ninja); fi
