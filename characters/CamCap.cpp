@@ -127,12 +127,15 @@ bool CamCap::ShowPhoto(const std::string& path, int maxSize) {
     return true;
 }
 
-void CamCap::BackToSelect() { ShowPanels(true, false); }
+void CamCap::BackToSelect() {
+    ShowPanels(true, false);
+}
 
 void CamCap::TakePhoto_Clicked() {
     if (m_saving) return;  // a second press before the scene changes adds nothing
     DataService& store = DataService::Instance();
-    if (static_cast<int>(store.SaveData().AllPlayers.size()) >= shell::GameSettings::MaxCustomSprites) {
+    if (static_cast<int>(store.SaveData().AllPlayers.size()) >=
+        shell::GameSettings::MaxCustomSprites) {
         engine::Debug::Log("Character limit reached; nothing saved");
         return;
     }
@@ -157,7 +160,9 @@ void CamCap::TakePhoto_Clicked() {
     engine::SceneManager::LoadScene("PlayersScene");
 }
 
-void CamCap::CloseButtonClicked() { engine::SceneManager::LoadScene("HomeScene"); }
+void CamCap::CloseButtonClicked() {
+    engine::SceneManager::LoadScene("HomeScene");
+}
 
 bool CamCap::TakeTransparentScreenshot(engine::Camera& cam, int startx, int starty, int width,
                                        int height, const std::string& savePath) {

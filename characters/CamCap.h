@@ -33,7 +33,7 @@ namespace characters {
 class GalleryListPanel;
 
 class CamCap : public engine::Component {
-public:
+  public:
     /// Longest side, in pixels, of photos taken or picked on this screen.
     static constexpr int kPhotoMaxSize = 1440;
 
@@ -80,7 +80,7 @@ public:
     /// panel; on failure logs "Couldn't load texture from " + path and shows the first panel.
     bool ShowPhoto(const std::string& path, int maxSize);
 
-private:
+  private:
     void ShowPanels(bool select, bool adjust);
     bool m_saving = false;
 };

@@ -42,7 +42,8 @@ void CameraCapture::Start() {
 
 void CameraCapture::StopCamera() {
     if (!camTexture) return;
-    if (rawImageDisplay && rawImageDisplay->texture == camTexture) rawImageDisplay->texture = nullptr;
+    if (rawImageDisplay && rawImageDisplay->texture == camTexture)
+        rawImageDisplay->texture = nullptr;
     camTexture->Stop();
     camTexture.reset();
 }
@@ -91,7 +92,9 @@ void CameraCapture::Update() {
     }
 }
 
-void CameraCapture::OnDestroy() { StopCamera(); }
+void CameraCapture::OnDestroy() {
+    StopCamera();
+}
 
 engine::Rect CameraCapture::RectTransformToScreenSpace(const engine::RectTransform& transform,
                                                        const engine::Camera* /*cam*/,

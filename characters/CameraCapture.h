@@ -24,7 +24,7 @@ class Texture;
 namespace characters {
 
 class CameraCapture : public engine::Component {
-public:
+  public:
     engine::Ref<engine::RawImage> rawImageDisplay;
     engine::Ref<engine::AspectRatioFitter> imageFitter;
     /// The frame whose area is saved.
@@ -60,7 +60,7 @@ public:
     static engine::Rect RectTransformToScreenSpace(const engine::RectTransform& transform,
                                                    const engine::Camera* cam, bool cutDecimals);
 
-private:
+  private:
     void StopCamera();
 };
 

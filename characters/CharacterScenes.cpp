@@ -106,7 +106,8 @@ void BuildCreateCharacterScene() {
                               "Take a photo of a face or pick one from your pictures. "
                               "Then move it into the oval.",
                               50, {0, 380}, {860, 240}, ui::colors::ink);
-    cap->CameraButton = ui::IconButton(select, "CameraButton", "ui/icon_camera.svg", {-230, -20}, 300);
+    cap->CameraButton =
+        ui::IconButton(select, "CameraButton", "ui/icon_camera.svg", {-230, -20}, 300);
     Caption(select, "Camera", {-230, -220});
     cap->GalleryButton =
         ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
@@ -131,16 +132,19 @@ void BuildCreateCharacterScene() {
 
     // Its controls: a screen overlay, so none of it reaches the face image.
     GameObject* controls = WidthCanvas("AdjustControls", 5);
-    auto* outline = ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
+    auto* outline =
+        ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
     GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
     ui::Anchor(top, {0.5f, 1}, {0, -230});
     ui::Label(top, "Title", "Fit the face in the oval", 68, {60, 50}, {820, 110}, ui::colors::ink);
-    ui::Label(top, "Hint", "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.",
-              40, {0, -70}, {940, 120}, ui::colors::ink);
+    ui::Label(top, "Hint",
+              "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.", 40,
+              {0, -70}, {940, 120}, ui::colors::ink);
     auto* back = ui::IconButton(top, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
     ui::Anchor(&back->gameObject(), {0, 1}, {90, -40});
-    auto* confirm = ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
+    auto* confirm =
+        ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
     ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
     cap->AdjustControls = controls->GetComponent<engine::Canvas>();
 
@@ -174,8 +178,12 @@ void BuildCreateCharacterScene() {
     cap->GalleryList = list;
 
     engine::Ref<CamCap> c(cap);
-    cap->CameraButton->onClick.Subscribe(*cap, [c] { if (c) c->TakePicture(CamCap::kPhotoMaxSize); });
-    cap->GalleryButton->onClick.Subscribe(*cap, [c] { if (c) c->PickImage(CamCap::kPhotoMaxSize); });
+    cap->CameraButton->onClick.Subscribe(*cap, [c] {
+        if (c) c->TakePicture(CamCap::kPhotoMaxSize);
+    });
+    cap->GalleryButton->onClick.Subscribe(*cap, [c] {
+        if (c) c->PickImage(CamCap::kPhotoMaxSize);
+    });
     cap->HomeButton->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
     close->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
     back->onClick.Subscribe(cap, &CamCap::BackToSelect);
@@ -212,7 +220,8 @@ void BuildCameraCaptureScene() {
     cc->imageFitter = fitter;
 
     GameObject* controls = WidthCanvas("CameraControls", 5);
-    auto* outline = ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
+    auto* outline =
+        ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
     ui::Anchor(&outline->gameObject(), {0.5f, 0}, {0, kFrame / 2});
     GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 700});
@@ -220,8 +229,9 @@ void BuildCameraCaptureScene() {
     const bool any = !engine::CameraDevices::List().empty();
     ui::Label(top, "Title", any ? "Look into the camera" : "No camera found", 68, {60, 200},
               {820, 110}, ui::colors::ink);
-    ui::Label(top, "Hint", any ? "Start the camera, put the face in the oval and save it."
-                               : "Connect a webcam to take a face photo here.",
+    ui::Label(top, "Hint",
+              any ? "Start the camera, put the face in the oval and save it."
+                  : "Connect a webcam to take a face photo here.",
               40, {0, 80}, {940, 120}, ui::colors::ink);
     auto* close = ui::IconButton(top, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 130);
     ui::Anchor(&close->gameObject(), {0, 1}, {90, -90});
@@ -234,7 +244,9 @@ void BuildCameraCaptureScene() {
     start->onClick.Subscribe(cc, &CameraCapture::startStopCamera_Clicked);
     swap->onClick.Subscribe(cc, &CameraCapture::swapCamera_Clicked);
     engine::Ref<CameraCapture> self(cc);
-    save->onClick.Subscribe(*cc, [self] { if (self) self->takePhoto_Clicked(); });
+    save->onClick.Subscribe(*cc, [self] {
+        if (self) self->takePhoto_Clicked();
+    });
     close->onClick.Subscribe(*cc, [] { engine::SceneManager::LoadScene("HomeScene"); });
 }
 
@@ -253,16 +265,21 @@ GameObject* BuildTile() {
     item->FaceImage = faceObj->AddComponent<engine::Image>();
     item->FaceImage->preserveAspect = true;
     item->FaceImage->raycastTarget = false;
-    item->SelectedIcon = &ui::Picture(tile, "SelectedIcon", "ui/icon_star.svg", {140, 225}, {110, 110})
-                              ->gameObject();
+    item->SelectedIcon =
+        &ui::Picture(tile, "SelectedIcon", "ui/icon_star.svg", {140, 225}, {110, 110})
+             ->gameObject();
     ui::Label(&*item->SelectedIcon, "DefaultLabel", "Default", 30, {-150, 0}, {200, 50},
               ui::colors::ink, engine::TextAnchor::MiddleRight);
-    item->CloseButton = ui::IconButton(tile, "ClickRemoveButton", "ui/icon_trash.svg", {-140, 225}, 110);
+    item->CloseButton =
+        ui::IconButton(tile, "ClickRemoveButton", "ui/icon_trash.svg", {-140, 225}, 110);
     item->SelectPlayerButton =
         ui::TextButton(tile, "ClickSetPlayerButton", "Set as Default Character", {0, -190},
                        {360, 130}, ui::ButtonStyle::Primary, 34);
-    item->SetPlayerButtonText = item->SelectPlayerButton->gameObject().transform().Find("Label")
-                                    ->gameObject().GetComponent<engine::Text>();
+    item->SetPlayerButtonText = item->SelectPlayerButton->gameObject()
+                                    .transform()
+                                    .Find("Label")
+                                    ->gameObject()
+                                    .GetComponent<engine::Text>();
     item->CloseButton->onClick.Subscribe(item, &PlayerMenuItem::ClickRemoveButton);
     item->SelectPlayerButton->onClick.Subscribe(item, &PlayerMenuItem::ClickSetPlayerButton);
     return tile;

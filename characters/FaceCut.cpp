@@ -12,7 +12,9 @@
 
 namespace characters {
 
-PixelRect FaceCut::CreationRect(int w, int h) { return {0, h / 2 - w / 2, w, w}; }
+PixelRect FaceCut::CreationRect(int w, int h) {
+    return {0, h / 2 - w / 2, w, w};
+}
 
 float FaceCut::ScreenRatio(int w, int h) {
     if (h <= 0) return 0;
@@ -58,9 +60,9 @@ bool FaceCut::TakeTransparentScreenshot(engine::Camera& cam, int startx, int sta
     cam.targetTexture = target;
     cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
     renderer->RenderCamera(cam, target.get());
-    engine::Bitmap cut = target->ReadPixels(
-        {static_cast<float>(startx), static_cast<float>(starty), static_cast<float>(width),
-         static_cast<float>(height)});
+    engine::Bitmap cut =
+        target->ReadPixels({static_cast<float>(startx), static_cast<float>(starty),
+                            static_cast<float>(width), static_cast<float>(height)});
     cam.clearFlags = oldClear;
     cam.targetTexture = oldTarget;
     if (cut.empty()) {

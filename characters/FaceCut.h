@@ -18,7 +18,7 @@ struct PixelRect {
 };
 
 class FaceCut {
-public:
+  public:
     /// Side of the face image in pixels.
     static constexpr int kFaceSize = 500;
 

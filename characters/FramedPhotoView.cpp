@@ -27,7 +27,8 @@ engine::Rect Bounds(const engine::RectTransform& rt) {
 
 engine::Rect Intersect(engine::Rect a, engine::Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    float x1 = std::min(a.x + a.width, b.x + b.width),
+          y1 = std::min(a.y + a.height, b.y + b.height);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
@@ -113,8 +114,8 @@ void FramedPhotoView::DrawGraphic(engine::RenderContext& ctx) {
     }
     if (!m_cache) return;
     const engine::Rect& r = m_drawn;
-    engine::Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
-                               {r.x, r.y + r.height}};
+    engine::Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     ctx.DrawQuad(m_cache.get(), corners, uvs, drawColor());
 }

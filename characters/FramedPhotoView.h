@@ -19,16 +19,17 @@ class Texture;
 namespace characters {
 
 class FramedPhotoView : public engine::Graphic {
-public:
+  public:
     FramedPhotoView() { raycastTarget = false; }
 
     void DrawGraphic(engine::RenderContext& ctx) override;
 
     /// The visible part of `raw` inside `area` (target pixels), as a bitmap covering `out`
     /// (the pixel-aligned part of `area` the photo touches); empty when nothing shows.
-    static engine::Bitmap Resample(const engine::RawImage& raw, engine::Rect area, engine::Rect& out);
+    static engine::Bitmap Resample(const engine::RawImage& raw, engine::Rect area,
+                                   engine::Rect& out);
 
-private:
+  private:
     std::shared_ptr<engine::Texture> m_cache;
     unsigned long long m_version = 0, m_parentVersion = 0;
     const void* m_source = nullptr;

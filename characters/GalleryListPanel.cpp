@@ -16,7 +16,8 @@ void GalleryListPanel::Show(const std::vector<std::string>& files,
     m_done = std::move(done);
     m_files.assign(files.begin(), files.begin() + std::min<size_t>(files.size(), kMaxRows));
     if (ListContent) {
-        for (engine::Transform* row : std::vector<engine::Transform*>(ListContent->transform().children()))
+        for (engine::Transform* row :
+             std::vector<engine::Transform*>(ListContent->transform().children()))
             engine::Destroy(&row->gameObject());
         const float height = kRowHeight * static_cast<float>(m_files.size());
         if (auto* rt = ListContent->GetComponent<engine::RectTransform>()) rt->sizeDelta.y = height;
@@ -45,7 +46,9 @@ void GalleryListPanel::Choose(int index) {
     Finish(m_files[static_cast<size_t>(index)]);
 }
 
-void GalleryListPanel::Cancel() { Finish(std::nullopt); }
+void GalleryListPanel::Cancel() {
+    Finish(std::nullopt);
+}
 
 void GalleryListPanel::Finish(std::optional<std::string> path) {
     engine::GalleryPicker::Callback done = std::move(m_done);

@@ -17,7 +17,7 @@ class Text;
 namespace characters {
 
 class GalleryListPanel : public engine::Component {
-public:
+  public:
     /// Rows are made under this object (a scroll view's content).
     engine::Ref<engine::GameObject> ListContent;
     /// Shown instead of rows when there are no pictures.
@@ -36,7 +36,7 @@ public:
     /// Leaving the scene with the list open answers "cancelled", so the gallery is free again.
     void OnDestroy() override;
 
-private:
+  private:
     void Finish(std::optional<std::string> path);
     engine::GalleryPicker::Callback m_done;
     std::vector<std::string> m_files;

@@ -11,7 +11,7 @@ class RawImage;
 namespace characters {
 
 class ImageLoader : public engine::Component {
-public:
+  public:
     engine::Ref<engine::RawImage> rawImageDisplay;
     engine::Ref<engine::AspectRatioFitter> imageFitter;
 

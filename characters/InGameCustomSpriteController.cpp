@@ -31,8 +31,8 @@ void InGameCustomSpriteController::GetGameSprite(bool autoHide) {
 }
 
 std::vector<engine::SpritePtr> InGameCustomSpriteController::GetSpriteList(int max,
-                                                                          bool skipDefault,
-                                                                          bool random) {
+                                                                           bool skipDefault,
+                                                                           bool random) {
     SaveData& data = DataService::Instance().SaveData();
     std::vector<std::string> paths;
     for (const PlayerCharacter& c : data.AllPlayers) paths.push_back(c.ImageFilePath);
@@ -55,13 +55,14 @@ engine::SpritePtr InGameCustomSpriteController::GetSprite(const std::string& ima
         return nullptr;
     }
     auto texture = engine::Texture::FromBitmap(std::move(*bitmap), imagePath);
-    return engine::Sprite::Create(texture, {0, 0, float(kFaceSize), float(kFaceSize)},
-                                  {0.5f, 0.5f}, kPixelsPerUnit);
+    return engine::Sprite::Create(texture, {0, 0, float(kFaceSize), float(kFaceSize)}, {0.5f, 0.5f},
+                                  kPixelsPerUnit);
 }
 
 std::vector<engine::SpritePtr> InGameCustomSpriteController::Collect(
     const std::vector<std::string>& imagePaths, const std::string& defaultPath, int max,
-    bool skipDefault, bool random, const std::function<engine::SpritePtr(const std::string&)>& load) {
+    bool skipDefault, bool random,
+    const std::function<engine::SpritePtr(const std::string&)>& load) {
     std::vector<engine::SpritePtr> out;
     int counted = 0;
     for (const std::string& path : imagePaths) {

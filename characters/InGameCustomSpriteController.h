@@ -15,7 +15,7 @@
 namespace characters {
 
 class InGameCustomSpriteController : public engine::Component {
-public:
+  public:
     /// The object (with a SpriteRenderer) that shows the default face.
     engine::Ref<engine::GameObject> CustomSprite;
     /// Load the default face into CustomSprite when the scene starts.

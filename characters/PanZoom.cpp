@@ -66,7 +66,8 @@ void PanZoom::PanGestureCallback(engine::GestureRecognizer& gesture) {
         // The display lives in canvas space (target pixels): a world unit is that many of them.
         const float ppu = PixelsPerWorldUnit();
         engine::Vec3 p = t.position();
-        t.SetPosition({p.x + pan->deltaX() / 100.0f * ppu, p.y + pan->deltaY() / 100.0f * ppu, p.z});
+        t.SetPosition(
+            {p.x + pan->deltaX() / 100.0f * ppu, p.y + pan->deltaY() / 100.0f * ppu, p.z});
     }
     std::ostringstream s;
     s << "anchored x " << rectTransform->anchoredPosition.x << " scale " << t.localScale().x;

@@ -18,7 +18,7 @@ class RectTransform;
 namespace characters {
 
 class PanZoom : public engine::Component {
-public:
+  public:
     /// The photo's display (set by the scene).
     engine::Ref<engine::RawImage> rawImageDisplay;
     /// The display's rectangle (taken at start); every gesture acts on it.

@@ -23,7 +23,8 @@ void PlayerMenuController::Start() {
 void PlayerMenuController::GetPlayers() {
     // A copy: building tiles must not depend on the record staying put meanwhile.
     const std::vector<PlayerCharacter> players = DataService::Instance().SaveData().AllPlayers;
-    for (const PlayerCharacter& p : players) AddPlayerItem(p.ImageFilePath, p.PlayerId, p.isDefaultChar);
+    for (const PlayerCharacter& p : players)
+        AddPlayerItem(p.ImageFilePath, p.PlayerId, p.isDefaultChar);
     if (SelectedType != SelectType::Ingame && players.size() > 4 && InfoText)
         InfoText->text =
             "You have created the maximum number of characters, delete some if you'd like to add "
@@ -71,9 +72,8 @@ void PlayerMenuController::ResetAllDefaultStatus() {
 
 void PlayerMenuController::RemovePlayer(engine::GameObject* go) {
     if (audioSource && RemoveSound) audioSource->PlayOneShot(RemoveSound);
-    std::erase_if(PlayerItems, [go](const engine::Ref<engine::GameObject>& t) {
-        return !t || t.get() == go;
-    });
+    std::erase_if(PlayerItems,
+                  [go](const engine::Ref<engine::GameObject>& t) { return !t || t.get() == go; });
     // Close the gap the tile leaves; the marks stay as they are until the menu is rebuilt.
     LayoutTiles();
 }
@@ -113,6 +113,8 @@ void PlayerMenuController::CloseButtonClicked() {
     }
 }
 
-void PlayerMenuController::SelectPlayersClicked() { gameObject().SetActive(true); }
+void PlayerMenuController::SelectPlayersClicked() {
+    gameObject().SetActive(true);
+}
 
 }  // namespace characters

@@ -25,7 +25,7 @@ namespace characters {
 enum class SelectType { AfterAdding = 0, FromHome = 1, Ingame = 2 };
 
 class PlayerMenuController : public engine::Component {
-public:
+  public:
     /// Name of the tile template registered with the engine.
     static constexpr const char* kTileTemplate = "PlayerMenuItem";
     /// Tile size and gap in canvas units.
@@ -61,7 +61,7 @@ public:
     /// Shows the menu's own object.
     void SelectPlayersClicked();
 
-private:
+  private:
     void LayoutTiles();
 };
 

@@ -11,7 +11,9 @@
 namespace characters {
 
 // Taken as soon as the tile exists: the menu sets up a tile right after making it.
-void PlayerMenuItem::Awake() { menuItem = &gameObject(); }
+void PlayerMenuItem::Awake() {
+    menuItem = &gameObject();
+}
 
 void PlayerMenuItem::ClickSetPlayerButton() {
     DataService& store = DataService::Instance();

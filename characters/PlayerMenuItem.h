@@ -18,7 +18,7 @@ namespace characters {
 class PlayerMenuController;
 
 class PlayerMenuItem : public engine::Component {
-public:
+  public:
     /// The character's id (set by the menu).
     std::string PlayerId;
     /// The menu that made the tile (set by the menu).

@@ -7,7 +7,7 @@
 namespace characters {
 
 class SpeechBubble : public engine::Component {
-public:
+  public:
     /// Seconds the hint stays up after the scene starts.
     int DeactivateTime = 2;
     /// The hint's own object (taken at start).
@@ -19,7 +19,7 @@ public:
     /// Hides the hint `seconds` from now (scaled game time).
     void DeactivateMsgAfterSeconds(int seconds);
 
-private:
+  private:
     engine::Routine HideAfter(int seconds);
 };
 

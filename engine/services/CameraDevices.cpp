@@ -33,7 +33,11 @@ std::unique_ptr<CameraSource> CameraDevices::Open(const std::string& name) {
     return nullptr;
 }
 
-void CameraDevices::AddSynthetic(SyntheticCameraSpec spec) { Synthetic().push_back(std::move(spec)); }
-void CameraDevices::ClearSynthetic() { Synthetic().clear(); }
+void CameraDevices::AddSynthetic(SyntheticCameraSpec spec) {
+    Synthetic().push_back(std::move(spec));
+}
+void CameraDevices::ClearSynthetic() {
+    Synthetic().clear();
+}
 
 }  // namespace engine

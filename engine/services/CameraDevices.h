@@ -11,7 +11,7 @@
 namespace engine {
 
 class CameraDevices {
-public:
+  public:
     /// The cameras, in the platform's order.
     static std::vector<CameraDeviceInfo> List();
     /// A source for the camera called `name`, or null (with a log line) if there is none.

@@ -20,7 +20,9 @@ CameraPicker& CameraPicker::Get() {
     return *host->AddComponent<CameraPicker>();
 }
 
-CameraPicker::~CameraPicker() { OnDestroy(); }
+CameraPicker::~CameraPicker() {
+    OnDestroy();
+}
 
 PickerPermission CameraPicker::TakePicture(Callback done, int maxSize) {
     if (m_waiting) {
@@ -61,8 +63,8 @@ void CameraPicker::Update() {
             if (m_maxSize > 0) b = b.LimitedTo(m_maxSize);
             auto now = std::chrono::system_clock::now().time_since_epoch();
             long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-            std::string path = Application::persistentDataPath() + "/camera/photo_" +
-                               std::to_string(ms) + ".png";
+            std::string path =
+                Application::persistentDataPath() + "/camera/photo_" + std::to_string(ms) + ".png";
             if (b.SavePng(path)) {
                 Finish(path);
             } else {

@@ -18,7 +18,7 @@
 namespace engine {
 
 class CameraPicker : public Component {
-public:
+  public:
     using Callback = GalleryPicker::Callback;
 
     CameraPicker() = default;
@@ -39,7 +39,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Finish(std::optional<std::string> path);
 
     struct Ready {

@@ -15,7 +15,7 @@ struct CameraDeviceInfo {
 };
 
 class CameraSource {
-public:
+  public:
     virtual ~CameraSource() = default;
     virtual const CameraDeviceInfo& info() const = 0;
     /// Starts delivering pictures; false (with a log line) if the camera cannot be used.

@@ -19,7 +19,7 @@ struct SyntheticCameraSpec {
 };
 
 class CameraSourceSynthetic : public CameraSource {
-public:
+  public:
     explicit CameraSourceSynthetic(SyntheticCameraSpec spec);
 
     const CameraDeviceInfo& info() const override { return m_info; }
@@ -33,7 +33,7 @@ public:
     /// The picture numbered `frame` (0 = the first one delivered).
     static Bitmap Pattern(int width, int height, int frame);
 
-private:
+  private:
     SyntheticCameraSpec m_spec;
     CameraDeviceInfo m_info;
     bool m_running = false;

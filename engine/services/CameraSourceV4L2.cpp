@@ -22,7 +22,9 @@ int Xioctl(int fd, unsigned long request, void* arg) {
     return r;
 }
 
-uint8_t Clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+uint8_t Clamp8(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 void YuyvToRgba(const uint8_t* src, int stride, int w, int h, Bitmap& out) {
     out = Bitmap(w, h);
@@ -52,8 +54,8 @@ std::vector<CameraSourceV4L2::Device> CameraSourceV4L2::Enumerate() {
         if (fd < 0) continue;
         v4l2_capability cap{};
         if (Xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0) {
-            unsigned caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps
-                                                                     : cap.capabilities;
+            unsigned caps =
+                (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
             if ((caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING)) {
                 std::string name(reinterpret_cast<const char*>(cap.card),
                                  strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
@@ -67,7 +69,9 @@ std::vector<CameraSourceV4L2::Device> CameraSourceV4L2::Enumerate() {
 }
 
 CameraSourceV4L2::CameraSourceV4L2(Device device) : m_device(std::move(device)) {}
-CameraSourceV4L2::~CameraSourceV4L2() { Stop(); }
+CameraSourceV4L2::~CameraSourceV4L2() {
+    Stop();
+}
 
 bool CameraSourceV4L2::Fail(const std::string& what) {
     Debug::Log("Camera " + m_device.path + ": " + what + ": " + std::strerror(errno));
@@ -109,7 +113,8 @@ bool CameraSourceV4L2::Start() {
         buf.memory = V4L2_MEMORY_MMAP;
         buf.index = i;
         if (Xioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0) return Fail("query buffer");
-        void* p = ::mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
+        void* p =
+            ::mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
         if (p == MAP_FAILED) return Fail("map buffer");
         m_buffers.push_back({p, buf.length});
         if (Xioctl(m_fd, VIDIOC_QBUF, &buf) != 0) return Fail("queue buffer");
@@ -151,7 +156,8 @@ bool CameraSourceV4L2::Poll(Bitmap& out) {
                     YuyvToRgba(data, m_stride, m_width, m_height, out);
                     got = true;
                 }
-            } else if (auto b = Bitmap::Decode(std::vector<uint8_t>(data, data + used), m_device.path)) {
+            } else if (auto b =
+                           Bitmap::Decode(std::vector<uint8_t>(data, data + used), m_device.path)) {
                 out = std::move(*b);
                 got = true;
             }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class CameraSourceV4L2 : public CameraSource {
-public:
+  public:
     /// A capture device found under /dev.
     struct Device {
         std::string path;  // e.g. /dev/video0
@@ -29,7 +29,7 @@ public:
     bool running() const override { return m_fd >= 0; }
     bool Poll(Bitmap& out) override;
 
-private:
+  private:
     struct Buffer {
         void* data = nullptr;
         size_t length = 0;

@@ -7,7 +7,9 @@ namespace engine {
 CameraTexture::CameraTexture(const std::string& deviceName)
     : Texture(Bitmap(), "camera:" + deviceName), m_deviceName(deviceName) {}
 
-CameraTexture::~CameraTexture() { Stop(); }
+CameraTexture::~CameraTexture() {
+    Stop();
+}
 
 bool CameraTexture::Play() {
     if (!m_source) m_source = CameraDevices::Open(m_deviceName);
@@ -20,7 +22,9 @@ void CameraTexture::Stop() {
     if (m_source) m_source->Stop();
 }
 
-bool CameraTexture::isPlaying() const { return m_source && m_source->running(); }
+bool CameraTexture::isPlaying() const {
+    return m_source && m_source->running();
+}
 
 bool CameraTexture::Refresh() {
     if (!isPlaying()) return false;
@@ -31,9 +35,15 @@ bool CameraTexture::Refresh() {
     return true;
 }
 
-int CameraTexture::width() const { return m_frames > 0 ? Texture::width() : 16; }
-int CameraTexture::height() const { return m_frames > 0 ? Texture::height() : 16; }
-int CameraTexture::videoRotationAngle() const { return m_source ? m_source->rotationAngle() : 0; }
+int CameraTexture::width() const {
+    return m_frames > 0 ? Texture::width() : 16;
+}
+int CameraTexture::height() const {
+    return m_frames > 0 ? Texture::height() : 16;
+}
+int CameraTexture::videoRotationAngle() const {
+    return m_source ? m_source->rotationAngle() : 0;
+}
 bool CameraTexture::videoVerticallyMirrored() const {
     return m_source && m_source->verticallyMirrored();
 }

@@ -12,7 +12,7 @@
 namespace engine {
 
 class CameraTexture : public Texture {
-public:
+  public:
     /// A texture for the camera called `deviceName` (see CameraDevices::List); not started.
     explicit CameraTexture(const std::string& deviceName);
     ~CameraTexture() override;
@@ -34,7 +34,7 @@ public:
     /// The picture arrives upside down.
     bool videoVerticallyMirrored() const;
 
-private:
+  private:
     std::string m_deviceName;
     std::unique_ptr<CameraSource> m_source;
     int m_frames = 0;

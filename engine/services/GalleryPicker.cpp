@@ -25,8 +25,8 @@ extern char** environ;
 namespace engine {
 namespace {
 
-const char* const kImageExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".gif",
-                                        ".webp", ".tif", ".tiff"};
+const char* const kImageExtensions[] = {".png", ".jpg",  ".jpeg", ".bmp",
+                                        ".gif", ".webp", ".tif",  ".tiff"};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -36,7 +36,8 @@ std::string Lower(std::string s) {
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 bool HasDisplay() {
@@ -49,9 +50,12 @@ bool HasDisplay() {
 
 const char* PermissionName(PickerPermission p) {
     switch (p) {
-        case PickerPermission::Denied: return "Denied";
-        case PickerPermission::Granted: return "Granted";
-        case PickerPermission::ShouldAsk: return "ShouldAsk";
+        case PickerPermission::Denied:
+            return "Denied";
+        case PickerPermission::Granted:
+            return "Granted";
+        case PickerPermission::ShouldAsk:
+            return "ShouldAsk";
     }
     return "Denied";
 }
@@ -66,7 +70,9 @@ GalleryPicker& GalleryPicker::Get() {
     return *host->AddComponent<GalleryPicker>();
 }
 
-GalleryPicker::~GalleryPicker() { OnDestroy(); }
+GalleryPicker::~GalleryPicker() {
+    OnDestroy();
+}
 
 std::vector<std::string> GalleryPicker::ListImages(const std::string& dir) {
     std::vector<std::string> out;
@@ -97,7 +103,8 @@ std::vector<std::string> GalleryPicker::ChooserArguments(const std::string& prog
             // zenity's patterns are case-sensitive: offer both cases.
             patterns += std::string("*") + e + " *" + [&] {
                 std::string u = e;
-                for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (char& c : u)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 return u;
             }();
         }
@@ -222,8 +229,10 @@ void GalleryPicker::PollChooser() {
         // Drain what was written right before the exit.
         for (;;) {
             ssize_t n = ::read(m_pipe, buf, sizeof buf);
-            if (n > 0 && m_output.size() < 65536) m_output.append(buf, static_cast<size_t>(n));
-            else if (!(n < 0 && errno == EINTR)) break;
+            if (n > 0 && m_output.size() < 65536)
+                m_output.append(buf, static_cast<size_t>(n));
+            else if (!(n < 0 && errno == EINTR))
+                break;
         }
         FinishChooser(status);
     } else if (r < 0 && errno != EINTR) {

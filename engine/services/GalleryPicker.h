@@ -26,7 +26,7 @@ enum class PickerPermission { Denied, Granted, ShouldAsk };
 const char* PermissionName(PickerPermission p);
 
 class GalleryPicker : public Component {
-public:
+  public:
     /// Receives the chosen file's path, or nullopt when the user cancelled or nothing was found.
     using Callback = std::function<void(const std::optional<std::string>& path)>;
     /// Shows an in-app list of `files` and calls `done` with the choice (or nullopt).
@@ -69,7 +69,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Deliver(Callback done, std::optional<std::string> path);
     bool StartChooser(const std::string& title, const std::string& mimeType);
     void PollChooser();

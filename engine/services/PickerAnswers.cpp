@@ -18,10 +18,18 @@ std::optional<PickerAnswers::Answer> Pop(std::deque<PickerAnswers::Answer>& d) {
 }
 }  // namespace
 
-void PickerAnswers::QueueGallery(Answer path) { Q().gallery.push_back(std::move(path)); }
-void PickerAnswers::QueueCamera(Answer path) { Q().camera.push_back(std::move(path)); }
-std::optional<PickerAnswers::Answer> PickerAnswers::TakeGallery() { return Pop(Q().gallery); }
-std::optional<PickerAnswers::Answer> PickerAnswers::TakeCamera() { return Pop(Q().camera); }
+void PickerAnswers::QueueGallery(Answer path) {
+    Q().gallery.push_back(std::move(path));
+}
+void PickerAnswers::QueueCamera(Answer path) {
+    Q().camera.push_back(std::move(path));
+}
+std::optional<PickerAnswers::Answer> PickerAnswers::TakeGallery() {
+    return Pop(Q().gallery);
+}
+std::optional<PickerAnswers::Answer> PickerAnswers::TakeCamera() {
+    return Pop(Q().camera);
+}
 void PickerAnswers::Clear() {
     Q().gallery.clear();
     Q().camera.clear();

@@ -9,7 +9,7 @@
 namespace engine {
 
 class PickerAnswers {
-public:
+  public:
     /// A queued answer: a path, or nullopt for "the user cancelled".
     using Answer = std::optional<std::string>;
 

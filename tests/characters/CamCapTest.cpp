@@ -1,15 +1,14 @@
-#include "characters/CamCap.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 
 #include "CharacterFixture.h"
+#include "characters/CamCap.h"
+#include "characters/GalleryListPanel.h"
 #include "characters/PlayerMenuController.h"
 #include "engine/Files.h"
 #include "engine/render/Texture.h"
-#include "characters/GalleryListPanel.h"
 #include "engine/services/CameraDevices.h"
 #include "engine/services/GalleryPicker.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CamCapTest : public mugloo_test::CharacterFixture {
-protected:
+  protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         Load(characters::kCreateCharacterScene);
@@ -113,7 +112,8 @@ TEST_F(CamCapTest, CancelledCameraOrGalleryChangesNothing) {
     engine::PickerAnswers::QueueGallery(std::nullopt);
     cap->GalleryButton->Press();
     Frames(2);
-    EXPECT_TRUE(engine::Debug::Contains("TakePic maxsize " + std::to_string(CamCap::kPhotoMaxSize)));
+    EXPECT_TRUE(
+        engine::Debug::Contains("TakePic maxsize " + std::to_string(CamCap::kPhotoMaxSize)));
     EXPECT_TRUE(Selecting());
     EXPECT_FALSE(cap->rawImageDisplay->texture);
 }

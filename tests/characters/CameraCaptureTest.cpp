@@ -1,10 +1,9 @@
-#include "characters/CameraCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "CharacterFixture.h"
+#include "characters/CameraCapture.h"
 #include "engine/Files.h"
 #include "engine/services/CameraDevices.h"
 #include "engine/services/CameraTexture.h"
@@ -19,7 +18,7 @@ using engine::CameraDevices;
 namespace {
 
 class CameraCaptureTest : public mugloo_test::CharacterFixture {
-protected:
+  protected:
     void TearDown() override {
         CameraDevices::ClearSynthetic();
         CharacterFixture::TearDown();

@@ -1,7 +1,7 @@
 // Creating a character as a player would, with the mugloo program run headless from a fresh
 // data directory: pick a photo, drag and pinch it, confirm, and see it in the menu.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +75,8 @@ int RunMugloo(const std::vector<std::string>& args, const std::string& errPath) 
 TEST(CharactersEndToEnd, PickDragPinchAndConfirmMakesACharacterWithATransparentFace) {
     const std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
     if (!fs::exists(program)) GTEST_SKIP() << "mugloo is not built: " << program;
-    const fs::path dir = fs::temp_directory_path() / ("mugloo-chars-e2e-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mugloo-chars-e2e-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string photo = (dir / "photo.png").string();
@@ -84,28 +85,34 @@ TEST(CharactersEndToEnd, PickDragPinchAndConfirmMakesACharacterWithATransparentF
     const std::string framing = (dir / "framing.png").string();
     const std::string dump = (dir / "state.json").string();
     const std::string script = (dir / "create.txt").string();
-    ASSERT_TRUE(engine::Files::WriteAtomic(script,
+    ASSERT_TRUE(engine::Files::WriteAtomic(
+        script,
         "load CreateCharacterScene\n"
-        "pick " + photo + "\n"
-        "press GalleryButton\n"
-        "frames 3\n"
-        "swipe 0.5 0.5 0.52 0.48 0.2\n"       // drag a little to the right and down
-        "touch down 0 0.4 0.5\n"              // pinch out twice
-        "touch down 1 0.6 0.5\n"
-        "frames 1\n"
-        "touch move 0 0.39 0.5\n"
-        "touch move 1 0.61 0.5\n"
-        "frames 1\n"
-        "touch move 0 0.38 0.5\n"
-        "touch move 1 0.62 0.5\n"
-        "frames 1\n"
-        "touch up 0 0.38 0.5\n"
-        "touch up 1 0.62 0.5\n"
-        "frames 2\n"
-        "shot " + framing + "\n"
-        "press TakePhoto_Clicked\n"
-        "frames 3\n"
-        "dump " + dump + "\n"));
+        "pick " +
+            photo +
+            "\n"
+            "press GalleryButton\n"
+            "frames 3\n"
+            "swipe 0.5 0.5 0.52 0.48 0.2\n"  // drag a little to the right and down
+            "touch down 0 0.4 0.5\n"         // pinch out twice
+            "touch down 1 0.6 0.5\n"
+            "frames 1\n"
+            "touch move 0 0.39 0.5\n"
+            "touch move 1 0.61 0.5\n"
+            "frames 1\n"
+            "touch move 0 0.38 0.5\n"
+            "touch move 1 0.62 0.5\n"
+            "frames 1\n"
+            "touch up 0 0.38 0.5\n"
+            "touch up 1 0.62 0.5\n"
+            "frames 2\n"
+            "shot " +
+            framing +
+            "\n"
+            "press TakePhoto_Clicked\n"
+            "frames 3\n"
+            "dump " +
+            dump + "\n"));
     const std::string err = (dir / "stderr.txt").string();
     ASSERT_EQ(RunMugloo({"--headless", "--script", script, "--data-dir", data.string()}, err), 0)
         << engine::Files::ReadAll(err).value_or("");

@@ -1,9 +1,8 @@
-#include "characters/FaceCut.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "characters/FaceCut.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Bitmap.h"
@@ -22,10 +21,9 @@ TEST(FaceCut, CreationRectIsTheCentredFullWidthSquare) {
         int w, h;
         PixelRect want;
     };
-    for (const Case& c : {Case{1080, 1920, {0, 420, 1080, 1080}},
-                          Case{1080, 2340, {0, 630, 1080, 1080}},
-                          Case{1081, 1921, {0, 420, 1081, 1081}},
-                          Case{540, 960, {0, 210, 540, 540}}}) {
+    for (const Case& c :
+         {Case{1080, 1920, {0, 420, 1080, 1080}}, Case{1080, 2340, {0, 630, 1080, 1080}},
+          Case{1081, 1921, {0, 420, 1081, 1081}}, Case{540, 960, {0, 210, 540, 540}}}) {
         EXPECT_EQ(FaceCut::CreationRect(c.w, c.h), c.want) << c.w << "x" << c.h;
     }
 }

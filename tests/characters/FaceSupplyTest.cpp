@@ -11,7 +11,7 @@ using characters::InGameCustomSpriteController;
 namespace {
 
 class FaceSupplyTest : public mugloo_test::CharacterFixture {
-protected:
+  protected:
     // A scene object with a picture of its own and a supply pointing at it.
     InGameCustomSpriteController* Supply(bool autoLoad, bool autoHide) {
         auto* faceObj = eng->CreateObject("Face");
@@ -19,7 +19,8 @@ protected:
             engine::Texture::FromBitmap(engine::Bitmap(8, 8, engine::Color::white())));
         renderer = faceObj->AddComponent<engine::SpriteRenderer>();
         renderer->sprite = sceneSprite;
-        auto* s = eng->CreateObject("CustomSpriteController")->AddComponent<InGameCustomSpriteController>();
+        auto* s = eng->CreateObject("CustomSpriteController")
+                      ->AddComponent<InGameCustomSpriteController>();
         s->CustomSprite = faceObj;
         s->AutoLoadSprite = autoLoad;
         s->AutoHideNoDefaultChar = autoHide;

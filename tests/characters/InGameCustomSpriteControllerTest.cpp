@@ -1,5 +1,3 @@
-#include "characters/InGameCustomSpriteController.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "characters/InGameCustomSpriteController.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/render/Bitmap.h"

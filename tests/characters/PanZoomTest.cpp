@@ -1,8 +1,7 @@
-#include "characters/PanZoom.h"
-
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
+#include "characters/PanZoom.h"
 #include "engine/render/Camera.h"
 #include "engine/services/GestureSystem.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +16,7 @@ using engine::Vec3;
 namespace {
 
 class PanZoomTest : public mugloo_test::CharacterFixture {
-protected:
+  protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         auto* camObj = eng->CreateObject("Main Camera");

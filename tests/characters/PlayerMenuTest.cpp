@@ -1,11 +1,10 @@
-#include "characters/PlayerMenuController.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "CharacterFixture.h"
 #include "characters/CharacterScenes.h"
+#include "characters/PlayerMenuController.h"
 #include "characters/PlayerMenuItem.h"
 #include "engine/Files.h"
 #include "engine/ui/Button.h"
@@ -21,7 +20,7 @@ using characters::SelectType;
 namespace {
 
 class PlayerMenuTest : public mugloo_test::CharacterFixture {
-protected:
+  protected:
     // n characters with face files; returns their ids in creation order.
     std::vector<std::string> Characters(int n) {
         std::vector<std::string> ids;

@@ -1,8 +1,7 @@
-#include "characters/SpeechBubble.h"
-
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
+#include "characters/SpeechBubble.h"
 
 namespace {
 

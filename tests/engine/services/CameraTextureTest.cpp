@@ -1,5 +1,3 @@
-#include "engine/services/CameraTexture.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "engine/Files.h"
 #include "engine/services/CameraDevices.h"
 #include "engine/services/CameraPicker.h"
+#include "engine/services/CameraTexture.h"
 #include "engine/services/PickerAnswers.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +17,7 @@ using namespace engine;
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("camera_" + std::to_string(::getpid()));
         fs::remove_all(dir);

@@ -1,5 +1,3 @@
-#include "engine/services/GalleryPicker.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/services/GalleryPicker.h"
 #include "engine/services/PickerAnswers.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +17,7 @@ using engine::GalleryPicker;
 namespace {
 
 class GalleryPickerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("gallery_" + std::to_string(::getpid()) + "_" +
@@ -73,9 +72,8 @@ TEST_F(GalleryPickerTest, DesktopChooserGetsItsArgumentsWithoutAShell) {
     engine::Engine eng;
     std::string marker = (dir / "pwned").string();
     std::string args = (dir / "args.txt").string();
-    std::string chooser =
-        WriteChooser("for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + args +
-                     "'; done\nprintf '/home/me/My Photo.jpg\\nextra line\\n'");
+    std::string chooser = WriteChooser("for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + args +
+                                       "'; done\nprintf '/home/me/My Photo.jpg\\nextra line\\n'");
     auto& picker = GalleryPicker::Get();
     picker.SetNeedsDisplay(false);
     picker.SetChooserProgram(chooser);
