@@ -56,28 +56,6 @@ void PrintNoDisplay(const char* why) {
                  why);
 }
 
-// Input first, rendering last: each subsystem sees the frame after the ones it builds on.
-void AddSubsystems(engine::Engine& eng, const Options& o, std::unique_ptr<engine::Renderer> r) {
-    eng.AddSubsystem(std::make_unique<engine::InputSystem>());
-    // The interface takes presses before the world under it.
-    eng.AddSubsystem(std::make_unique<engine::EventSystem>());
-    auto* physics = eng.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
-    physics->screenToWorld = [](engine::Vec2 s) {
-        if (engine::Camera* cam = engine::Camera::main()) {
-            const engine::Vec3 w = cam->ScreenToWorldPoint({s.x, s.y, 0});
-            return engine::Vec2{w.x, w.y};
-        }
-        return engine::PhysicsSystem::DefaultScreenToWorld(s);
-    };
-    physics->pointerOverUI = [](engine::Vec2 s) { return engine::EventSystem::IsPointerOverUI(s); };
-    // Headless runs go faster than real time: sounds follow the game clock and stay silent.
-    eng.AddSubsystem(std::make_unique<engine::AudioSystem>(
-        o.headless ? engine::AudioSystem::Clock::Game : engine::AudioSystem::Clock::Device));
-    eng.AddSubsystem(std::make_unique<engine::TweenSystem>());
-    eng.AddSubsystem(std::make_unique<engine::GestureSystem>());
-    eng.AddSubsystem(std::move(r));
-}
-
 int Play(engine::Engine& eng, const Options& o) {
     engine::Renderer* renderer = engine::Renderer::Current();
     engine::InputSystem* input = eng.GetSubsystem<engine::InputSystem>();
@@ -118,6 +96,29 @@ int Play(engine::Engine& eng, const Options& o) {
     return 0;
 }
 }  // namespace
+
+// Input first, rendering last: each subsystem sees the frame after the ones it builds on.
+void AddSubsystems(engine::Engine& eng, const Options& o, std::unique_ptr<engine::Renderer> r) {
+    eng.AddSubsystem(std::make_unique<engine::InputSystem>());
+    // The interface takes presses before the world under it.
+    eng.AddSubsystem(std::make_unique<engine::EventSystem>());
+    auto* physics = eng.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
+    physics->screenToWorld = [](engine::Vec2 s) {
+        if (engine::Camera* cam = engine::Camera::main()) {
+            const engine::Vec3 w = cam->ScreenToWorldPoint({s.x, s.y, 0});
+            return engine::Vec2{w.x, w.y};
+        }
+        return engine::PhysicsSystem::DefaultScreenToWorld(s);
+    };
+    physics->pointerOverUI = [](engine::Vec2 s) { return engine::EventSystem::IsPointerOverUI(s); };
+    // Headless runs go faster than real time: sounds follow the game clock and stay silent.
+    eng.AddSubsystem(std::make_unique<engine::AudioSystem>(
+        o.headless ? engine::AudioSystem::Clock::Game : engine::AudioSystem::Clock::Device));
+    eng.AddSubsystem(std::make_unique<engine::TweenSystem>());
+    eng.AddSubsystem(std::make_unique<engine::GestureSystem>());
+    eng.AddSubsystem(std::move(r));
+}
+
 
 int Run(const Options& o) {
     engine::Debug::SetVerbose(o.verbose);
