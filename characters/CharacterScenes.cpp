@@ -61,27 +61,26 @@ engine::Camera* FramingCameras() {
     return cam;
 }
 
-// The face-shaped window: a rect of kFrame x kFrame whose children show only inside the oval.
+// The face-shaped window: a rect of kFrame x kFrame holding the oval face shape (not drawn
+// itself: the photo's view takes its alpha).
 engine::RectTransform* FaceFrame(GameObject* canvas) {
     GameObject* frame = ui::Group(canvas, "imageParent", {0, 0}, {kFrame, kFrame});
     auto* shape = frame->AddComponent<engine::Image>();
     shape->sprite = engine::Sprite::Load("ui/face_mask.svg", 100, 0, 2);
     shape->raycastTarget = false;
-    auto* mask = frame->AddComponent<engine::Mask>();
-    mask->showMaskGraphic = false;
+    shape->SetEnabled(false);
     return frame->GetComponent<engine::RectTransform>();
 }
 
-engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fitter,
-                               bool resampled) {
+// The photo (or camera picture) in the frame: the raw image holds the texture and the
+// placement that gestures change; the view draws it cut to the face shape.
+engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fitter) {
     GameObject* o = ui::Group(frame, "rawImageDisplay", {0, 0}, {kFrame, kFrame});
     auto* raw = o->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
-    if (resampled) {
-        // The view draws the photo cut to the frame; the raw image only holds it.
-        raw->SetEnabled(false);
-        o->AddComponent<FramedPhotoView>();
-    }
+    raw->SetEnabled(false);
+    auto* view = o->AddComponent<FramedPhotoView>();
+    view->maskShape = frame->GetComponent<engine::Image>();
     fitter = o->AddComponent<engine::AspectRatioFitter>();
     fitter->aspectMode = engine::AspectRatioFitter::AspectMode::WidthControlsHeight;
     return raw;
@@ -124,7 +123,7 @@ void BuildCreateCharacterScene() {
     adjustCanvas->worldCamera = cam;
     cap->imageParent = FaceFrame(adjust);
     engine::AspectRatioFitter* fitter = nullptr;
-    cap->rawImageDisplay = PhotoDisplay(&cap->imageParent->gameObject(), fitter, true);
+    cap->rawImageDisplay = PhotoDisplay(&cap->imageParent->gameObject(), fitter);
     cap->imageFitter = fitter;
     cap->AdjustCanvas = adjustCanvas;
     auto* pan = capObj->AddComponent<PanZoom>();
@@ -216,7 +215,7 @@ void BuildCameraCaptureScene() {
     cc->imageParent = FaceFrame(view);
     ui::Anchor(&cc->imageParent->gameObject(), {0.5f, 0}, {0, kFrame / 2});
     engine::AspectRatioFitter* fitter = nullptr;
-    cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter, false);
+    cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter);
     cc->imageFitter = fitter;
 
     GameObject* controls = WidthCanvas("CameraControls", 5);

@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
+#include "engine/services/CameraTexture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
@@ -46,10 +48,18 @@ void Sample(const engine::Bitmap& b, float x, float y, uint8_t* out) {
     }
 }
 
+// Bilinear alpha of `b` at texel coordinates (x, y); 0 outside.
+float AlphaAt(const engine::Bitmap& b, float x, float y) {
+    if (x < -0.5f || y < -0.5f || x > b.width - 0.5f || y > b.height - 0.5f) return 0;
+    uint8_t px[4];
+    Sample(b, x, y, px);
+    return px[3] / 255.0f;
+}
+
 }  // namespace
 
-engine::Bitmap FramedPhotoView::Resample(const engine::RawImage& raw, engine::Rect area,
-                                         engine::Rect& out) {
+engine::Bitmap FramedPhotoView::Resample(const engine::RawImage& raw, const engine::Image* shape,
+                                         engine::Rect area, engine::Rect& out) {
     out = {};
     if (!raw.texture || raw.texture->pixels().empty()) return {};
     auto* rt = raw.gameObject().GetComponent<engine::RectTransform>();
@@ -63,6 +73,17 @@ engine::Bitmap FramedPhotoView::Resample(const engine::RawImage& raw, engine::Re
     const engine::Rect local = rt->rect();
     const engine::Rect uv = raw.uvRect;
     const engine::Mat4 inv = raw.transform().worldToLocalMatrix();
+    // The face shape, if any: its sprite's pixels over its own rect.
+    const engine::Bitmap* shapePx = nullptr;
+    engine::Rect shapeRect, shapeLocal;
+    engine::Mat4 shapeInv;
+    if (shape && shape->sprite && shape->sprite->texture &&
+        !shape->sprite->texture->pixels().empty()) {
+        shapePx = &shape->sprite->texture->pixels();
+        shapeRect = shape->sprite->rect;
+        shapeLocal = shape->gameObject().GetComponent<engine::RectTransform>()->rect();
+        shapeInv = shape->transform().worldToLocalMatrix();
+    }
     engine::Bitmap dst(x1 - x0, y1 - y0);
     for (int row = 0; row < dst.height; ++row) {
         const float wy = static_cast<float>(y1 - row) - 0.5f;  // bitmap rows from the top
@@ -70,8 +91,22 @@ engine::Bitmap FramedPhotoView::Resample(const engine::RawImage& raw, engine::Re
             engine::Vec3 l = inv.MultiplyPoint({static_cast<float>(x0 + col) + 0.5f, wy, 0});
             const float u = (l.x - local.x) / local.width, v = (l.y - local.y) / local.height;
             if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;  // stays transparent
+            float shapeAlpha = 1;
+            if (shapePx) {
+                engine::Vec3 m =
+                    shapeInv.MultiplyPoint({static_cast<float>(x0 + col) + 0.5f, wy, 0});
+                const float su = (m.x - shapeLocal.x) / shapeLocal.width;
+                const float sv = (m.y - shapeLocal.y) / shapeLocal.height;
+                // Sprite rects count from the bottom; bitmap rows from the top.
+                shapeAlpha =
+                    AlphaAt(*shapePx, shapeRect.x + su * shapeRect.width - 0.5f,
+                            shapePx->height - (shapeRect.y + sv * shapeRect.height) - 0.5f);
+                if (shapeAlpha <= 0) continue;
+            }
             const float tu = uv.x + u * uv.width, tv = uv.y + v * uv.height;
-            Sample(src, tu * src.width - 0.5f, (1 - tv) * src.height - 0.5f, dst.At(col, row));
+            uint8_t* p = dst.At(col, row);
+            Sample(src, tu * src.width - 0.5f, (1 - tv) * src.height - 0.5f, p);
+            p[3] = static_cast<uint8_t>(p[3] * shapeAlpha + 0.5f);
         }
     }
     out = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(dst.width),
@@ -86,38 +121,49 @@ void FramedPhotoView::DrawGraphic(engine::RenderContext& ctx) {
     engine::Rect area{0, 0, static_cast<float>(ctx.width()), static_cast<float>(ctx.height())};
     if (parent) area = Intersect(area, Bounds(*parent));
     const engine::Texture* tex = raw->texture.get();
+    const auto* live = dynamic_cast<const engine::CameraTexture*>(tex);
+    const int frame = live ? live->frameCount() : 0;
     const unsigned long long version = transform().version();
     const unsigned long long parentVersion = parent ? parent->transform().version() : 0;
     // Resample only when the photo, its placement or the frame changed.
-    if (!m_cache || version != m_version || parentVersion != m_parentVersion || tex != m_source ||
-        tex->width() != m_sourceW || tex->height() != m_sourceH || !(raw->uvRect == m_uv) ||
-        !(area == m_area) || !(rectTransform().rect() == m_rect)) {
+    if (!m_valid || version != m_version || parentVersion != m_parentVersion || tex != m_source ||
+        tex->width() != m_sourceW || tex->height() != m_sourceH || frame != m_sourceFrame ||
+        !(raw->uvRect == m_uv) || !(area == m_area) || !(rectTransform().rect() == m_rect)) {
         engine::Rect drawn;
-        engine::Bitmap pixels = Resample(*raw, area, drawn);
+        engine::Bitmap pixels = Resample(*raw, maskShape.get(), area, drawn);
+        m_valid = true;
         m_version = version;
         m_parentVersion = parentVersion;
         m_source = tex;
         m_sourceW = tex->width();
         m_sourceH = tex->height();
+        m_sourceFrame = frame;
         m_uv = raw->uvRect;
         m_area = area;
         m_rect = rectTransform().rect();
         m_drawn = drawn;
-        if (pixels.empty()) {
-            m_cache.reset();
-            return;
-        }
-        if (m_cache && m_cache->width() == pixels.width && m_cache->height() == pixels.height)
-            m_cache->SetPixels(std::move(pixels));
-        else
-            m_cache = engine::Texture::FromBitmap(std::move(pixels), "framed photo");
+        m_tiles.clear();
+        for (int ty = 0; ty < pixels.height; ty += kTile)
+            for (int tx = 0; tx < pixels.width; tx += kTile) {
+                const int tw = std::min(kTile, pixels.width - tx);
+                const int th = std::min(kTile, pixels.height - ty);
+                // Bitmap rows run from the top; the world's y from the bottom.
+                engine::Rect world{drawn.x + tx, drawn.y + drawn.height - ty - th,
+                                   static_cast<float>(tw), static_cast<float>(th)};
+                m_tiles.push_back({world, engine::Texture::FromBitmap(
+                                              pixels.Cropped(tx, ty, tw, th), "framed photo")});
+            }
     }
-    if (!m_cache) return;
-    const engine::Rect& r = m_drawn;
-    engine::Vec2 corners[4] = {
-        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    ctx.DrawQuad(m_cache.get(), corners, uvs, drawColor());
+    const engine::Color c = drawColor();
+    for (const Tile& t : m_tiles) {
+        const engine::Rect& r = t.world;
+        engine::Vec2 corners[4] = {{r.x, r.y},
+                                   {r.x + r.width, r.y},
+                                   {r.x + r.width, r.y + r.height},
+                                   {r.x, r.y + r.height}};
+        engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        ctx.DrawQuad(t.texture.get(), corners, uvs, c);
+    }
 }
 
 }  // namespace characters

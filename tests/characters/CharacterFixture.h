@@ -53,7 +53,7 @@ class CharacterFixture : public ::testing::Test {
         eng.reset();
         eng = std::make_unique<engine::Engine>();
         input = eng->AddSubsystem(std::make_unique<engine::InputSystem>());
-        eng->AddSubsystem(engine::Renderer::CreateHeadless(540, 960));
+        eng->AddSubsystem(engine::Renderer::CreateHeadless(screenWidth, screenHeight));
         engine::GameObject* hub = eng->CreateObject("GameSettings");
         hub->AddComponent<shell::GameSettings>();
         characters::RegisterScenes(*eng);
@@ -73,6 +73,8 @@ class CharacterFixture : public ::testing::Test {
     }
     void Frames(int n) { eng->RunFrames(n, 1.0 / 60.0); }
 
+    /// Size of the headless screen made by NewEngine.
+    int screenWidth = 540, screenHeight = 960;
     std::filesystem::path dir;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::Engine> eng;
