@@ -3,6 +3,7 @@
 #include "characters/CharacterScenes.h"
 #include "engine/Engine.h"
 #include "games/chef/ChefScenes.h"
+#include "games/flappy/FlappyScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -14,6 +15,7 @@ void RegisterAll(engine::Engine& engine) {
     shell::RegisterHomeScene(engine);
     characters::RegisterScenes(engine);
     chef::RegisterScenes(engine);
+    flappy::RegisterScenes(engine);
 }
 
 }  // namespace app
