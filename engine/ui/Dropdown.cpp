@@ -1,12 +1,17 @@
 #include "engine/ui/Dropdown.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -19,6 +24,7 @@ Dropdown::Dropdown(const Dropdown& o)
       interactable(o.interactable),
       captionText(o.captionText),
       itemHeight(o.itemHeight),
+      maxVisibleRows(o.maxVisibleRows),
       m_value(o.m_value) {}
 
 void Dropdown::SetValueWithoutNotify(int index) {
@@ -67,29 +73,63 @@ void Dropdown::Show() {
     Canvas* canvas = GetComponentInParent<Canvas>();
     if (!self || !canvas) return;
     // The list hangs under the canvas root as its last child so that it draws over everything,
-    // placed just below the dropdown.
+    // placed just below the dropdown (or just above it when there is more room there).
     Transform& root = canvas->transform();
     Vec3 corners[4];
     self->GetWorldCorners(corners);
     Vec3 bl = root.InverseTransformPoint(corners[0]);
+    Vec3 tl = root.InverseTransformPoint(corners[1]);
     Vec3 br = root.InverseTransformPoint(corners[3]);
-    const float rowH = itemHeight > 0 ? itemHeight : self->rect().height;
+    const float rowH = itemHeight > 0 ? itemHeight : std::max(self->rect().height, 1.0f);
+    const int count = optionCount();
+    const int want = std::clamp(maxVisibleRows, 1, count);
+    // Rows that fit between the control and the canvas edge (the root is centred on its
+    // origin); a canvas not laid out yet does not limit the list.
+    int below = want, above = 0;
+    if (auto* rootRect = canvas->GetComponent<RectTransform>()) {
+        const float halfH = rootRect->rect().height * 0.5f;
+        if (halfH > 0) {
+            below = static_cast<int>(std::floor((bl.y + halfH) / rowH));
+            above = static_cast<int>(std::floor((halfH - tl.y) / rowH));
+        }
+    }
+    const bool up = below < want && above > below;
+    const int rows = std::clamp(up ? above : below, 1, want);
+
     GameObject* list = gameObject().engine().CreateObject("Dropdown List", &root);
     auto* lrt = list->AddComponent<RectTransform>();
-    lrt->pivot = {0, 1};
-    lrt->anchoredPosition = {bl.x, bl.y};
-    lrt->sizeDelta = {br.x - bl.x, rowH * optionCount()};
+    lrt->pivot = {0, up ? 0.0f : 1.0f};
+    lrt->anchoredPosition = up ? Vec2{tl.x, tl.y} : Vec2{bl.x, bl.y};
+    lrt->sizeDelta = {br.x - bl.x, rowH * rows};
     list->AddComponent<Image>()->color = Color::Hex(0xF4F4F4);
-    for (int i = 0; i < optionCount(); ++i) {
+    auto* mask = list->AddComponent<Mask>();
+    mask->alphaMask = false;
+    // Drags anywhere on the list (rows included) scroll it; the event system then cancels the
+    // row's press, so a drag that ends over a row does not pick it.
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->scrollSensitivity = rowH * 2;
+
+    GameObject* content = gameObject().engine().CreateObject("Content", &list->transform());
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, rowH * count};
+    scroll->content = crt;
+
+    m_items.clear();
+    for (int i = 0; i < count; ++i) {
         GameObject* item = gameObject().engine().CreateObject(
-            "Item " + std::to_string(i) + ": " + options[i], &list->transform());
+            "Item " + std::to_string(i) + ": " + options[i], &content->transform());
         auto* irt = item->AddComponent<RectTransform>();
         irt->anchorMin = {0, 1};
         irt->anchorMax = {1, 1};
         irt->pivot = {0.5f, 1};
         irt->sizeDelta = {0, rowH};
         irt->anchoredPosition = {0, -rowH * i};
-        item->AddComponent<Image>()->color = i == m_value ? Color::Hex(0xD0E4FF) : Color::white();
+        item->AddComponent<Image>()->color = Color::white();
         auto* b = item->AddComponent<Button>();
         Ref<Dropdown> me(this);
         b->onClick.Subscribe(*this, [me, i] {
@@ -108,13 +148,56 @@ void Dropdown::Show() {
             t->font = captionText->font;
             t->fontSize = captionText->fontSize;
         }
+        m_items.emplace_back(item);
     }
     m_list = list;
+    m_content = crt;
+    m_shownValue = -1;
+    // Open with the selected row in the middle of the view where the ends allow.
+    const float viewH = rowH * rows;
+    const float most = rowH * count - viewH;
+    crt->anchoredPosition = {0, std::clamp(rowH * m_value - (viewH - rowH) * 0.5f, 0.0f, most)};
+    RevealSelected();
+}
+
+GameObject* Dropdown::item(int index) const {
+    if (!m_list || index < 0 || index >= static_cast<int>(m_items.size())) return nullptr;
+    return m_items[index].get();
+}
+
+void Dropdown::RevealSelected() {
+    if (!m_list || !m_content) return;
+    if (m_shownValue != m_value) {
+        for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+            if (m_items[i])
+                if (auto* img = m_items[i]->GetComponent<Image>())
+                    img->color = i == m_value ? Color::Hex(0xD0E4FF) : Color::white();
+        m_shownValue = m_value;
+    }
+    auto* view = m_list->GetComponent<RectTransform>();
+    const float count = static_cast<float>(optionCount());
+    if (!view || count <= 0) return;
+    // Content offset y is how far its top sits above the view's top; the selected row spans
+    // [rowH * v, rowH * (v + 1)] below the content's top.
+    const float viewH = view->rect().height;
+    const float rowH = m_content->sizeDelta.y / count;
+    float y = m_content->anchoredPosition.y;
+    const float top = rowH * m_value, bottom = top + rowH;
+    if (top < y) y = top;
+    if (bottom > y + viewH) y = bottom - viewH;
+    y = std::clamp(y, 0.0f, std::max(0.0f, rowH * count - viewH));
+    if (y != m_content->anchoredPosition.y) {
+        m_content->anchoredPosition = {m_content->anchoredPosition.x, y};
+        m_content->ApplyLayout();
+    }
 }
 
 void Dropdown::Hide() {
     if (m_list) Destroy(m_list.get());
     m_list.reset();
+    m_content.reset();
+    m_items.clear();
+    m_shownValue = -1;
 }
 
 void Dropdown::RefreshCaption() {
@@ -129,6 +212,8 @@ void Dropdown::Start() {
 void Dropdown::LateUpdate() {
     RefreshCaption();
     if (!m_list) return;
+    // The selection may change while the list is open (SetValueWithoutNotify): keep it shown.
+    if (m_shownValue != m_value) RevealSelected();
     // A press that begins outside the open list and the dropdown closes the list.
     auto* self = GetComponent<RectTransform>();
     auto* listRect = m_list->GetComponent<RectTransform>();

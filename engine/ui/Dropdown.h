@@ -1,7 +1,10 @@
 #pragma once
 // A drop-down list: shows the selected option in captionText; a press opens a list of the
-// options over the canvas, a press on one selects it and closes the list (so does a press
-// anywhere else). Selecting another option (by a player, or by a script through
+// options over the canvas, a tap on one selects it and closes the list (so does a press
+// anywhere else). The open list shows at most maxVisibleRows rows and no more than fit on the
+// canvas below the control (or above it, when there is more room there); it is clipped to
+// that height, scrolls by dragging or with the mouse wheel, and opens scrolled so the
+// selected option shows. A drag never selects. Selecting another option (by a player, or by a script through
 // SelectOption) raises onValueChanged with its index. Public fields; the selection changes
 // through SelectOption or SetValueWithoutNotify.
 #include <string>
@@ -13,6 +16,7 @@
 #include "engine/OptionList.h"
 #include "engine/Pressable.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -27,6 +31,8 @@ class Dropdown : public Component, public OptionList, public Pressable, public P
     Event<int> onValueChanged;
     /// Height of one row of the open list in canvas units (0: the dropdown's own height).
     float itemHeight = 0;
+    /// Most rows the open list shows at once; longer lists scroll.
+    int maxVisibleRows = 8;
 
     Dropdown() = default;
     /// A copy starts with no listeners and closed.
@@ -50,8 +56,11 @@ class Dropdown : public Component, public OptionList, public Pressable, public P
     void Show();
     void Hide();
     bool expanded() const { return static_cast<bool>(m_list); }
-    /// The open list's object (named "Dropdown List"), or null.
+    /// The open list's object (named "Dropdown List": the clipped, scrolling viewport), or
+    /// null.
     GameObject* list() const { return m_list.get(); }
+    /// The open list's row for option `index` (a child of the list's "Content"), or null.
+    GameObject* item(int index) const;
 
     void Start() override;
     void LateUpdate() override;
@@ -59,8 +68,13 @@ class Dropdown : public Component, public OptionList, public Pressable, public P
 
   private:
     void RefreshCaption();
+    // Highlights the selected row and scrolls the open list just enough to show it.
+    void RevealSelected();
     int m_value = 0;
     Ref<GameObject> m_list;
+    Ref<RectTransform> m_content;
+    std::vector<Ref<GameObject>> m_items;
+    int m_shownValue = -1;  // the row highlighted in the open list
 };
 
 }  // namespace engine
