@@ -26,8 +26,10 @@ uint8_t Clamp8(int v) {
     return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-void YuyvToRgba(const uint8_t* src, int stride, int w, int h, Bitmap& out) {
-    out = Bitmap(w, h);
+}  // namespace
+
+Bitmap CameraSourceV4L2::YuyvToRgba(const uint8_t* src, int stride, int w, int h) {
+    Bitmap out(w, h, Color::black());
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src + static_cast<size_t>(y) * stride;
         for (int x = 0; x + 1 < w; x += 2, s += 4) {
@@ -42,9 +44,8 @@ void YuyvToRgba(const uint8_t* src, int stride, int w, int h, Bitmap& out) {
             }
         }
     }
+    return out;
 }
-
-}  // namespace
 
 std::vector<CameraSourceV4L2::Device> CameraSourceV4L2::Enumerate() {
     std::vector<Device> out;
@@ -153,7 +154,7 @@ bool CameraSourceV4L2::Poll(Bitmap& out) {
             size_t used = std::min<size_t>(buf.bytesused, m_buffers[buf.index].length);
             if (m_format == V4L2_PIX_FMT_YUYV) {
                 if (used >= static_cast<size_t>(m_stride) * m_height) {
-                    YuyvToRgba(data, m_stride, m_width, m_height, out);
+                    out = YuyvToRgba(data, m_stride, m_width, m_height);
                     got = true;
                 }
             } else if (auto b =

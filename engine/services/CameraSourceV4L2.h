@@ -18,6 +18,10 @@ class CameraSourceV4L2 : public CameraSource {
     /// The video capture devices /dev/video0 .. /dev/video63 that answer as cameras.
     static std::vector<Device> Enumerate();
 
+    /// Converts one YUYV (4:2:2, BT.601 limited range) picture of w x h with `stride` bytes
+    /// per row into opaque RGBA.
+    static Bitmap YuyvToRgba(const uint8_t* src, int stride, int w, int h);
+
     explicit CameraSourceV4L2(Device device);
     ~CameraSourceV4L2() override;
     CameraSourceV4L2(const CameraSourceV4L2&) = delete;

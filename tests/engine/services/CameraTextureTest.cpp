@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/Files.h"
 #include "engine/services/CameraDevices.h"
 #include "engine/services/CameraPicker.h"
+#include "engine/services/CameraSourceV4L2.h"
 #include "engine/services/CameraTexture.h"
 #include "engine/services/PickerAnswers.h"
 
@@ -119,6 +121,33 @@ TEST_F(CameraTest, QueuedCameraAnswerWins) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], std::nullopt);
     EXPECT_EQ(got[1], std::optional<std::string>("/tmp/x.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraSourceV4L2, YuyvPicturesBecomeRgbaRowByRow) {
+    // Two rows of two pixel pairs, with 4 bytes of padding per row: white | black,
+    // red | blue (BT.601 limited range).
+    const uint8_t rows[] = {235, 128, 235, 128, 16, 128, 16, 128, 9, 9, 9, 9,
+                            81,  90,  81,  240, 41, 240, 41, 110, 9, 9, 9, 9};
+    Bitmap b = CameraSourceV4L2::YuyvToRgba(rows, 12, 4, 2);
+    ASSERT_EQ(b.width, 4);
+    ASSERT_EQ(b.height, 2);
+    auto rgb = [&](int x, int y) {
+        const uint8_t* p = b.At(x, y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(rgb(0, 0), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(rgb(3, 0), (std::array<int, 4>{0, 0, 0, 255}));
+    auto red = rgb(1, 1), blue = rgb(2, 1);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[1], 15);
+    EXPECT_LT(red[2], 15);
+    EXPECT_LT(blue[0], 15);
+    EXPECT_LT(blue[1], 15);
+    EXPECT_GT(blue[2], 240);
 }
 
 }  // namespace
