@@ -28,9 +28,6 @@ namespace {
 void SetShown(engine::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
 }
-void SetShown(engine::Button* b, bool shown) {
-    if (b) b->gameObject().SetActive(shown);
-}
 }  // namespace
 
 void CamCap::Start() {
