@@ -153,10 +153,10 @@ void Dropdown::Show() {
     m_list = list;
     m_content = crt;
     m_shownValue = -1;
-    // Open with the selected row in the middle of the view where the ends allow.
-    const float viewH = rowH * rows;
-    const float most = rowH * count - viewH;
-    crt->anchoredPosition = {0, std::clamp(rowH * m_value - (viewH - rowH) * 0.5f, 0.0f, most)};
+    // Open with the selected row in the middle of the view where the ends allow, on a whole
+    // row so that no row shows cut in half.
+    const int first = std::clamp(m_value - (rows - 1) / 2, 0, count - rows);
+    crt->anchoredPosition = {0, rowH * first};
     RevealSelected();
 }
 

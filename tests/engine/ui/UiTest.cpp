@@ -57,6 +57,23 @@ class UiTest : public ::testing::Test {
         input->PointerUp(0, p);
         eng.Tick(1.0 / 60);
     }
+    // Presses pointer 0 at `from`, moves it to `to` in `steps` frames and releases it there.
+    void Drag(Vec2 from, Vec2 to, int steps = 5) {
+        input->PointerDown(0, from);
+        eng.Tick(1.0 / 60);
+        for (int i = 1; i <= steps; ++i) {
+            input->PointerMove(0, Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+            eng.Tick(1.0 / 60);
+        }
+        input->PointerUp(0, to);
+        eng.Tick(1.0 / 60);
+    }
+    // Screen bounds (pixels) of a UI element: x, y of the bottom-left corner, width, height.
+    static Rect ScreenRect(GameObject* go) {
+        Vec3 c[4];
+        go->GetComponent<RectTransform>()->GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
     Engine eng;
     InputSystem* input = nullptr;
     EventSystem* events = nullptr;
@@ -264,6 +281,203 @@ TEST_F(UiTest, ScrollRectDragsItsContentWithinTheEdges) {
     EXPECT_NEAR(sr->horizontalNormalizedPosition(), 1, 1e-3);
     sr->ScrollBy({5000, 0});
     EXPECT_NEAR(crt.anchoredPosition.x, 0, 1e-3);
+}
+
+// The age gate's list: a prompt, then the ages 1 to 140, in rows of 70 canvas units (35 px).
+class LongDropdownTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto* bg = Element("ageDropdown", {0, 0}, {520, 150});
+        dd = bg->gameObject().AddComponent<Dropdown>();
+        dd->itemHeight = 70;
+        dd->options = {"Choose your age"};
+        for (int age = 1; age <= 140; ++age) dd->options.push_back(std::to_string(age));
+        dd->onValueChanged.Subscribe([this](int i) { seen.push_back(i); });
+        eng.Tick(1.0 / 60);
+    }
+    void Open() {
+        Tap({270, 480});
+        ASSERT_TRUE(dd->expanded());
+    }
+    // Whether option i's whole row lies inside the open list's viewport.
+    bool RowShown(int i) const {
+        GameObject* row = dd->item(i);
+        if (!row || !dd->list()) return false;
+        Rect v = ScreenRect(dd->list()), r = ScreenRect(row);
+        return r.y >= v.y - 0.01f && r.y + r.height <= v.y + v.height + 0.01f;
+    }
+    Vec2 RowCentre(int i) const {
+        Rect r = ScreenRect(dd->item(i));
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    Dropdown* dd = nullptr;
+    std::vector<int> seen;
+};
+
+TEST_F(LongDropdownTest, OpensBoundedOnScreenAndClippedToItsRows) {
+    Open();
+    Rect v = ScreenRect(dd->list());
+    EXPECT_NEAR(v.height, 8 * 35, 0.01) << "eight rows";
+    EXPECT_NEAR(v.y + v.height, 480 - 37.5f, 0.01) << "hangs from the control's bottom";
+    EXPECT_TRUE(RowShown(0));
+    EXPECT_TRUE(RowShown(7));
+    EXPECT_FALSE(RowShown(8));
+    // Rows past the viewport neither draw nor take presses: below the list is the backdrop.
+    eng.Tick(1.0 / 60);
+    Bitmap shot = renderer->ReadScreen();
+    EXPECT_TRUE(Near(At(shot, 270, static_cast<int>(v.y) + 10), Color::white()));
+    EXPECT_TRUE(Near(At(shot, 270, static_cast<int>(v.y) - 10), Color::black()));
+    EXPECT_FALSE(EventSystem::IsPointerOverUI({270, v.y - 10}));
+    Tap({270, v.y - 10});
+    EXPECT_FALSE(dd->expanded()) << "a press below the list is a press elsewhere";
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(LongDropdownTest, RowCountFollowsTheRoomBelowOrAbove) {
+    struct Case {
+        float y;      // the control's centre, canvas units from the centre (canvas 1920 high)
+        int maxRows;  // maxVisibleRows
+        bool above;   // opens upwards
+        int rows;
+    };
+    // Centred: 885 units (12 rows) below, 885 above. Low: 110 units (1 row) below, 1660 above.
+    for (Case c : {Case{0, 8, false, 8}, Case{0, 30, false, 12}, Case{-775, 8, true, 8},
+                   Case{-775, 200, true, 23}}) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << " max " << c.maxRows);
+        dd->Hide();
+        dd->GetComponent<RectTransform>()->anchoredPosition = {0, c.y};
+        dd->maxVisibleRows = c.maxRows;
+        eng.Tick(1.0 / 60);
+        dd->Show();
+        ASSERT_TRUE(dd->expanded());
+        eng.Tick(1.0 / 60);
+        Rect v = ScreenRect(dd->list());
+        Rect self = ScreenRect(&dd->gameObject());
+        EXPECT_NEAR(v.height, c.rows * 35, 0.01);
+        EXPECT_NEAR(c.above ? v.y : v.y + v.height, c.above ? self.y + self.height : self.y, 0.01);
+        EXPECT_GE(v.y, -0.01);
+        EXPECT_LE(v.y + v.height, 960.01);
+    }
+}
+
+TEST_F(LongDropdownTest, DraggingScrollsWithoutSelectingAndATapSelects) {
+    Open();
+    const Rect v = ScreenRect(dd->list());
+    const Vec2 mid{270, v.y + v.height / 2};
+    // Drag the list up, 250 px at a time; every drag ends over some row, none selects it.
+    while (!RowShown(100)) {
+        const float before = ScreenRect(dd->item(0)).y;
+        Drag(mid - Vec2{0, 125}, mid + Vec2{0, 125});
+        ASSERT_TRUE(dd->expanded()) << "a drag keeps the list open";
+        ASSERT_NEAR(ScreenRect(dd->item(0)).y - before, 250, 0.01) << "content follows the drag";
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(dd->value(), 0);
+    // A tap with a few pixels of jitter still selects.
+    Vec2 p = RowCentre(100);
+    input->PointerDown(0, p);
+    eng.Tick(1.0 / 60);
+    input->PointerMove(0, p + Vec2{3, 4});
+    eng.Tick(1.0 / 60);
+    input->PointerUp(0, p + Vec2{3, 4});
+    eng.Tick(1.0 / 60);
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(dd->value(), 100);
+    EXPECT_EQ(seen, std::vector<int>{100});
+    // Dragging past the end stops at the last row.
+    Open();
+    for (int i = 0; i < 8; ++i) Drag(mid - Vec2{0, 125}, mid + Vec2{0, 125}, 2);
+    EXPECT_TRUE(RowShown(140));
+    EXPECT_NEAR(ScreenRect(dd->item(140)).y, v.y, 0.01);
+}
+
+TEST_F(LongDropdownTest, TheWheelScrollsTheListUnderTheMouse) {
+    Open();
+    const Rect v = ScreenRect(dd->list());
+    input->MouseMoved({270, 900});  // away from the list: nothing moves
+    input->Scroll(-50);
+    eng.Tick(1.0 / 60);
+    EXPECT_TRUE(RowShown(0));
+    input->MouseMoved({270, v.y + v.height / 2});
+    input->Scroll(-50);  // towards the user: further down the list (two rows a step)
+    eng.Tick(1.0 / 60);
+    ASSERT_TRUE(RowShown(100));
+    input->Scroll(1);
+    eng.Tick(1.0 / 60);
+    EXPECT_TRUE(RowShown(98));
+    EXPECT_FALSE(RowShown(106));
+    Tap(RowCentre(100));
+    EXPECT_EQ(seen, std::vector<int>{100});
+}
+
+TEST_F(LongDropdownTest, TheOpenListKeepsTheSelectionInView) {
+    dd->SetValueWithoutNotify(120);
+    Open();
+    EXPECT_TRUE(RowShown(120));
+    // Opens with the selection in the middle, on whole rows.
+    EXPECT_TRUE(RowShown(117));
+    EXPECT_TRUE(RowShown(124));
+    EXPECT_FALSE(RowShown(116));
+    EXPECT_TRUE(Near(dd->item(120)->GetComponent<Image>()->color, Color::Hex(0xD0E4FF)));
+    dd->SetValueWithoutNotify(3);
+    eng.Tick(1.0 / 60);
+    EXPECT_TRUE(RowShown(3));
+    EXPECT_TRUE(Near(dd->item(3)->GetComponent<Image>()->color, Color::Hex(0xD0E4FF)));
+    EXPECT_TRUE(Near(dd->item(120)->GetComponent<Image>()->color, Color::white()));
+    // At the end of the list the last rows fill the view.
+    dd->Hide();
+    dd->SetValueWithoutNotify(140);
+    Open();
+    EXPECT_NEAR(ScreenRect(dd->item(140)).y, ScreenRect(dd->list()).y, 0.01);
+    // A script's selection closes the list and raises the event once.
+    OptionList* ol = dd;
+    ol->SelectOption(100);
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(seen, std::vector<int>{100});
+}
+
+TEST_F(UiTest, ScrollRectTakesTheWheelOnlyWhenTopmostUnderTheMouse) {
+    // A vertical list view in the upper half, with a panel in front of its lower part.
+    auto* view = Element("List", {0, 400}, {400, 400});
+    auto* sr = view->gameObject().AddComponent<ScrollRect>();
+    sr->horizontal = false;
+    sr->vertical = true;
+    view->gameObject().AddComponent<Mask>()->alphaMask = false;
+    auto* content = Element("Content", {0, 0}, {400, 2000}, &view->gameObject());
+    auto& crt = content->rectTransform();
+    crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1};
+    sr->content = &crt;
+    Element("Cover", {0, 300}, {400, 200});
+    eng.Tick(1.0 / 60);
+    EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-4);
+    const Vec2 open{270, 480 + 200 + 75}, covered{270, 480 + 200 - 75};
+    struct Case {
+        Vec2 mouse;
+        float steps, wantY;  // content offset after the step (canvas units, from 0)
+    };
+    for (Case c : {Case{open, -1, 100}, Case{covered, -1, 0}, Case{{270, 100}, -1, 0},
+                   Case{open, 1, 0}, Case{open, -100, 1600}}) {
+        SCOPED_TRACE(testing::Message() << c.mouse.y << " " << c.steps);
+        crt.anchoredPosition = {};
+        input->MouseMoved(c.mouse);
+        input->Scroll(c.steps);
+        eng.Tick(1.0 / 60);
+        EXPECT_NEAR(crt.anchoredPosition.y, c.wantY, 1e-3);
+    }
+    EXPECT_NEAR(sr->verticalNormalizedPosition(), 0, 1e-4);
+    sr->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(crt.anchoredPosition.y, 800, 1e-3);
+    // A sideways view takes the wheel sideways: towards the user shows more on the right.
+    sr->horizontal = true;
+    sr->vertical = false;
+    crt.sizeDelta = {1000, 400};
+    crt.anchoredPosition = {};
+    eng.Tick(1.0 / 60);
+    input->MouseMoved(open);
+    input->Scroll(-1);
+    eng.Tick(1.0 / 60);
+    EXPECT_NEAR(crt.anchoredPosition.x, -100, 1e-3);
 }
 
 }  // namespace
