@@ -490,9 +490,9 @@ Results BuildResults(shell::InGameTitleController* nav) {
     Bind(share, r.gif, &GifShare::OnClickShare);
 
     // The new-high-score notice: a burst with a label, starting hidden.
-    r.highScore = ui::Group(canvas, "HighScoreTextObject", {250, 650}, {420, 420});
-    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {420, 420});
-    ui::Label(r.highScore, "NoticeText", "New best!", 64, {0, 0}, {300, 120}, colors::ink);
+    r.highScore = ui::Group(canvas, "HighScoreTextObject", {0, 790}, {360, 360});
+    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {360, 360});
+    ui::Label(r.highScore, "NoticeText", "New\nbest!", 50, {0, 0}, {190, 150}, colors::white);
     r.highScore->AddComponent<Animator>()->controller = Anims().notice;
     r.highScore->SetActive(false);
     return r;

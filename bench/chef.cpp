@@ -1,0 +1,117 @@
+// Cost of one frame of the chef game with 50 items falling: the whole game scene (chef,
+// animators, effects, HUD, the GIF recorder taking its frames) simulated and drawn at 540 x 960
+// on the headless software renderer, as `mugloo --headless` runs it.
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/anim/TweenSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "games/chef/ChefScenes.h"
+#include "games/chef/GameManager.h"
+#include "games/chef/GameTimerChef.h"
+#include "games/chef/ObjectMove.h"
+#include "games/chef/PlayerScript.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kItems = 50;
+
+struct Stats {
+    double mean = 0, p50 = 0, p95 = 0, max = 0;
+};
+
+Stats Summarise(std::vector<double> ms) {
+    Stats s;
+    if (ms.empty()) return s;
+    std::sort(ms.begin(), ms.end());
+    for (double v : ms) s.mean += v;
+    s.mean /= static_cast<double>(ms.size());
+    s.p50 = ms[ms.size() / 2];
+    s.p95 = ms[ms.size() * 95 / 100];
+    s.max = ms.back();
+    return s;
+}
+
+// Keeps kItems items falling: the manager spawns none, this tops them up over the screen.
+void TopUp(Engine& eng, const std::vector<std::string>& kinds) {
+    int live = 0;
+    for (auto* om : eng.FindObjectsOfType<chef::ObjectMove>())
+        if (!om->stopMove && !om->gameObject().destroyRequested()) ++live;
+    for (; live < kItems; ++live) {
+        const auto& kind = kinds[static_cast<size_t>(Random::Range(0, static_cast<int>(kinds.size())))];
+        Instantiate(kind, {Random::Range(-2.6f, 2.6f), Random::Range(-1.5f, 5.5f), 0});
+    }
+}
+
+Stats Run(bool draw, int frames) {
+    Engine eng;
+    auto* input = eng.AddSubsystem(std::make_unique<InputSystem>());
+    eng.AddSubsystem(std::make_unique<EventSystem>());
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
+    eng.AddSubsystem(std::make_unique<TweenSystem>());
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
+    Screen::SetSize(540, 960);
+    chef::RegisterScenes(eng);
+    eng.LoadScene(chef::kGameScene);
+    eng.ProcessPendingSceneLoad();
+    auto* gm = eng.FindObjectOfType<chef::GameManager>();
+    gm->objects.clear();
+    eng.FindObjectOfType<chef::GameTimerChef>()->levelSeconds = 1e6f;
+    // Hazards would end the game: the chef stays, the items are food (it still catches some).
+    const std::vector<std::string> kinds = chef::FoodTemplates();
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 60; ++f) {
+        TopUp(eng, kinds);
+        input->SetAcceleration({(f / 90) % 2 ? -0.8f : 0.8f, 0, -1});
+        const auto t0 = std::chrono::steady_clock::now();
+        eng.Tick(1.0 / 60);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (f >= 60) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return Summarise(ms);
+}
+
+}  // namespace
+
+int main() {
+    // No sound card here: the mixer runs on the dummy driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-chef";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::SetHeadless(true);
+    Application::SetDataDirectory(dir.string());
+    PreferenceStore prefs((dir / "prefs.json").string());
+    PlayerPrefs::Use(&prefs);
+    Random::InitState(1);
+
+    const int frames = 600;
+    const Stats sim = Run(false, frames);
+    const Stats full = Run(true, frames);
+    std::printf("chef frame, %d falling items, %d frames (ms per frame)\n", kItems, frames);
+    std::printf("  simulation only            mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n",
+                sim.mean, sim.p50, sim.p95, sim.max);
+    std::printf("  simulation + drawing 540x960 mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n",
+                full.mean, full.p50, full.p95, full.max);
+    std::printf("  budget 16.7 ms: %s\n", full.p95 < 16.7 ? "inside" : "OVER");
+    PlayerPrefs::Use(nullptr);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
