@@ -258,10 +258,10 @@ struct ChefFigure {
 ChefFigure BuildChefFigure(GameObject* root) {
     ChefFigure f;
     f.root = root;
-    GameObject* visual = NewObject("Visual", &root->transform());
+    GameObject* visual = NewObject("PlayerAnimator", &root->transform());
     f.player = visual->AddComponent<Animator>();
     f.player->controller = Anims().player;
-    GameObject* body = NewObject("Body", &visual->transform());
+    GameObject* body = NewObject("BodyAnimator", &visual->transform());
     f.body = body->AddComponent<Animator>();
     f.body->controller = Anims().body;
     Layer(body, "ChefBody", "chef/chef_body.svg", kBodyOrder);

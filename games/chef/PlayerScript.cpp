@@ -1,6 +1,7 @@
 #include "games/chef/PlayerScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -62,7 +63,7 @@ void PlayerScript::Update() {
         m_body->SetAngularVelocity(0);
     }
     if (!m_sound) return;
-    if (m_body->velocity().x == 0) {
+    if (std::fabs(m_body->velocity().x) < kStillSpeed) {
         m_sound->Stop();
     } else if (!m_sound->isPlaying()) {
         m_sound->Play();

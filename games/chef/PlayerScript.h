@@ -27,6 +27,9 @@ class PlayerScript : public engine::Component {
     static constexpr float kKnockForce = 0.35f;
     /// Caught food sits this far above the collider's centre, world units.
     static constexpr float kDishAboveCollider = 0.2f;
+    /// Below this horizontal speed (world units per second) the chef counts as standing: the
+    /// drag only ever shrinks its speed, so it never reaches exactly zero by itself.
+    static constexpr float kStillSpeed = 0.05f;
     /// Seconds from a hazard to the smoke.
     static constexpr float kSmokeDelay = 2.0f;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world for chef game tests: a temporary data directory with a preference store, an
-// engine with input and physics on a 540 x 960 screen, the chef scenes and templates, the
+// engine with input, physics and (silent) audio on a 540 x 960 screen, the chef scenes and templates, the
 // simulated ad network answering at once, and a clean log.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/AdsNetwork.h"
@@ -49,6 +50,8 @@ class ChefFixture : public ::testing::Test {
         eng = std::make_unique<engine::Engine>();
         input = eng->AddSubsystem(std::make_unique<engine::InputSystem>());
         eng->AddSubsystem(std::make_unique<engine::PhysicsSystem>());
+        eng->AddSubsystem(
+            std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
         chef::RegisterScenes(*eng);
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -169,10 +170,18 @@ TEST_F(ChefGameTest, CaughtFoodScoresAndRidesOnTheDishForFiveSeconds) {
     EXPECT_EQ(gm->Score(), 1);
 }
 
-TEST_F(ChefGameTest, TheChefStaysOnScreenAtItsHeight) {
+TEST_F(ChefGameTest, TheChefStaysOnScreenAtItsHeightAndShufflesOnlyWhileMoving) {
     LoadGame();
     Frames(1);
     const float y = player->transform().position().y;
+    auto* steps = player->GetComponent<AudioSource>();
+    EXPECT_FALSE(steps->isPlaying());
+    input->SetAcceleration({0.6f, 0, -1});
+    Frames(30);
+    EXPECT_TRUE(steps->isPlaying());
+    input->SetAcceleration({0, 0, -1});
+    Frames(300);  // the drag brings it to a stop
+    EXPECT_FALSE(steps->isPlaying());
     input->SetAcceleration({-1, 0, -1});
     Frames(300);
     const float limit = player->screenBounds.x - player->playerWidth;
