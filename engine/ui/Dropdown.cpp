@@ -150,6 +150,35 @@ void Dropdown::Show() {
         }
         m_items.emplace_back(item);
     }
+    // Over the rows: a frame round the list and, when it scrolls, a handle at the right edge
+    // showing which part of the list is in view. They take no presses.
+    auto decor = [&](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size,
+                     Color color) {
+        GameObject* go = gameObject().engine().CreateObject(name, &list->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = anchorMin;
+        rt->anchorMax = anchorMax;
+        rt->pivot = pivot;
+        rt->sizeDelta = size;
+        auto* img = go->AddComponent<Image>();
+        img->color = color;
+        img->raycastTarget = false;
+        return rt;
+    };
+    m_handle.reset();
+    if (count > rows) {
+        const float handleW = std::max(rowH * 0.16f, 6.0f);
+        m_handle = decor("Scrollbar", {1, 1}, {1, 1}, {1, 1}, {handleW, rowH},
+                         Color(0.17f, 0.14f, 0.25f, 0.55f));
+        m_handle->anchoredPosition = {-handleW * 0.5f, 0};
+    }
+    const float line = std::max(rowH * 0.04f, 2.0f);
+    const Color frame = Color::Hex(0x2B2340);
+    decor("Frame Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, line}, frame);
+    decor("Frame Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, line}, frame);
+    decor("Frame Left", {0, 0}, {0, 1}, {0, 0.5f}, {line, 0}, frame);
+    decor("Frame Right", {1, 0}, {1, 1}, {1, 0.5f}, {line, 0}, frame);
+
     m_list = list;
     m_content = crt;
     m_shownValue = -1;
@@ -190,12 +219,29 @@ void Dropdown::RevealSelected() {
         m_content->anchoredPosition = {m_content->anchoredPosition.x, y};
         m_content->ApplyLayout();
     }
+    PlaceHandle();
+}
+
+void Dropdown::PlaceHandle() {
+    if (!m_list || !m_content || !m_handle) return;
+    auto* view = m_list->GetComponent<RectTransform>();
+    if (!view) return;
+    // The handle's share of the track is the view's share of the list; it travels the track as
+    // the content's top travels from the view's top to its furthest scroll.
+    const float viewH = view->rect().height, contentH = m_content->sizeDelta.y;
+    if (contentH <= viewH || viewH <= 0) return;
+    const float h = std::clamp(viewH * viewH / contentH,
+                               std::min(viewH, std::max(m_handle->sizeDelta.x * 5, 30.0f)), viewH);
+    const float t = Mathf::Clamp01(m_content->anchoredPosition.y / (contentH - viewH));
+    m_handle->sizeDelta = {m_handle->sizeDelta.x, h};
+    m_handle->anchoredPosition = {m_handle->anchoredPosition.x, -t * (viewH - h)};
 }
 
 void Dropdown::Hide() {
     if (m_list) Destroy(m_list.get());
     m_list.reset();
     m_content.reset();
+    m_handle.reset();
     m_items.clear();
     m_shownValue = -1;
 }
@@ -214,6 +260,7 @@ void Dropdown::LateUpdate() {
     if (!m_list) return;
     // The selection may change while the list is open (SetValueWithoutNotify): keep it shown.
     if (m_shownValue != m_value) RevealSelected();
+    PlaceHandle();
     // A press that begins outside the open list and the dropdown closes the list.
     auto* self = GetComponent<RectTransform>();
     auto* listRect = m_list->GetComponent<RectTransform>();

@@ -4,9 +4,9 @@
 // anywhere else). The open list shows at most maxVisibleRows rows and no more than fit on the
 // canvas below the control (or above it, when there is more room there); it is clipped to
 // that height, scrolls by dragging or with the mouse wheel, and opens scrolled so the
-// selected option shows. A drag never selects. Selecting another option (by a player, or by a script through
-// SelectOption) raises onValueChanged with its index. Public fields; the selection changes
-// through SelectOption or SetValueWithoutNotify.
+// selected option shows. A drag never selects. Selecting another option (by a player, or by a
+// script through SelectOption) raises onValueChanged with its index. Public fields; the selection
+// changes through SelectOption or SetValueWithoutNotify.
 #include <string>
 #include <utility>  // before Event.h, which uses std::exchange
 #include <vector>
@@ -70,9 +70,12 @@ class Dropdown : public Component, public OptionList, public Pressable, public P
     void RefreshCaption();
     // Highlights the selected row and scrolls the open list just enough to show it.
     void RevealSelected();
+    // Sizes and places the scroll handle from the content's offset.
+    void PlaceHandle();
     int m_value = 0;
     Ref<GameObject> m_list;
     Ref<RectTransform> m_content;
+    Ref<RectTransform> m_handle;
     std::vector<Ref<GameObject>> m_items;
     int m_shownValue = -1;  // the row highlighted in the open list
 };
