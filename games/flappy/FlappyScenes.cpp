@@ -1,5 +1,6 @@
 #include "games/flappy/FlappyScenes.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <memory>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "characters/InGameCustomSpriteController.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -83,6 +86,17 @@ SpritePtr WorldSprite(const std::string& asset, float svgScale = 1.5f) {
     return Sprite::Load(asset, 100, 0, svgScale);
 }
 
+// A backdrop picture rasterised at the game screen's own pixel size. Headless, the software
+// renderer then samples it texel for texel (point sampling, a third of the bilinear cost for
+// these screen-filling layers); in a window the GPU filters it as usual.
+SpritePtr BackdropSprite(const std::string& asset) {
+    const float pixelsPerUnit = static_cast<float>(std::max(Screen::height(), 1)) / (2 * 5.0f);
+    const float svgScale = std::clamp(pixelsPerUnit / 100.0f, 0.25f, 2.0f);
+    SpritePtr s = Sprite::Load(asset, 100, 0, svgScale);
+    if (s && s->texture && Application::isHeadless()) s->texture->filter = Texture::Filter::Point;
+    return s;
+}
+
 // The same picture with its pivot moved (0..1 of its rect), for pieces placed by an edge.
 SpritePtr WithPivot(const SpritePtr& s, Vec2 pivot) {
     if (!s) return nullptr;
@@ -124,17 +138,22 @@ ControllerPtr SingleState(const std::string& state, ClipPtr clip) {
 Animations MakeAnimations() {
     Animations a;
     auto hover = std::make_shared<AnimationClip>("Hover", 0.8f, true);
-    hover->Position(0, {0, 0, 0}, "Figure").Position(0.4f, {0, 0.06f, 0}, "Figure")
+    hover->Position(0, {0, 0, 0}, "Figure")
+        .Position(0.4f, {0, 0.06f, 0}, "Figure")
         .Position(0.8f, {0, 0, 0}, "Figure");
-    hover->Scale(0, {1, 1, 1}, "Figure/FlyerCap").Scale(0.4f, {1.02f, 1.04f, 1}, "Figure/FlyerCap")
+    hover->Scale(0, {1, 1, 1}, "Figure/FlyerCap")
+        .Scale(0.4f, {1.02f, 1.04f, 1}, "Figure/FlyerCap")
         .Scale(0.8f, {1, 1, 1}, "Figure/FlyerCap");
     hover->Active(0, false, "Figure/Dizzy");
     auto dizzy = std::make_shared<AnimationClip>("Dizzy", 1.0f, true);
     dizzy->Active(0, true, "Figure/Dizzy");
-    dizzy->Rotation(0, {0, 0, 0}, "Figure/Dizzy").Rotation(0.5f, {0, 0, 180}, "Figure/Dizzy")
+    dizzy->Rotation(0, {0, 0, 0}, "Figure/Dizzy")
+        .Rotation(0.5f, {0, 0, 180}, "Figure/Dizzy")
         .Rotation(1.0f, {0, 0, 360}, "Figure/Dizzy");
-    dizzy->Rotation(0, {0, 0, 0}, "Figure").Rotation(0.25f, {0, 0, 10}, "Figure")
-        .Rotation(0.75f, {0, 0, -10}, "Figure").Rotation(1.0f, {0, 0, 0}, "Figure");
+    dizzy->Rotation(0, {0, 0, 0}, "Figure")
+        .Rotation(0.25f, {0, 0, 10}, "Figure")
+        .Rotation(0.75f, {0, 0, -10}, "Figure")
+        .Rotation(1.0f, {0, 0, 0}, "Figure");
     dizzy->Color(0, Color::Hex(0xC5CBD6), "Figure/CustomSprite");
     auto flyer = std::make_shared<AnimatorController>();
     flyer->AddParameter("GameOver", AnimatorController::ParamType::Bool);
@@ -146,8 +165,8 @@ Animations MakeAnimations() {
 
     std::vector<std::any> flames;
     for (int i = 1; i <= 3; ++i)
-        flames.emplace_back(WithPivot(WorldSprite("flappy/burner_" + std::to_string(i) + ".svg"),
-                                      {0.5f, 0.96f}));
+        flames.emplace_back(
+            WithPivot(WorldSprite("flappy/burner_" + std::to_string(i) + ".svg"), {0.5f, 0.96f}));
     auto flicker = std::make_shared<AnimationClip>("Flicker", 0.25f, true);
     flicker->SpriteFrames(flames, 12);
     flicker->Scale(0, {1, 1, 1}).Scale(0.125f, {1.08f, 1.15f, 1}).Scale(0.25f, {1, 1, 1});
@@ -166,8 +185,10 @@ Animations MakeAnimations() {
 
     auto hint = std::make_shared<AnimationClip>("Hint", 3.0f, false);
     hint->Active(0, true, "Hint").Active(3.0f, false, "Hint");
-    hint->Scale(0, {1, 1, 1}, "Hint").Scale(0.5f, {1.06f, 1.06f, 1}, "Hint")
-        .Scale(1.0f, {1, 1, 1}, "Hint").Scale(1.5f, {1.06f, 1.06f, 1}, "Hint")
+    hint->Scale(0, {1, 1, 1}, "Hint")
+        .Scale(0.5f, {1.06f, 1.06f, 1}, "Hint")
+        .Scale(1.0f, {1, 1, 1}, "Hint")
+        .Scale(1.5f, {1.06f, 1.06f, 1}, "Hint")
         .Scale(2.0f, {1, 1, 1}, "Hint");
     a.hint = SingleState("Show", hint);
     return a;
@@ -189,7 +210,8 @@ GameObject* BuildPipe(GameObject* root, const std::string& name, float gapEdge, 
     pipe->tag = "Finish";
     pipe->transform().SetLocalPosition({0, gapEdge, 0});
     const float capHeight = 0.7f;
-    Layer(pipe, "Cap", WorldSprite(upper ? "flappy/pipe_cap_top.svg" : "flappy/pipe_cap_bottom.svg"),
+    Layer(pipe, "Cap",
+          WorldSprite(upper ? "flappy/pipe_cap_top.svg" : "flappy/pipe_cap_bottom.svg"),
           kPipeCapOrder, {0, dir * capHeight / 2, 0});
     SpritePtr body = WorldSprite("flappy/pipe_body.svg");
     for (int i = 0; i < tiles; ++i)
@@ -239,7 +261,7 @@ void ScrollStrip(const std::string& name, const std::string& asset, float bottom
     auto* scroll = strip->AddComponent<ScrollLayerFlappy>();
     scroll->speed = speed;
     scroll->tileWidth = 2 * kHalfWidth;
-    SpritePtr tile = WorldSprite(asset, 1.0f);
+    SpritePtr tile = BackdropSprite(asset);
     for (int i = 0; i < 2; ++i)
         Layer(strip, name + "Tile", tile, order,
               {static_cast<float>(i) * 2 * kHalfWidth, bottom + height / 2, 0}, layer);
@@ -248,7 +270,7 @@ void ScrollStrip(const std::string& name, const std::string& asset, float bottom
 // The sky with its parallax layers, the ground and, with `solid`, the ground and ceiling
 // colliders of the game.
 void BuildBackdrop(bool solid) {
-    Layer(nullptr, "Sky", WorldSprite("flappy/sky.svg", 1.0f), kSkyOrder, {}, "Background");
+    Layer(nullptr, "Sky", BackdropSprite("flappy/sky.svg"), kSkyOrder, {}, "Background");
 
     GameObject* clouds = NewObject("Clouds");
     auto* drift = clouds->AddComponent<ScrollLayerFlappy>();
@@ -314,10 +336,9 @@ Figure BuildFigure(GameObject* parent, const ControllerPtr& controller) {
     const Vec3 nozzles[] = {kNozzle1, kNozzle2};
     GameObject* burners[2] = {};
     for (int i = 0; i < 2; ++i) {
-        SpriteRenderer* sr =
-            Layer(figure, i == 0 ? "Burner1" : "Burner2",
-                  WithPivot(WorldSprite("flappy/burner_1.svg"), {0.5f, 0.96f}), kBurnerOrder,
-                  nozzles[i]);
+        SpriteRenderer* sr = Layer(figure, i == 0 ? "Burner1" : "Burner2",
+                                   WithPivot(WorldSprite("flappy/burner_1.svg"), {0.5f, 0.96f}),
+                                   kBurnerOrder, nozzles[i]);
         sr->gameObject().AddComponent<Animator>()->controller = Anims().burner;
         burners[i] = &sr->gameObject();
     }
@@ -335,9 +356,8 @@ Figure BuildFigure(GameObject* parent, const ControllerPtr& controller) {
     dizzy->transform().SetLocalPosition({0.12f, 0.85f, 0});
     for (int i = 0; i < 3; ++i) {
         const float a = static_cast<float>(i) * 2.0944f;  // a third of a turn apart
-        SpriteRenderer* star =
-            Layer(dizzy, "Star", WorldSprite("common/star.svg"), kDizzyOrder,
-                  {0.45f * std::cos(a), 0.18f * std::sin(a), 0});
+        SpriteRenderer* star = Layer(dizzy, "Star", WorldSprite("common/star.svg"), kDizzyOrder,
+                                     {0.45f * std::cos(a), 0.18f * std::sin(a), 0});
         star->transform().SetLocalScale({0.3f, 0.3f, 1});
     }
     dizzy->SetActive(false);
@@ -498,8 +518,7 @@ Hud BuildHud() {
     h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 76, {40, 2}, {200, 100},
                         colors::white);
     Image* hint = PillImage(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
-    ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80},
-              colors::white);
+    ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80}, colors::white);
     h.root->AddComponent<Animator>()->controller = Anims().hint;
     return h;
 }
@@ -529,8 +548,8 @@ Results BuildResults(shell::InGameTitleController* nav) {
     raw->raycastTarget = false;
     auto* preview = previewObj->AddComponent<GifPreviewPlayer>();
     preview->image = raw;
-    Text* generating = ui::Label(p, "GeneratingPreviewMsg", "Making your GIF...", 44,
-                                 {-280, 90}, {560, 120}, colors::white);
+    Text* generating = ui::Label(p, "GeneratingPreviewMsg", "Making your GIF...", 44, {-280, 90},
+                                 {560, 120}, colors::white);
     Button* share = ui::TextButton(p, "ShareButton", "Share", {-280, -225}, {360, 130},
                                    ui::ButtonStyle::Secondary, 56);
 
@@ -549,8 +568,10 @@ Results BuildResults(shell::InGameTitleController* nav) {
     const NavButton buttons[] = {
         {"OnClickRestart", "ui/icon_restart.svg", "Again", 160,
          &shell::InGameTitleController::OnClickRestart},
-        {"onClickBack", "ui/icon_back.svg", "Menu", 350, &shell::InGameTitleController::onClickBack},
-        {"onClickHome", "ui/icon_home.svg", "Home", 540, &shell::InGameTitleController::onClickHome},
+        {"onClickBack", "ui/icon_back.svg", "Menu", 350,
+         &shell::InGameTitleController::onClickBack},
+        {"onClickHome", "ui/icon_home.svg", "Home", 540,
+         &shell::InGameTitleController::onClickHome},
     };
     for (const NavButton& b : buttons) {
         Bind(ui::IconButton(p, b.op, b.icon, {b.x, -210}, 160), nav, b.fn);
@@ -571,9 +592,9 @@ Results BuildResults(shell::InGameTitleController* nav) {
     Bind(share, r.gif, &GifShare::OnClickShare);
 
     // The new-high-score notice: a burst with a label by the score, starting hidden.
-    r.highScore = ui::Group(canvas, "HighScoreTextObject", {640, 330}, {380, 380});
-    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {380, 380});
-    ui::Label(r.highScore, "NoticeText", "New best!", 58, {0, 0}, {280, 110}, colors::ink);
+    r.highScore = ui::Group(canvas, "HighScoreTextObject", {600, 330}, {300, 300});
+    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {300, 300});
+    ui::Label(r.highScore, "NoticeText", "New best!", 44, {0, 0}, {190, 100}, colors::ink);
     r.highScore->AddComponent<Animator>()->controller = Anims().notice;
     r.highScore->SetActive(false);
     return r;

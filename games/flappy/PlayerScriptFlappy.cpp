@@ -32,8 +32,8 @@ bool PlayerScriptFlappy::FlapRequested() const {
     if (!Input::GetMouseButtonDown(0)) return false;
     const Vec3 screen = Input::mousePosition();
     engine::Camera* cam = engine::Camera::main();
-    const Vec2 world = cam ? Vec2(cam->ScreenToWorldPoint({screen.x, screen.y, 0}))
-                           : Vec2{screen.x, screen.y};
+    const Vec2 world =
+        cam ? Vec2(cam->ScreenToWorldPoint({screen.x, screen.y, 0})) : Vec2{screen.x, screen.y};
     // Presses on buttons and other colliders (the mute button, a pipe) are not flaps.
     return !engine::Physics2D::AnyColliderAt(world);
 }

@@ -16,7 +16,8 @@ void SetScoreFlappy::Start() {
         engine::PlayerPrefs::Save();
     }
     if (bestScoreLabel)
-        bestScoreLabel->text = "HighScore: " + std::to_string(engine::PlayerPrefs::GetInt(kBestKey, 0));
+        bestScoreLabel->text =
+            "HighScore: " + std::to_string(engine::PlayerPrefs::GetInt(kBestKey, 0));
     GameManagerFlappy::score = 0;
 }
 

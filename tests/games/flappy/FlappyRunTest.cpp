@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,7 +45,9 @@ std::string Prefix(const std::string& out) {
            "wait 1\n"
            "load MainMenuFlappy\n"
            "wait 1\n"
-           "shot " + out + "/title.png\n"
+           "shot " +
+           out +
+           "/title.png\n"
            "press OnClickStart\n"
            "frames 1\n"
            "# Taps on the sky, wherever no pipe or button is.\n";
@@ -53,21 +56,30 @@ std::string Prefix(const std::string& out) {
 std::string Suffix(const std::string& out) {
     return "# Crashed: the advert comes half a second later and shows until it is closed.\n"
            "wait 1\n"
-           "shot " + out + "/advert.png\n"
+           "shot " +
+           out +
+           "/advert.png\n"
            "press CloseAd\n"
            "wait 4\n"
-           "shot " + out + "/results.png\n"
-           "dump " + out + "/results.json\n"
+           "shot " +
+           out +
+           "/results.png\n"
+           "dump " +
+           out +
+           "/results.json\n"
            "# Back to the title menu, which shows the last score and the best.\n"
            "press onClickBack\n"
            "wait 1\n"
-           "shot " + out + "/title_after.png\n"
-           "dump " + out + "/title_after.json\n";
+           "shot " +
+           out +
+           "/title_after.png\n"
+           "dump " +
+           out + "/title_after.json\n";
 }
 
 // Where the bot taps: points of the view (viewport units) away from the mute button.
-const char* const kTapSpots[] = {"0.5 0.5", "0.8 0.5", "0.2 0.5", "0.65 0.7", "0.35 0.3",
-                                 "0.9 0.3", "0.1 0.75"};
+const char* const kTapSpots[] = {"0.5 0.5",  "0.8 0.5", "0.2 0.5", "0.65 0.7",
+                                 "0.35 0.3", "0.9 0.3", "0.1 0.75"};
 
 // A tap spot with no collider near it now, or null.
 const char* FreeSpot() {
@@ -158,7 +170,8 @@ bool LogHas(const Json& dump, const std::string& text) {
 TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheBest) {
     const std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
     if (!fs::exists(program)) GTEST_SKIP() << "mugloo is not built: " << program;
-    const fs::path out = fs::temp_directory_path() / ("mugloo-flappy-run-" + std::to_string(getpid()));
+    const fs::path out =
+        fs::temp_directory_path() / ("mugloo-flappy-run-" + std::to_string(getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
 
@@ -210,7 +223,8 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
         score = gm->Score();
         obstaclesMet = gm->createdObjects;
         ASSERT_EQ(score, kGapsToPass) << "the bot missed a gap: tune it";
-        EXPECT_GE(player->transform().position().y, -3.0f) << "it crashed into a pipe, not the ground";
+        EXPECT_GE(player->transform().position().y, -3.0f)
+            << "it crashed into a pipe, not the ground";
     }
     script += Suffix(out.string());
     const fs::path scriptFile = out / "flappy_run.txt";
@@ -218,9 +232,9 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
 
     // The program plays the recorded script by itself.
     const fs::path data = out / "data";
-    Outcome o = RunProgram({program, "--headless", "--script", scriptFile.string(), "--data-dir",
-                            data.string()},
-                           out / "stderr.txt");
+    Outcome o = RunProgram(
+        {program, "--headless", "--script", scriptFile.string(), "--data-dir", data.string()},
+        out / "stderr.txt");
     ASSERT_EQ(o.status, 0) << o.err;
 
     auto resultsText = Files::ReadAll((out / "results.json").string());
@@ -257,10 +271,14 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
     EXPECT_EQ(TextOf(title, "bestScoreLabel"), "HighScore: " + std::to_string(score));
     EXPECT_EQ(title["prefs"]["Score"], score);
 
-    for (const char* shot : {"title.png", "game.png", "advert.png", "results.png",
-                             "title_after.png"})
+    for (const char* shot :
+         {"title.png", "game.png", "advert.png", "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
-    if (!::testing::Test::HasFailure()) fs::remove_all(out);
+    // MUGLOO_KEEP_FLAPPY_RUN=1 keeps the script, screenshots and dumps to look at.
+    if (!::testing::Test::HasFailure() && !std::getenv("MUGLOO_KEEP_FLAPPY_RUN"))
+        fs::remove_all(out);
+    else
+        std::printf("flappy run kept in %s\n", out.c_str());
 }
 
 }  // namespace
