@@ -7,7 +7,7 @@ dir=build
 args=(-DCMAKE_BUILD_TYPE=Release)
 if [[ "${1:-}" == "--asan" ]]; then
   dir=build-asan
-  args=(-DCMAKE_BUILD_TYPE=Debug -DMUGLOO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
+  args=(-DCMAKE_BUILD_TYPE=Debug -DMUGLOO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
 fi
 gen=()
 if command -v ninja >/dev/null; then gen=(-G Ninja); fi

@@ -69,7 +69,9 @@ class GifShareTest : public ::testing::Test {
         share->StopCapture();
     }
 
-    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-share-test";
+    // ctest runs each case in its own process at the same time: one folder per case.
+    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-share-test-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     Engine eng;
     GifShare* share = nullptr;
 };

@@ -45,7 +45,9 @@ class GifRecorderTest : public ::testing::Test {
         return px;
     }
 
-    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-recorder-test";
+    // ctest runs each case in its own process at the same time: one folder per case.
+    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/gif-recorder-test-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     Engine eng;
     GifRecorder* rec = nullptr;
 };

@@ -39,7 +39,9 @@ class ShareSheetTest : public ::testing::Test {
         return out;
     }
 
-    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/share-sheet-test";
+    // ctest runs each case in its own process at the same time: one folder per case.
+    const std::string dir = std::string(MUGLOO_BINARY_DIR) + "/share-sheet-test-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string gif = dir + "/result.gif";
     std::vector<std::vector<std::string>> launched;
 };
