@@ -2,9 +2,9 @@
 // animators, effects, HUD, the GIF recorder taking its frames) simulated and drawn at 540 x 960
 // on the headless software renderer, as `mugloo --headless` runs it.
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -54,7 +54,8 @@ void TopUp(Engine& eng, const std::vector<std::string>& kinds) {
     for (auto* om : eng.FindObjectsOfType<chef::ObjectMove>())
         if (!om->stopMove && !om->gameObject().destroyRequested()) ++live;
     for (; live < kItems; ++live) {
-        const auto& kind = kinds[static_cast<size_t>(Random::Range(0, static_cast<int>(kinds.size())))];
+        const auto& kind =
+            kinds[static_cast<size_t>(Random::Range(0, static_cast<int>(kinds.size())))];
         Instantiate(kind, {Random::Range(-2.6f, 2.6f), Random::Range(-1.5f, 5.5f), 0});
     }
 }

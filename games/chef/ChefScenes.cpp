@@ -87,7 +87,9 @@ const ItemKind kItems[] = {
     {"ChefRottenFish", "chef/hazard_rotten_fish.svg", "Finish", "stink"},
 };
 
-SpritePtr WorldSprite(const std::string& asset) { return Sprite::Load(asset, 100, 0, 2); }
+SpritePtr WorldSprite(const std::string& asset) {
+    return Sprite::Load(asset, 100, 0, 2);
+}
 
 // ---- Animations -------------------------------------------------------------------------
 
@@ -107,8 +109,11 @@ ControllerPtr SingleState(const std::string& state, ClipPtr clip) {
 Animations MakeAnimations() {
     Animations a;
     auto wobble = std::make_shared<AnimationClip>("Wobble", 1.2f, true);
-    wobble->Rotation(0, {0, 0, 0}).Rotation(0.3f, {0, 0, 9}).Rotation(0.6f, {0, 0, 0})
-        .Rotation(0.9f, {0, 0, -9}).Rotation(1.2f, {0, 0, 0});
+    wobble->Rotation(0, {0, 0, 0})
+        .Rotation(0.3f, {0, 0, 9})
+        .Rotation(0.6f, {0, 0, 0})
+        .Rotation(0.9f, {0, 0, -9})
+        .Rotation(1.2f, {0, 0, 0});
     wobble->Scale(0, {1, 1, 1}).Scale(0.6f, {1.06f, 0.95f, 1}).Scale(1.2f, {1, 1, 1});
     a.wobble = SingleState("Fall", wobble);
 
@@ -133,12 +138,18 @@ Animations MakeAnimations() {
     auto breathe = std::make_shared<AnimationClip>("Breathe", 1.6f, true);
     breathe->Scale(0, {1, 1, 1}).Scale(0.8f, {1.015f, 1.025f, 1}).Scale(1.6f, {1, 1, 1});
     auto squash = std::make_shared<AnimationClip>("CatchSquash", 0.3f, false);
-    squash->Scale(0, {1, 1, 1}).Scale(0.08f, {1.1f, 0.9f, 1}).Scale(0.18f, {0.95f, 1.06f, 1})
+    squash->Scale(0, {1, 1, 1})
+        .Scale(0.08f, {1.1f, 0.9f, 1})
+        .Scale(0.18f, {0.95f, 1.06f, 1})
         .Scale(0.3f, {1, 1, 1});
     squash->Position(0, {0, 0, 0}).Position(0.08f, {0, -0.08f, 0}).Position(0.3f, {0, 0, 0});
     auto knocked = std::make_shared<AnimationClip>("Knocked", 0.6f, false);
-    knocked->Rotation(0, {0, 0, 0}).Rotation(0.1f, {0, 0, -10}).Rotation(0.2f, {0, 0, 8})
-        .Rotation(0.3f, {0, 0, -6}).Rotation(0.4f, {0, 0, 4}).Rotation(0.6f, {0, 0, 0});
+    knocked->Rotation(0, {0, 0, 0})
+        .Rotation(0.1f, {0, 0, -10})
+        .Rotation(0.2f, {0, 0, 8})
+        .Rotation(0.3f, {0, 0, -6})
+        .Rotation(0.4f, {0, 0, 4})
+        .Rotation(0.6f, {0, 0, 0});
     knocked->Scale(0, {1.15f, 0.85f, 1}).Scale(0.2f, {1, 1, 1});
     auto body = std::make_shared<AnimatorController>();
     body->AddParameter("catchFood", AnimatorController::ParamType::Trigger);
@@ -153,7 +164,9 @@ Animations MakeAnimations() {
 
     auto sooty = std::make_shared<AnimationClip>("Sooty", 1.4f, true);
     sooty->Active(0, true, "Sooty");
-    sooty->Rotation(0, {0, 0, 0}).Rotation(0.35f, {0, 0, -5}).Rotation(1.05f, {0, 0, 5})
+    sooty->Rotation(0, {0, 0, 0})
+        .Rotation(0.35f, {0, 0, -5})
+        .Rotation(1.05f, {0, 0, 5})
         .Rotation(1.4f, {0, 0, 0});
     auto player = std::make_shared<AnimatorController>();
     player->AddParameter("gameover", AnimatorController::ParamType::Trigger);
@@ -455,7 +468,8 @@ Results BuildResults(shell::InGameTitleController* nav) {
         {"OnClickRestart", "ui/icon_restart.svg", "Again", -250,
          &shell::InGameTitleController::OnClickRestart},
         {"onClickBack", "ui/icon_back.svg", "Menu", 0, &shell::InGameTitleController::onClickBack},
-        {"onClickHome", "ui/icon_home.svg", "Home", 250, &shell::InGameTitleController::onClickHome},
+        {"onClickHome", "ui/icon_home.svg", "Home", 250,
+         &shell::InGameTitleController::onClickHome},
     };
     for (const NavButton& b : buttons) {
         Bind(ui::IconButton(p, b.op, b.icon, {b.x, -330}, 180), nav, b.fn);

@@ -30,9 +30,9 @@ void PlayerScript::Start() {
     m_sound = GetComponent<engine::AudioSource>();
     screenBounds = {5.0f * 9.0f / 16.0f, 5.0f};
     if (engine::Camera* cam = engine::Camera::main()) {
-        const Vec3 corner = cam->ScreenToWorldPoint(
-            {static_cast<float>(engine::Screen::width()),
-             static_cast<float>(engine::Screen::height()), 0});
+        const Vec3 corner =
+            cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()),
+                                     static_cast<float>(engine::Screen::height()), 0});
         screenBounds = {corner.x - cam->transform().position().x,
                         corner.y - cam->transform().position().y};
     }

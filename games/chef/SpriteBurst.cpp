@@ -21,10 +21,9 @@ void SpriteBurst::Play() {
         obj->transform().SetPosition({origin.x + offset.x, origin.y + offset.y, 0});
         obj->transform().SetLocalScale({startScale, startScale, 1});
         auto* sr = obj->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = mode == Mode::Frames
-                         ? sprites.front()
-                         : sprites[static_cast<size_t>(
-                               engine::Random::Range(0, static_cast<int>(sprites.size())))];
+        sr->sprite = mode == Mode::Frames ? sprites.front()
+                                          : sprites[static_cast<size_t>(engine::Random::Range(
+                                                0, static_cast<int>(sprites.size())))];
         sr->sortingLayerName = sortingLayerName;
         sr->sortingOrder = sortingOrder;
         sr->color = tint;
@@ -76,7 +75,8 @@ void SpriteBurst::Update() {
             sr->color = c;
             if (mode == Mode::Frames) {
                 const size_t n = sprites.size();
-                sr->sprite = sprites[std::min(n - 1, static_cast<size_t>(t * static_cast<float>(n)))];
+                sr->sprite =
+                    sprites[std::min(n - 1, static_cast<size_t>(t * static_cast<float>(n)))];
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world for chef game tests: a temporary data directory with a preference store, an
-// engine with input, physics and (silent) audio on a 540 x 960 screen, the chef scenes and templates, the
-// simulated ad network answering at once, and a clean log.
+// engine with input, physics and (silent) audio on a 540 x 960 screen, the chef scenes and
+// templates, the simulated ad network answering at once, and a clean log.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,8 +50,7 @@ class ChefFixture : public ::testing::Test {
         eng = std::make_unique<engine::Engine>();
         input = eng->AddSubsystem(std::make_unique<engine::InputSystem>());
         eng->AddSubsystem(std::make_unique<engine::PhysicsSystem>());
-        eng->AddSubsystem(
-            std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
+        eng->AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
         chef::RegisterScenes(*eng);
     }
     void TearDown() override {

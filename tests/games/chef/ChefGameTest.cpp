@@ -87,8 +87,9 @@ TEST_F(ChefGameTest, WithNoCatchTheIntervalFallsByATenthUntilItemsComeEveryFrame
         SCOPED_TRACE(i);
         const float expected = 2.5f - 0.1f * static_cast<float>(i + 1);  // 2.4, 2.3, ... 0
         EXPECT_NEAR(spawns[i].speedAfter, expected, 1e-4);
-        if (i < 24)
+        if (i < 24) {
             EXPECT_NEAR(spawns[i + 1].time - spawns[i].time, expected, 1.0 / 60 + 1e-4);
+        }
     }
     // From the 26th spawn on the interval is zero or less: one item every frame.
     for (size_t i = 25; i < spawns.size(); ++i) {
@@ -112,9 +113,11 @@ TEST_F(ChefGameTest, TheIntervalHoldsWhileTheScoreIsNotAMultipleOfFive) {
         const std::vector<SpawnRecord> spawns = RecordSpawns(*eng, *manager, 5);
         ASSERT_EQ(spawns.size(), 5u);
         EXPECT_NEAR(manager->speed, c.speedAfterFive, 1e-4);
-        if (c.speedAfterFive == 2.5f)
-            for (size_t i = 1; i < spawns.size(); ++i)
+        if (c.speedAfterFive == 2.5f) {
+            for (size_t i = 1; i < spawns.size(); ++i) {
                 EXPECT_NEAR(spawns[i].time - spawns[i - 1].time, 2.5, 1.0 / 60 + 1e-4);
+            }
+        }
     }
 }
 

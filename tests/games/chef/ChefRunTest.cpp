@@ -30,7 +30,8 @@ const std::string kScriptPath = std::string(MUGLOO_TEST_DATA) + "/../games/chef/
 constexpr const char* kOutDir = "/tmp/mugloo-chef";
 constexpr const char* kResultsShot = "shot /tmp/mugloo-chef/results.png";
 
-constexpr const char* kPrefix = R"(# The chef game from the title menu to the results, as a player plays it: 45 seconds of
+constexpr const char* kPrefix =
+    R"(# The chef game from the title menu to the results, as a player plays it: 45 seconds of
 # tilting, the advert between the game and its results, then back to the title menu.
 #   ./build/mugloo --headless --script tests/games/chef/chef_run.txt --data-dir /tmp/mugloo-chef-run
 # Screenshots and dumps go to /tmp/mugloo-chef/. The tilts were recorded from a bot that
@@ -84,8 +85,7 @@ float BotTilt(Engine& eng, chef::PlayerScript& p) {
     const Item* food = nullptr;
     for (const Item& it : items)
         if (!it.hazard && it.t > -0.1f && it.t < 3.5f &&
-            std::fabs(it.x - x) < 2.8f * std::max(it.t, 0.05f) + 0.7f &&
-            (!food || it.t < food->t))
+            std::fabs(it.x - x) < 2.8f * std::max(it.t, 0.05f) + 0.7f && (!food || it.t < food->t))
             food = &it;
     float best = x, bestCost = 1e30f;
     for (float pos = -limit; pos <= limit + 1e-3f; pos += 0.1f) {
@@ -137,7 +137,8 @@ TEST(ChefRunScript, RecordsTheBotsTilts) {
     for (int f = 1; f <= 60 * 50; ++f) {
         if (f == 300 || f == 1800) {
             flush();
-            out += std::string("shot ") + kOutDir + (f == 300 ? "/game_5s.png\n" : "/game_30s.png\n");
+            out +=
+                std::string("shot ") + kOutDir + (f == 300 ? "/game_5s.png\n" : "/game_30s.png\n");
         }
         auto* gm = app.eng->FindObjectOfType<chef::GameManager>();
         auto* player = app.eng->FindObjectOfType<chef::PlayerScript>();
