@@ -15,6 +15,105 @@ SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
+
+// Tint of a draw in 1/256 (256: unchanged).
+struct Tint {
+    int r, g, b, a;
+};
+
+// Blends one sample (premultiplied colour in 0..255*255, alpha 0..255) over a pixel, after
+// the tint.
+inline void Blend(uint8_t* d, int pr, int pg, int pb, int a, const Tint& t) {
+    if (t.a < 256) {
+        a = (a * t.a) >> 8;
+        pr = (pr * t.a) >> 8, pg = (pg * t.a) >> 8, pb = (pb * t.a) >> 8;
+    }
+    if (a <= 0) return;
+    pr = (pr * t.r) >> 8, pg = (pg * t.g) >> 8, pb = (pb * t.b) >> 8;
+    const int ia = 255 - a;
+    d[0] = static_cast<uint8_t>(std::min(255, (pr + d[0] * ia + 127) / 255));
+    d[1] = static_cast<uint8_t>(std::min(255, (pg + d[1] * ia + 127) / 255));
+    d[2] = static_cast<uint8_t>(std::min(255, (pb + d[2] * ia + 127) / 255));
+    d[3] = static_cast<uint8_t>(std::min(255, a + (d[3] * ia + 127) / 255));
+}
+
+// Bilinear sample of the 2x2 texels q00 (top left), q10, q01, q11 with weights wu, wv in
+// 1/256, blended over d. Colour is weighted by alpha so transparent texels add none.
+inline void Bilinear(uint8_t* d, const uint8_t* q00, const uint8_t* q10, const uint8_t* q01,
+                     const uint8_t* q11, int wu, int wv, const Tint& t) {
+    const int w00 = ((256 - wu) * (256 - wv)) * q00[3] >> 8;
+    const int w10 = (wu * (256 - wv)) * q10[3] >> 8;
+    const int w01 = ((256 - wu) * wv) * q01[3] >> 8;
+    const int w11 = (wu * wv) * q11[3] >> 8;
+    const int asum = w00 + w10 + w01 + w11;  // alpha * 256 (0..65280)
+    if (asum <= 0) return;
+    Blend(d, (q00[0] * w00 + q10[0] * w10 + q01[0] * w01 + q11[0] * w11) >> 8,
+          (q00[1] * w00 + q10[1] * w10 + q01[1] * w01 + q11[1] * w11) >> 8,
+          (q00[2] * w00 + q10[2] * w10 + q01[2] * w01 + q11[2] * w11) >> 8, asum >> 8, t);
+}
+
+// One texel blended over d (what the bilinear sample gives with zero weights).
+inline void Texel(uint8_t* d, const uint8_t* q, const Tint& t) {
+    const int a = q[3];
+    if (a == 0) return;
+    if (a == 255 && t.r == 256 && t.g == 256 && t.b == 256 && t.a == 256) {
+        // Opaque and untinted: the blend below gives the texel itself.
+        d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
+        return;
+    }
+    Blend(d, q[0] * a, q[1] * a, q[2] * a, a, t);
+}
+
+// A span of an unrotated quad: both source rows fixed, columns from the table (three ints a
+// column: left texel, right texel, right weight).
+void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uint8_t* rowB, int wv,
+              const Tint& t) {
+    if (wv == 0) {
+        // Only the upper row contributes (exact texel rows, or point sampling).
+        for (int i = 0; i < n; ++i, d += 4) {
+            const int* c = cols + 3 * i;
+            const uint8_t* q00 = rowA + c[0];
+            if (c[2] == 0) {
+                Texel(d, q00, t);
+                continue;
+            }
+            const uint8_t* q10 = rowA + c[1];
+            if ((q00[3] | q10[3]) == 0) continue;
+            Bilinear(d, q00, q10, rowB + c[0], rowB + c[1], c[2], 0, t);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, d += 4) {
+        const int* c = cols + 3 * i;
+        const uint8_t *q00 = rowA + c[0], *q10 = rowA + c[1], *q01 = rowB + c[0],
+                      *q11 = rowB + c[1];
+        if ((q00[3] | q10[3] | q01[3] | q11[3]) == 0) continue;
+        Bilinear(d, q00, q10, q01, q11, c[2], wv, t);
+    }
+}
+
+// A span of a rotated quad: texture coordinates step in both directions.
+void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
+                 int64_t dU, int64_t dV, bool bilinear, const Tint& t) {
+    for (int i = 0; i < n; ++i, d += 4, U += dU, V += dV) {
+        const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
+        if (!bilinear) {
+            Texel(d,
+                  sp + (static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W +
+                        std::clamp(iu, 0, W - 1)) *
+                           4,
+                  t);
+            continue;
+        }
+        const int wu = static_cast<int>((U >> 8) & 255), wv = static_cast<int>((V >> 8) & 255);
+        const int ua = std::clamp(iu, 0, W - 1) * 4, ub = std::clamp(iu + 1, 0, W - 1) * 4;
+        const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W * 4;
+        const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * W * 4;
+        const uint8_t *q00 = ra + ua, *q10 = ra + ub, *q01 = rb + ua, *q11 = rb + ub;
+        if ((q00[3] | q10[3] | q01[3] | q11[3]) == 0) continue;
+        Bilinear(d, q00, q10, q01, q11, wu, wv, t);
+    }
+}
 }  // namespace
 
 RenderContext::RenderContext(Renderer& renderer, int width, int height, const Camera* camera)
@@ -171,6 +270,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
     // Inverse: s = (x e2y - y e2x) / det, t = (y e1x - x e1y) / det, with x, y from p0.
     const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    const bool bilinear = tex.filter == Texture::Filter::Bilinear;
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
     const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
     const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
@@ -206,10 +306,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
               cg = static_cast<int>(Mathf::Clamp01(color.g) * 256);
     const int cb = static_cast<int>(Mathf::Clamp01(color.b) * 256),
               ca = static_cast<int>(Mathf::Clamp01(color.a) * 256);
-    const bool bilinear = tex.filter == Texture::Filter::Bilinear;
     const int W = src.width, H = src.height;
     const uint8_t* sp = src.rgba.data();
     auto* base = static_cast<uint8_t*>(dst->pixels);
+    const Tint tint{cr, cg, cb, ca};
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
         // s and t along the row are linear in x; find where both lie in [0, 1).
@@ -237,55 +337,33 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         const float uStart = u0 + du_s * s0 + du_t * t0, vStart = v0 + dv_s * s0 + dv_t * t0;
         const float dudx = du_s * sx + du_t * tx, dvdx = dv_s * sx + dv_t * tx;
         const float half = bilinear ? 0.5f : 0.0f;
-        int64_t U = static_cast<int64_t>((uStart - half) * 65536.0f);
-        int64_t V = static_cast<int64_t>((vStart - half) * 65536.0f);
+        const int64_t U = static_cast<int64_t>((uStart - half) * 65536.0f);
+        const int64_t V = static_cast<int64_t>((vStart - half) * 65536.0f);
         const int64_t dU = static_cast<int64_t>(dudx * 65536.0f),
                       dV = static_cast<int64_t>(dvdx * 65536.0f);
-        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
-            // Premultiplied colour (0..255 * 255) and alpha (0..255) of the sample.
-            int pr, pg, pb, a;
-            const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
-            if (bilinear) {
-                const int wu = static_cast<int>((U >> 8) & 255),
-                          wv = static_cast<int>((V >> 8) & 255);
-                const int ua = std::min(std::max(iu, 0), W - 1),
-                          ub = std::min(std::max(iu + 1, 0), W - 1);
-                const int va = std::min(std::max(iv, 0), H - 1),
-                          vb = std::min(std::max(iv + 1, 0), H - 1);
-                const uint8_t* q00 = sp + (static_cast<size_t>(va) * W + ua) * 4;
-                const uint8_t* q10 = sp + (static_cast<size_t>(va) * W + ub) * 4;
-                const uint8_t* q01 = sp + (static_cast<size_t>(vb) * W + ua) * 4;
-                const uint8_t* q11 = sp + (static_cast<size_t>(vb) * W + ub) * 4;
-                // Weights in 1/65536; colour weighted by alpha so transparent texels add none.
-                const int w00 = ((256 - wu) * (256 - wv)) * q00[3] >> 8;
-                const int w10 = (wu * (256 - wv)) * q10[3] >> 8;
-                const int w01 = ((256 - wu) * wv) * q01[3] >> 8;
-                const int w11 = (wu * wv) * q11[3] >> 8;
-                const int asum = w00 + w10 + w01 + w11;  // alpha * 256 (0..65280)
-                if (asum <= 0) continue;
-                a = asum >> 8;
-                pr = (q00[0] * w00 + q10[0] * w10 + q01[0] * w01 + q11[0] * w11) >> 8;
-                pg = (q00[1] * w00 + q10[1] * w10 + q01[1] * w01 + q11[1] * w11) >> 8;
-                pb = (q00[2] * w00 + q10[2] * w10 + q01[2] * w01 + q11[2] * w11) >> 8;
-            } else {
-                const uint8_t* q = sp + (static_cast<size_t>(std::min(std::max(iv, 0), H - 1)) * W +
-                                         std::min(std::max(iu, 0), W - 1)) *
-                                            4;
-                a = q[3];
-                pr = q[0] * a, pg = q[1] * a, pb = q[2] * a;
+        uint8_t* d = row + static_cast<size_t>(xs) * 4;
+        if (dV == 0) {
+            // The usual unrotated case: one source row pair for the whole span, and per-column
+            // texel offsets and weights shared by every row with the same start and step.
+            const int iv = static_cast<int>(V >> 16);
+            const int wv = bilinear ? static_cast<int>((V >> 8) & 255) : 0;
+            const int va = std::clamp(iv, 0, H - 1), vb = std::clamp(iv + 1, 0, H - 1);
+            const uint8_t* rowA = sp + static_cast<size_t>(va) * W * 4;
+            const uint8_t* rowB = sp + static_cast<size_t>(vb) * W * 4;
+            if (m_colKey != ColumnKey{sp, W, U, dU, xe - xs, bilinear}) {
+                m_colKey = {sp, W, U, dU, xe - xs, bilinear};
+                m_cols.resize(static_cast<size_t>(xe - xs) * 3);
+                int64_t u = U;
+                for (size_t i = 0; i < m_cols.size(); i += 3, u += dU) {
+                    const int iu = static_cast<int>(u >> 16);
+                    m_cols[i] = std::clamp(iu, 0, W - 1) * 4;
+                    m_cols[i + 1] = std::clamp(iu + 1, 0, W - 1) * 4;
+                    m_cols[i + 2] = bilinear ? static_cast<int>((u >> 8) & 255) : 0;
+                }
             }
-            if (ca < 256) {
-                a = (a * ca) >> 8;
-                pr = (pr * ca) >> 8, pg = (pg * ca) >> 8, pb = (pb * ca) >> 8;
-            }
-            if (a <= 0) continue;
-            pr = (pr * cr) >> 8, pg = (pg * cg) >> 8, pb = (pb * cb) >> 8;
-            uint8_t* d = row + x * 4;
-            const int ia = 255 - a;
-            d[0] = static_cast<uint8_t>(std::min(255, (pr + d[0] * ia + 127) / 255));
-            d[1] = static_cast<uint8_t>(std::min(255, (pg + d[1] * ia + 127) / 255));
-            d[2] = static_cast<uint8_t>(std::min(255, (pb + d[2] * ia + 127) / 255));
-            d[3] = static_cast<uint8_t>(std::min(255, a + (d[3] * ia + 127) / 255));
+            SpanRows(d, m_cols.data(), xe - xs, rowA, rowB, wv, tint);
+        } else {
+            SpanGeneral(d, xe - xs, sp, W, H, U, V, dU, dV, bilinear, tint);
         }
     }
     return true;

@@ -2,6 +2,7 @@
 // Drawing primitives for one pass into one target (the screen or a render texture), used by
 // drawable components. Coordinates are target pixels from the bottom left (y up), as Screen
 // and Input use; the context flips them for SDL. Colours multiply the texture (tint, alpha).
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -62,6 +63,15 @@ class RenderContext {
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // What the per-column table was made for.
+    struct ColumnKey {
+        const uint8_t* pixels = nullptr;
+        int width = 0;
+        int64_t u = 0, du = 0;
+        int count = 0;
+        bool bilinear = false;
+        bool operator==(const ColumnKey&) const = default;
+    };
     float FlipY(float y) const { return static_cast<float>(m_targetH) - (y - m_origin.y); }
     float X(float x) const { return x - m_origin.x; }
 
@@ -76,6 +86,10 @@ class RenderContext {
     float m_ppuX = 1;
     std::vector<Rect> m_clips;
     SDL_Surface* m_direct = nullptr;  // the headless screen when it is the target
+    // Per-column sampling of the last unrotated span (left and right texel byte offsets and
+    // the right texel's weight in 1/256, three ints a column), reused while rows repeat it.
+    std::vector<int> m_cols;
+    ColumnKey m_colKey;
 };
 
 }  // namespace engine
