@@ -55,6 +55,10 @@ std::string Prefix(const std::string& out) {
 
 std::string Suffix(const std::string& out) {
     return "# Crashed: the advert comes half a second later and shows until it is closed.\n"
+           "frames 18\n"
+           "shot " +
+           out +
+           "/crash.png\n"
            "wait 1\n"
            "shot " +
            out +
