@@ -1,7 +1,7 @@
 #pragma once
 // The whole app in-process, as `mugloo --headless` builds it: the same subsystems in the same
-// order, every scene of the app, seed 1, a 540 x 960 headless screen and a fresh data
-// directory, started at position 0 of the scene list. Scripts play through app::Runner.
+// order, every scene of the app, seed 1, a headless screen (540 x 960 unless asked) and a fresh
+// data directory, started at position 0 of the scene list. Scripts play through app::Runner.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,7 +29,9 @@ namespace mugloo_test {
 
 class ChefAppHarness {
   public:
-    explicit ChefAppHarness(const std::filesystem::path& dataDir) {
+    /// A fresh install in `dataDir` on a `width` x `height` screen.
+    explicit ChefAppHarness(const std::filesystem::path& dataDir, int width = 540,
+                            int height = 960) {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetHeadless(true);
@@ -61,7 +63,7 @@ class ChefAppHarness {
         eng->AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
         eng->AddSubsystem(std::make_unique<engine::TweenSystem>());
         eng->AddSubsystem(std::make_unique<engine::GestureSystem>());
-        eng->AddSubsystem(engine::Renderer::CreateHeadless(540, 960));
+        eng->AddSubsystem(engine::Renderer::CreateHeadless(width, height));
         app::RegisterAll(*eng);
         eng->LoadScene(0);
         eng->ProcessPendingSceneLoad();

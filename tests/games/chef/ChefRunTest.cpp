@@ -28,6 +28,10 @@ namespace {
 
 const std::string kScriptPath = std::string(MUGLOO_TEST_DATA) + "/../games/chef/chef_run.txt";
 constexpr const char* kOutDir = "/tmp/mugloo-chef";
+// The replay draws a quarter of the pixels of the app's default screen: the game's world and
+// logic depend only on the screen's shape, and drawing is most of a headless frame's cost.
+const int kTestWidth = std::getenv("MUGLOO_CHEF_RUN_FULL_SIZE") ? 540 : 270;
+const int kTestHeight = kTestWidth * 16 / 9;
 constexpr const char* kResultsShot = "shot /tmp/mugloo-chef/results.png";
 
 constexpr const char* kPrefix =
@@ -181,7 +185,7 @@ TEST(ChefRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) 
     const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
-    mugloo_test::ChefAppHarness app(out / "data");
+    mugloo_test::ChefAppHarness app(out / "data", kTestWidth, kTestHeight);
     app::ScriptResult r = app.Run(script.substr(0, split));
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<chef::GameManager>();
