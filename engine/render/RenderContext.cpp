@@ -259,8 +259,7 @@ void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector
 
 bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4],
                                Color color) {
-    const Bitmap& src = tex.pixels();
-    if (src.empty()) return false;
+    if (tex.pixels().empty()) return false;
     SDL_Surface* dst = m_direct;
     // Parallelogram P(s, t) = p0 + s e1 + t e2 in surface pixels (y down).
     const float p0x = X(corners[0].x), p0y = FlipY(corners[0].y);
@@ -270,7 +269,23 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
     // Inverse: s = (x e2y - y e2x) / det, t = (y e1x - x e1y) / det, with x, y from p0.
     const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    // Drawn at well under the texture's size in both directions, a reduced copy is sampled
+    // instead: bilinear filtering alone would skip texels and shimmer, and costs the same.
+    // The copy may then be enlarged a little (at most 1.75 / 2 texels a pixel).
     const bool bilinear = tex.filter == Texture::Filter::Bilinear;
+    int level = 0;
+    if (bilinear) {
+        const float w0 = static_cast<float>(tex.pixels().width),
+                    h0 = static_cast<float>(tex.pixels().height);
+        const float us = (uvs[1].x - uvs[0].x) * w0, vs = (uvs[1].y - uvs[0].y) * h0;
+        const float ut = (uvs[3].x - uvs[0].x) * w0, vt = (uvs[3].y - uvs[0].y) * h0;
+        // Texels per target pixel along the target's x and y.
+        const float perX = std::hypot(us * sx + ut * tx, vs * sx + vt * tx);
+        const float perY = std::hypot(us * sy + ut * ty, vs * sy + vt * ty);
+        for (float m = std::min(perX, perY); m >= 1.75f && level < Texture::kMaxLevel; m *= 0.5f)
+            ++level;
+    }
+    const Bitmap& src = tex.Level(level);
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
     const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
     const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
@@ -337,10 +352,12 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         const float uStart = u0 + du_s * s0 + du_t * t0, vStart = v0 + dv_s * s0 + dv_t * t0;
         const float dudx = du_s * sx + du_t * tx, dvdx = dv_s * sx + dv_t * tx;
         const float half = bilinear ? 0.5f : 0.0f;
-        const int64_t U = static_cast<int64_t>((uStart - half) * 65536.0f);
-        const int64_t V = static_cast<int64_t>((vStart - half) * 65536.0f);
-        const int64_t dU = static_cast<int64_t>(dudx * 65536.0f),
-                      dV = static_cast<int64_t>(dvdx * 65536.0f);
+        // Starts round to the nearest 1/256 texel (the weights' precision) and steps to the
+        // nearest 1/65536, so that float error cannot push a texel-centre sample just below
+        // its texel (a 1:1 draw would then blur by a whole texel).
+        const int64_t U = std::llround((uStart - half) * 256.0f) * 256;
+        const int64_t V = std::llround((vStart - half) * 256.0f) * 256;
+        const int64_t dU = std::llround(dudx * 65536.0f), dV = std::llround(dvdx * 65536.0f);
         uint8_t* d = row + static_cast<size_t>(xs) * 4;
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column

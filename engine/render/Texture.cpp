@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/Debug.h"
@@ -64,7 +65,19 @@ void Texture::SetPixels(Bitmap pixels) {
     // A new size needs a new GPU texture; the same size is updated in place.
     if (pixels.width != m_pixels.width || pixels.height != m_pixels.height) ReleaseNative();
     m_pixels = std::move(pixels);
+    m_levels.clear();
     m_dirty = true;
+}
+
+const Bitmap& Texture::Level(int level) const {
+    level = std::min(level, kMaxLevel);
+    while (static_cast<int>(m_levels.size()) < level) {
+        const Bitmap& above = m_levels.empty() ? m_pixels : m_levels.back();
+        if (above.width <= 1 && above.height <= 1) break;
+        m_levels.push_back(above.Resized((above.width + 1) / 2, (above.height + 1) / 2));
+    }
+    if (level <= 0 || m_levels.empty()) return m_pixels;
+    return m_levels[std::min(level, static_cast<int>(m_levels.size())) - 1];
 }
 
 SDL_Texture* Texture::Native(Renderer& r) {

@@ -4,6 +4,7 @@
 // Share textures with std::shared_ptr; a texture outlives any renderer safely.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 
@@ -39,6 +40,12 @@ class Texture {
     const Bitmap& pixels() const { return m_pixels; }
     /// Replaces the pixels; the GPU copy is refreshed at the next draw.
     void SetPixels(Bitmap pixels);
+    /// The pixels reduced `level` times to half their size (rounding up, area-averaged), for
+    /// drawing much smaller than the texture; made on first use and kept until the pixels
+    /// change. Level 0 is pixels(); levels above kMaxLevel, or past a 1-pixel side, give the
+    /// last one made.
+    const Bitmap& Level(int level) const;
+    static constexpr int kMaxLevel = 6;
     Filter filter = Filter::Bilinear;
 
     /// The GPU texture for `r`, made or refreshed as needed; null if it cannot be made.
@@ -53,6 +60,7 @@ class Texture {
   private:
     Bitmap m_pixels;
     std::string m_name;
+    mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1
 };
 
 }  // namespace engine
