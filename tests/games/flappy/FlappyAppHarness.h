@@ -1,7 +1,7 @@
 #pragma once
-// The whole app in-process, as `mugloo --headless` builds it with its defaults: the same
-// subsystems in the same order, every scene of the app, seed 1, a 540 x 960 headless screen, a
-// filling ad network and a fresh data directory, started at position 0 of the scene list.
+// The whole app in-process, as `mugloo --headless --size WxH` builds it: the same subsystems in
+// the same order, every scene of the app, seed 1, a W x H headless screen, a filling ad
+// network and a fresh data directory, started at position 0 of the scene list.
 // Scripts play through app::Runner, so a run here and a run of the program with the same
 // script repeat each other frame for frame.
 #include <filesystem>
@@ -31,7 +31,7 @@ namespace mugloo_test {
 
 class FlappyAppHarness {
   public:
-    explicit FlappyAppHarness(const std::filesystem::path& dataDir) {
+    FlappyAppHarness(const std::filesystem::path& dataDir, int width, int height) {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetHeadless(true);
@@ -63,7 +63,7 @@ class FlappyAppHarness {
         eng->AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
         eng->AddSubsystem(std::make_unique<engine::TweenSystem>());
         eng->AddSubsystem(std::make_unique<engine::GestureSystem>());
-        eng->AddSubsystem(engine::Renderer::CreateHeadless(540, 960));
+        eng->AddSubsystem(engine::Renderer::CreateHeadless(width, height));
         app::RegisterAll(*eng);
         eng->LoadScene(0);
         eng->ProcessPendingSceneLoad();

@@ -36,6 +36,8 @@ namespace {
 
 // Gaps the bot flies through before it steers into a pipe.
 constexpr int kGapsToPass = 3;
+// The screen of both runs (portrait as given; the game turns it landscape, 640 x 400).
+constexpr int kWidth = 360, kHeight = 640;
 
 std::string Prefix(const std::string& out) {
     return "# The flappy game from the first screen to the results, as a player plays it.\n"
@@ -184,7 +186,7 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
     int score = 0;
     int obstaclesMet = 0;
     {
-        mugloo_test::FlappyAppHarness app(out / "record-data");
+        mugloo_test::FlappyAppHarness app(out / "record-data", kWidth, kHeight);
         app::ScriptResult r = app.Run(script);
         ASSERT_EQ(r.status, 0) << r.message;
         long long pending = 0;
@@ -236,9 +238,10 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
 
     // The program plays the recorded script by itself.
     const fs::path data = out / "data";
-    Outcome o = RunProgram(
-        {program, "--headless", "--script", scriptFile.string(), "--data-dir", data.string()},
-        out / "stderr.txt");
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    Outcome o = RunProgram({program, "--headless", "--size", size, "--script", scriptFile.string(),
+                            "--data-dir", data.string()},
+                           out / "stderr.txt");
     ASSERT_EQ(o.status, 0) << o.err;
 
     auto resultsText = Files::ReadAll((out / "results.json").string());
