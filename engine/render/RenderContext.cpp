@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
@@ -16,79 +18,82 @@ SDL_Color ToSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-// Tint of a draw in 1/256 (256: unchanged).
+static_assert(std::endian::native == std::endian::little, "texels are read as R | G << 8 | ...");
+
+// Tint of a draw as factors in 1/256 for premultiplied samples: colour factors already
+// multiplied by the alpha factor.
 struct Tint {
-    int r, g, b, a;
+    uint32_t r, g, b, a;
+    bool identity;
 };
 
-// Blends one sample (premultiplied colour in 0..255*255, alpha 0..255) over a pixel, after
-// the tint.
-inline void Blend(uint8_t* d, int pr, int pg, int pb, int a, const Tint& t) {
-    if (t.a < 256) {
-        a = (a * t.a) >> 8;
-        pr = (pr * t.a) >> 8, pg = (pg * t.a) >> 8, pb = (pb * t.a) >> 8;
+inline uint32_t Load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+// a + (b - a) * w / 256 for each channel of two premultiplied texels (w in 0..256), two
+// channels per multiply, rounded.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((a & 0xFF00FF) * iw + (b & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF;
+    const uint32_t ga =
+        (((a >> 8) & 0xFF00FF) * iw + ((b >> 8) & 0xFF00FF) * w + 0x800080) & 0xFF00FF00;
+    return rb | ga;
+}
+
+// Puts the premultiplied sample s over the pixel at d, after the tint. Premultiplied colour
+// never exceeds alpha, so no channel can overflow.
+inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
+    if (!t.identity) {
+        s = (((s & 255) * t.r + 128) >> 8) | (((((s >> 8) & 255) * t.g + 128) >> 8) << 8) |
+            (((((s >> 16) & 255) * t.b + 128) >> 8) << 16) | ((((s >> 24) * t.a + 128) >> 8) << 24);
     }
-    if (a <= 0) return;
-    pr = (pr * t.r) >> 8, pg = (pg * t.g) >> 8, pb = (pb * t.b) >> 8;
-    const int ia = 255 - a;
-    d[0] = static_cast<uint8_t>(std::min(255, (pr + d[0] * ia + 127) / 255));
-    d[1] = static_cast<uint8_t>(std::min(255, (pg + d[1] * ia + 127) / 255));
-    d[2] = static_cast<uint8_t>(std::min(255, (pb + d[2] * ia + 127) / 255));
-    d[3] = static_cast<uint8_t>(std::min(255, a + (d[3] * ia + 127) / 255));
-}
-
-// Bilinear sample of the 2x2 texels q00 (top left), q10, q01, q11 with weights wu, wv in
-// 1/256, blended over d. Colour is weighted by alpha so transparent texels add none.
-inline void Bilinear(uint8_t* d, const uint8_t* q00, const uint8_t* q10, const uint8_t* q01,
-                     const uint8_t* q11, int wu, int wv, const Tint& t) {
-    const int w00 = ((256 - wu) * (256 - wv)) * q00[3] >> 8;
-    const int w10 = (wu * (256 - wv)) * q10[3] >> 8;
-    const int w01 = ((256 - wu) * wv) * q01[3] >> 8;
-    const int w11 = (wu * wv) * q11[3] >> 8;
-    const int asum = w00 + w10 + w01 + w11;  // alpha * 256 (0..65280)
-    if (asum <= 0) return;
-    Blend(d, (q00[0] * w00 + q10[0] * w10 + q01[0] * w01 + q11[0] * w11) >> 8,
-          (q00[1] * w00 + q10[1] * w10 + q01[1] * w01 + q11[1] * w11) >> 8,
-          (q00[2] * w00 + q10[2] * w10 + q01[2] * w01 + q11[2] * w11) >> 8, asum >> 8, t);
-}
-
-// One texel blended over d (what the bilinear sample gives with zero weights).
-inline void Texel(uint8_t* d, const uint8_t* q, const Tint& t) {
-    const int a = q[3];
+    const uint32_t a = s >> 24;
     if (a == 0) return;
-    if (a == 255 && t.r == 256 && t.g == 256 && t.b == 256 && t.a == 256) {
-        // Opaque and untinted: the blend below gives the texel itself.
-        d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
+    if (a == 255) {
+        Store(d, s);
         return;
     }
-    Blend(d, q[0] * a, q[1] * a, q[2] * a, a, t);
+    // The destination times (255 - a) / 255, rounded, per channel.
+    const uint32_t dv = Load(d), ia = 255 - a;
+    uint32_t rb = (dv & 0xFF00FF) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t ga = ((dv >> 8) & 0xFF00FF) * ia + 0x800080;
+    ga = (ga + ((ga >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    Store(d, s + (rb | ga));
 }
 
 // A span of an unrotated quad: both source rows fixed, columns from the table (three ints a
-// column: left texel, right texel, right weight).
-void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uint8_t* rowB, int wv,
-              const Tint& t) {
+// column: left texel and right texel byte offsets, right weight in 1/256).
+void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uint8_t* rowB,
+              uint32_t wv, const Tint& t) {
     if (wv == 0) {
         // Only the upper row contributes (exact texel rows, or point sampling).
         for (int i = 0; i < n; ++i, d += 4) {
             const int* c = cols + 3 * i;
-            const uint8_t* q00 = rowA + c[0];
+            const uint32_t q00 = Load(rowA + c[0]);
             if (c[2] == 0) {
-                Texel(d, q00, t);
+                if (q00) Over(d, q00, t);
                 continue;
             }
-            const uint8_t* q10 = rowA + c[1];
-            if ((q00[3] | q10[3]) == 0) continue;
-            Bilinear(d, q00, q10, rowB + c[0], rowB + c[1], c[2], 0, t);
+            const uint32_t q10 = Load(rowA + c[1]);
+            if ((q00 | q10) == 0) continue;
+            Over(d, Lerp(q00, q10, static_cast<uint32_t>(c[2])), t);
         }
         return;
     }
     for (int i = 0; i < n; ++i, d += 4) {
         const int* c = cols + 3 * i;
-        const uint8_t *q00 = rowA + c[0], *q10 = rowA + c[1], *q01 = rowB + c[0],
-                      *q11 = rowB + c[1];
-        if ((q00[3] | q10[3] | q01[3] | q11[3]) == 0) continue;
-        Bilinear(d, q00, q10, q01, q11, c[2], wv, t);
+        const uint32_t q00 = Load(rowA + c[0]), q10 = Load(rowA + c[1]);
+        const uint32_t q01 = Load(rowB + c[0]), q11 = Load(rowB + c[1]);
+        if ((q00 | q10 | q01 | q11) == 0) continue;
+        const uint32_t wu = static_cast<uint32_t>(c[2]);
+        Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
     }
 }
 
@@ -98,20 +103,21 @@ void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, 
     for (int i = 0; i < n; ++i, d += 4, U += dU, V += dV) {
         const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
         if (!bilinear) {
-            Texel(d,
-                  sp + (static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W +
-                        std::clamp(iu, 0, W - 1)) *
-                           4,
-                  t);
+            const uint32_t q = Load(
+                sp +
+                (static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W + std::clamp(iu, 0, W - 1)) * 4);
+            if (q) Over(d, q, t);
             continue;
         }
-        const int wu = static_cast<int>((U >> 8) & 255), wv = static_cast<int>((V >> 8) & 255);
         const int ua = std::clamp(iu, 0, W - 1) * 4, ub = std::clamp(iu + 1, 0, W - 1) * 4;
         const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W * 4;
         const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * W * 4;
-        const uint8_t *q00 = ra + ua, *q10 = ra + ub, *q01 = rb + ua, *q11 = rb + ub;
-        if ((q00[3] | q10[3] | q01[3] | q11[3]) == 0) continue;
-        Bilinear(d, q00, q10, q01, q11, wu, wv, t);
+        const uint32_t q00 = Load(ra + ua), q10 = Load(ra + ub);
+        const uint32_t q01 = Load(rb + ua), q11 = Load(rb + ub);
+        if ((q00 | q10 | q01 | q11) == 0) continue;
+        const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
+                       wv = static_cast<uint32_t>((V >> 8) & 255);
+        Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
     }
 }
 }  // namespace
@@ -285,7 +291,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         for (float m = std::min(perX, perY); m >= 1.75f && level < Texture::kMaxLevel; m *= 0.5f)
             ++level;
     }
-    const Bitmap& src = tex.Level(level);
+    const Bitmap& src = tex.Premultiplied(level);
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
     const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
     const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
@@ -317,14 +323,15 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
 
     // Earlier queued SDL drawing must land first.
     SDL_RenderFlush(m_sdl);
-    const int cr = static_cast<int>(Mathf::Clamp01(color.r) * 256),
-              cg = static_cast<int>(Mathf::Clamp01(color.g) * 256);
-    const int cb = static_cast<int>(Mathf::Clamp01(color.b) * 256),
-              ca = static_cast<int>(Mathf::Clamp01(color.a) * 256);
+    auto factor = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 256); };
+    const uint32_t ca = factor(color.a);
+    auto times = [ca](uint32_t c) { return (c * ca + 128) >> 8; };
+    const Tint tint{
+        times(factor(color.r)), times(factor(color.g)), times(factor(color.b)), ca,
+        ca == 256 && factor(color.r) == 256 && factor(color.g) == 256 && factor(color.b) == 256};
     const int W = src.width, H = src.height;
     const uint8_t* sp = src.rgba.data();
     auto* base = static_cast<uint8_t*>(dst->pixels);
-    const Tint tint{cr, cg, cb, ca};
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
         // s and t along the row are linear in x; find where both lie in [0, 1).
@@ -363,7 +370,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             // The usual unrotated case: one source row pair for the whole span, and per-column
             // texel offsets and weights shared by every row with the same start and step.
             const int iv = static_cast<int>(V >> 16);
-            const int wv = bilinear ? static_cast<int>((V >> 8) & 255) : 0;
+            const uint32_t wv = bilinear ? static_cast<uint32_t>((V >> 8) & 255) : 0;
             const int va = std::clamp(iv, 0, H - 1), vb = std::clamp(iv + 1, 0, H - 1);
             const uint8_t* rowA = sp + static_cast<size_t>(va) * W * 4;
             const uint8_t* rowB = sp + static_cast<size_t>(vb) * W * 4;

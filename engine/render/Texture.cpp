@@ -66,7 +66,23 @@ void Texture::SetPixels(Bitmap pixels) {
     if (pixels.width != m_pixels.width || pixels.height != m_pixels.height) ReleaseNative();
     m_pixels = std::move(pixels);
     m_levels.clear();
+    m_premul.clear();
     m_dirty = true;
+}
+
+const Bitmap& Texture::Premultiplied(int level) const {
+    level = std::clamp(level, 0, kMaxLevel);
+    if (m_premul.size() <= static_cast<size_t>(level)) m_premul.resize(level + 1);
+    Bitmap& out = m_premul[level];
+    if (out.empty() && !m_pixels.empty()) {
+        out = Level(level);
+        for (size_t i = 0; i < out.rgba.size(); i += 4) {
+            const unsigned a = out.rgba[i + 3];
+            for (size_t c = 0; c < 3; ++c)
+                out.rgba[i + c] = static_cast<uint8_t>((out.rgba[i + c] * a + 127) / 255);
+        }
+    }
+    return out;
 }
 
 const Bitmap& Texture::Level(int level) const {

@@ -46,6 +46,9 @@ class Texture {
     /// last one made.
     const Bitmap& Level(int level) const;
     static constexpr int kMaxLevel = 6;
+    /// Level(level) with each colour channel multiplied by alpha (c * a / 255, rounded), as
+    /// drawing blends it; made on first use and kept until the pixels change.
+    const Bitmap& Premultiplied(int level) const;
     Filter filter = Filter::Bilinear;
 
     /// The GPU texture for `r`, made or refreshed as needed; null if it cannot be made.
@@ -61,6 +64,7 @@ class Texture {
     Bitmap m_pixels;
     std::string m_name;
     mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1
+    mutable std::vector<Bitmap> m_premul;  // premultiplied copies by level (empty: not made)
 };
 
 }  // namespace engine
