@@ -17,7 +17,7 @@ void SpriteBurst::Play() {
     if (sprites.empty() || count <= 0) return;
     const Vec3 origin = transform().position();
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* obj = engine::NewObject(name() + "Particle");
+        engine::GameObject* obj = engine::NewObject(name() + "Sprite");
         obj->transform().SetPosition({origin.x + offset.x, origin.y + offset.y, 0});
         obj->transform().SetLocalScale({startScale, startScale, 1});
         auto* sr = obj->AddComponent<engine::SpriteRenderer>();
