@@ -15,8 +15,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "tests/engine/audio/SignalMeasures.h"
 
 using namespace engine;
+using audio_test::Rms;
 
 namespace {
 std::shared_ptr<const AudioClip> Tone(float seconds, float freq = 440) {
@@ -24,11 +26,6 @@ std::shared_ptr<const AudioClip> Tone(float seconds, float freq = 440) {
         "wave = sine\nfreq = " + std::to_string(freq) +
             "\nattack = 0\nsustain = 1\nrelease = 0\nduration = " + std::to_string(seconds) + "\n",
         "tone");
-}
-float Rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float v : s) sum += double(v) * v;
-    return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / s.size()));
 }
 std::vector<float> MixFor(AudioMixer& m, int frames) {
     std::vector<float> out(2 * static_cast<size_t>(frames));

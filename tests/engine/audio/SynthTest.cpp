@@ -8,16 +8,13 @@
 #include "engine/Debug.h"
 #include "engine/Files.h"
 #include "engine/audio/AudioClip.h"
+#include "tests/engine/audio/SignalMeasures.h"
 #include "engine/audio/Synth.h"
 
 using namespace engine;
+using audio_test::Rms;
 
 namespace {
-float Rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float v : s) sum += double(v) * v;
-    return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / s.size()));
-}
 float Peak(const std::vector<float>& s) {
     float p = 0;
     for (float v : s) p = std::max(p, std::fabs(v));
