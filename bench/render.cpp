@@ -114,7 +114,9 @@ int main() {
     }
     eng.Tick(1.0 / 60);
 
-    const int frames = 200;
+    // BENCH_FRAMES sets a smaller count, e.g. to run under callgrind.
+    const char* framesEnv = std::getenv("BENCH_FRAMES");
+    const int frames = framesEnv ? std::max(2, std::atoi(framesEnv)) : 200;
     Stats still = Measure(*r, frames, [&](int) {});
     Stats moving = Measure(*r, frames, [&](int f) {
         for (auto* sr : sprites) sr->transform().Rotate({0, 0, 1});

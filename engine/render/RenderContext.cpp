@@ -27,6 +27,12 @@ struct Tint {
     bool identity;
 };
 
+// Nearest integer, halves away from zero (as llround, without the library call; exact for the
+// magnitudes drawn here).
+inline int64_t Round(float v) {
+    return static_cast<int64_t>(v + (v >= 0 ? 0.5f : -0.5f));
+}
+
 inline uint32_t Load(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -97,10 +103,54 @@ void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uin
     }
 }
 
+// The part [lo, hi) of 0..n where lo <= (P + i dP) >> 16 < hi for a 16.16 sequence.
+void InsideRange(int64_t P, int64_t dP, int n, int64_t lo, int64_t hi, int& first, int& last) {
+    auto inside = [&](int i) {
+        const int64_t v = (P + i * dP) >> 16;
+        return v >= lo && v < hi;
+    };
+    if (dP == 0) {
+        if (!inside(0)) last = first;
+        return;
+    }
+    // Estimate the ends in floating point, then settle them exactly; the set is an interval.
+    double a = (static_cast<double>(lo * 65536 - P)) / static_cast<double>(dP);
+    double b = (static_cast<double>(hi * 65536 - P)) / static_cast<double>(dP);
+    if (a > b) std::swap(a, b);
+    first = std::max(first, static_cast<int>(std::clamp(std::floor(a), -1.0, n + 1.0)));
+    last = std::min(last, static_cast<int>(std::clamp(std::ceil(b), -1.0, n + 1.0)) + 1);
+    first = std::max(first, 0), last = std::min(last, n);
+    while (first < last && !inside(first)) ++first;
+    while (last > first && !inside(last - 1)) --last;
+}
+
 // A span of a rotated quad: texture coordinates step in both directions.
 void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
                  int64_t dU, int64_t dV, bool bilinear, const Tint& t) {
+    // Pixels whose whole texel square lies inside the texture need no clamping: find them.
+    int first = 0, last = n;
+    InsideRange(U, dU, n, 0, bilinear ? W - 1 : W, first, last);
+    InsideRange(V, dV, n, 0, bilinear ? H - 1 : H, first, last);
+    if (first >= last) first = last = n;
+    const size_t pitch = static_cast<size_t>(W) * 4;
     for (int i = 0; i < n; ++i, d += 4, U += dU, V += dV) {
+        if (i == first) {
+            // The inner part: no clamps.
+            for (; i < last; ++i, d += 4, U += dU, V += dV) {
+                const uint8_t* q = sp + static_cast<size_t>(V >> 16) * pitch + (U >> 16) * 4;
+                if (!bilinear) {
+                    if (const uint32_t v = Load(q)) Over(d, v, t);
+                    continue;
+                }
+                const uint32_t q00 = Load(q), q10 = Load(q + 4);
+                const uint32_t q01 = Load(q + pitch), q11 = Load(q + pitch + 4);
+                if ((q00 | q10 | q01 | q11) == 0) continue;
+                const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
+                               wv = static_cast<uint32_t>((V >> 8) & 255);
+                Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
+            }
+            if (i >= n) break;
+        }
         const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
         if (!bilinear) {
             const uint32_t q = Load(
@@ -110,8 +160,8 @@ void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, 
             continue;
         }
         const int ua = std::clamp(iu, 0, W - 1) * 4, ub = std::clamp(iu + 1, 0, W - 1) * 4;
-        const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W * 4;
-        const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * W * 4;
+        const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * pitch;
+        const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * pitch;
         const uint32_t q00 = Load(ra + ua), q10 = Load(ra + ub);
         const uint32_t q01 = Load(rb + ua), q11 = Load(rb + ub);
         if ((q00 | q10 | q01 | q11) == 0) continue;
@@ -362,9 +412,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         // Starts round to the nearest 1/256 texel (the weights' precision) and steps to the
         // nearest 1/65536, so that float error cannot push a texel-centre sample just below
         // its texel (a 1:1 draw would then blur by a whole texel).
-        const int64_t U = std::llround((uStart - half) * 256.0f) * 256;
-        const int64_t V = std::llround((vStart - half) * 256.0f) * 256;
-        const int64_t dU = std::llround(dudx * 65536.0f), dV = std::llround(dvdx * 65536.0f);
+        const int64_t U = Round((uStart - half) * 256.0f) * 256;
+        const int64_t V = Round((vStart - half) * 256.0f) * 256;
+        const int64_t dU = Round(dudx * 65536.0f), dV = Round(dvdx * 65536.0f);
         uint8_t* d = row + static_cast<size_t>(xs) * 4;
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column
