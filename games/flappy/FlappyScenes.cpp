@@ -440,8 +440,7 @@ void BuildTitle() {
     if (r) r->SetSceneAspect(CameraAspectFlappy::kAspect);
     BuildCamera();
     BuildBackdrop(false);
-    shell::AudioController* music = Music(0.5f);
-    (void)music;
+    Music(0.5f);
     MuteButton();
 
     // The flyer hovers over the hills; tapping it starts the game too.
