@@ -1,5 +1,7 @@
 #include "shell/HomeScene.h"
 
+#include <algorithm>
+
 #include "characters/CharacterScenes.h"
 #include "characters/InGameCustomSpriteController.h"
 #include "characters/PlayerMenuController.h"
@@ -78,22 +80,44 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
         const char* icon;
         const char* caption;
         void (TitleController::*fn)();
+        const char* scene;
     };
     const Entry games[] = {
-        {"ClickButtonPlayChef", "ui/game_chef.svg", "Chef", &TitleController::ClickButtonPlayChef},
-        {"ClickButtonPlayJetPack", "ui/game_flappy.svg", "Jet Pack", &TitleController::ClickButtonPlayJetPack},
-        {"ClickButtonPlayMole", "ui/game_whackamole.svg", "Whack-a-Mole", &TitleController::ClickButtonPlayMole},
-        {"ClickButtonPlayKungFu", "ui/game_kungfu.svg", "Kung-Fu", &TitleController::ClickButtonPlayKungFu},
-        {"ClickButtonPlayInvaders", "ui/game_invaders.svg", "Invaders", &TitleController::ClickButtonPlayInvaders},
-        {"ClickButtonPlayPeopleCounter", "ui/game_counter.svg", "Counter", &TitleController::ClickButtonPlayPeopleCounter},
-        {"ClickButtonPlayNinja", "ui/game_ninja.svg", "Ninja Run", &TitleController::ClickButtonPlayNinja},
-        {"ClickButtonPlayGoalkeeper", "ui/game_goalkeeper.svg", "Goalkeeper", &TitleController::ClickButtonPlayGoalkeeper},
+        {"ClickButtonPlayChef", "ui/game_chef.svg", "Chef", &TitleController::ClickButtonPlayChef,
+         "MainMenuChef"},
+        {"ClickButtonPlayJetPack", "ui/game_flappy.svg", "Jet Pack",
+         &TitleController::ClickButtonPlayJetPack, "MainMenuFlappy"},
+        {"ClickButtonPlayMole", "ui/game_whackamole.svg", "Whack-a-Mole",
+         &TitleController::ClickButtonPlayMole, "WAMStartMenu"},
+        {"ClickButtonPlayKungFu", "ui/game_kungfu.svg", "Kung-Fu",
+         &TitleController::ClickButtonPlayKungFu, "MainMenuKungFu"},
+        {"ClickButtonPlayInvaders", "ui/game_invaders.svg", "Invaders",
+         &TitleController::ClickButtonPlayInvaders, "MainMenuInvaders"},
+        {"ClickButtonPlayPeopleCounter", "ui/game_counter.svg", "Counter",
+         &TitleController::ClickButtonPlayPeopleCounter, "MainMenuPeopleCounter"},
+        {"ClickButtonPlayNinja", "ui/game_ninja.svg", "Ninja Run",
+         &TitleController::ClickButtonPlayNinja, "MainMenuNinja"},
+        {"ClickButtonPlayGoalkeeper", "ui/game_goalkeeper.svg", "Goalkeeper",
+         &TitleController::ClickButtonPlayGoalkeeper, "MainMenuGoalkeeper"},
     };
+    const auto& scenes = Engine::Get().sceneList();
     for (int i = 0; i < 8; ++i) {
         const float x = (i % 2 == 0) ? -230.0f : 230.0f;
         const float y = 505.0f - static_cast<float>(i / 2) * 330.0f;
-        Bind(ui::TileButton(panel, games[i].op, games[i].icon, games[i].caption, {x, y}, 255),
-             tc, games[i].fn);
+        auto* tile =
+            ui::TileButton(panel, games[i].op, games[i].icon, games[i].caption, {x, y}, 255);
+        Bind(tile, tc, games[i].fn);
+        // A game whose title menu is not in this build yet says so (its press only logs).
+        if (std::find(scenes.begin(), scenes.end(), games[i].scene) == scenes.end()) {
+            if (auto* pic = tile->gameObject().transform().Find("Picture"))
+                if (auto* img = pic->gameObject().GetComponent<Image>())
+                    img->color = Color(1, 1, 1, 0.45f);
+            auto* badge = ui::Group(&tile->gameObject(), "Soon", {0, 35}, {250, 76});
+            auto* back = badge->AddComponent<Image>();
+            back->color = ui::colors::ink.WithAlpha(0.85f);
+            back->raycastTarget = false;
+            ui::Label(badge, "Label", "Coming soon", 38, {0, 0}, {236, 64}, ui::colors::white);
+        }
     }
     Bind(ui::TextButton(panel, "ClickCloseGameSelectPanel", "Close", {0, -790}, {420, 140},
                         ui::ButtonStyle::Secondary, 56),
@@ -141,8 +165,8 @@ void BuildHome() {
     auto* create = ui::TextButton(canvas, "ClickCreateCharacter", "New face", {0, -330}, {640, 170},
                                   ui::ButtonStyle::Secondary, 64);
     Bind(create, tc, &TitleController::ClickCreateCharacter);
-    auto* mine = ui::TextButton(canvas, "ClickMyCharacters", "My characters", {0, -530},
-                                {640, 170}, ui::ButtonStyle::Secondary, 60);
+    auto* mine = ui::TextButton(canvas, "ClickMyCharacters", "My characters", {0, -530}, {640, 170},
+                                ui::ButtonStyle::Secondary, 60);
     Bind(mine, tc, &TitleController::ClickMyCharacters);
 
     auto* privacy = ui::IconButton(canvas, "ClickPrivacyPolicy", "ui/icon_info.svg", {}, 150);
@@ -185,6 +209,8 @@ void BuildHome() {
 
 }  // namespace
 
-void RegisterHomeScene(Engine& engine) { engine.RegisterScene(kHomeScene, BuildHome); }
+void RegisterHomeScene(Engine& engine) {
+    engine.RegisterScene(kHomeScene, BuildHome);
+}
 
 }  // namespace shell
