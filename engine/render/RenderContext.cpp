@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +54,40 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t ga =
         (((a >> 8) & 0xFF00FF) * iw + ((b >> 8) & 0xFF00FF) * w + 0x800080) & 0xFF00FF00;
     return rb | ga;
+}
+
+// The bilinear mix of the texel square q00 (top left), q10, q01, q11 with weights wu, wv in
+// 1/256: rows first, then columns, each step as Lerp rounds it.
+inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11, uint32_t wu,
+                         uint32_t wv) {
+#if defined(__SSE2__)
+    // Eight 16-bit lanes: the upper and lower row of the square side by side. Every product
+    // and sum stays below 65536, so the results equal the scalar ones bit for bit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(q00)),
+                                             _mm_cvtsi32_si128(static_cast<int>(q01))),
+                          zero);
+    const __m128i right =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(q10)),
+                                             _mm_cvtsi32_si128(static_cast<int>(q11))),
+                          zero);
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i rows = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wu))),
+                          _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(wu)))),
+            round),
+        8);
+    const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wv)),
+                                               _mm_set1_epi16(static_cast<short>(wv)));
+    const __m128i prod = _mm_mullo_epi16(rows, weights);
+    const __m128i sum =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(prod, _mm_srli_si128(prod, 8)), round), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+    return Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv);
+#endif
 }
 
 // Puts the premultiplied sample s over the pixel at d, after the tint. Premultiplied colour
@@ -99,7 +137,7 @@ void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uin
         const uint32_t q01 = Load(rowB + c[0]), q11 = Load(rowB + c[1]);
         if ((q00 | q10 | q01 | q11) == 0) continue;
         const uint32_t wu = static_cast<uint32_t>(c[2]);
-        Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
+        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
     }
 }
 
@@ -147,7 +185,7 @@ void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, 
                 if ((q00 | q10 | q01 | q11) == 0) continue;
                 const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                                wv = static_cast<uint32_t>((V >> 8) & 255);
-                Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
+                Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
             }
             if (i >= n) break;
         }
@@ -167,7 +205,7 @@ void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, 
         if ((q00 | q10 | q01 | q11) == 0) continue;
         const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                        wv = static_cast<uint32_t>((V >> 8) & 255);
-        Over(d, Lerp(Lerp(q00, q10, wu), Lerp(q01, q11, wu), wv), t);
+        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
     }
 }
 }  // namespace
