@@ -141,7 +141,9 @@ TEST_P(AdRequestTest, NpaExtraFollowsConsentAndTheChildTagIsAlwaysSet) {
     ASSERT_EQ(reqs.size(), 3u);
     for (const auto& r : reqs) {
         EXPECT_EQ(r.extras.count("npa"), c.customAds ? 0u : 1u);
-        if (!c.customAds) EXPECT_EQ(r.extras.at("npa"), "1");
+        if (!c.customAds) {
+            EXPECT_EQ(r.extras.at("npa"), "1");
+        }
         EXPECT_EQ(r.extras.size(), c.customAds ? 0u : 1u);
         EXPECT_TRUE(r.childDirected);
         EXPECT_EQ(r.rating, c.child ? AdsContentRating::G : AdsContentRating::PG);

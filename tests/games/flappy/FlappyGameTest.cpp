@@ -125,7 +125,9 @@ TEST_F(FlappyGameTest, OneGapScoresOneEvenWhenBothCollidersTouchItsTrigger) {
         Ref<GameObject> trigger = &obstacle->transform().Find("ScoreTrigger")->gameObject();
         // The obstacle passes the flyer completely (and may be gone at the left).
         Frames(100);
-        if (obstacle) EXPECT_LT(obstacle->transform().position().x, flappy::kFlyerX - 0.9f - 0.7f);
+        if (obstacle) {
+            EXPECT_LT(obstacle->transform().position().x, flappy::kFlyerX - 0.9f - 0.7f);
+        }
         EXPECT_EQ(gm->Score(), 1);
         EXPECT_EQ(gm->scoreLabel->text, "1");
         EXPECT_FALSE(trigger) << "the score trigger is destroyed";
