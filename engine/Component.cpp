@@ -153,7 +153,10 @@ bool Component::IsInvoking() const {
 }
 
 void Component::TickInvokes(double now) {
-    for (size_t i = 0; i < m_invokes.size(); ++i) {
+    // Calls scheduled during this pass wait for the next frame, even with no delay: a call
+    // that reschedules itself must not run again in the same frame.
+    const size_t pending = m_invokes.size();
+    for (size_t i = 0; i < pending && i < m_invokes.size(); ++i) {
         // A call may add invokes (reallocating the vector): work on index and copies.
         for (int guard = 0; guard < 64; ++guard) {
             Scheduled& s = m_invokes[i];

@@ -18,13 +18,6 @@ using shell::GameRunProtocol;
 
 int GameManager::score = 0;
 
-namespace {
-// The scheduler runs calls that fall due during its own pass, so a call scheduled with no
-// delay from inside a scheduled call would run again in the same frame, without end. A delay
-// shorter than any frame puts it on the next frame instead.
-constexpr float kNextFrame = 1e-4f;
-}  // namespace
-
 GameManager::GameManager() {
     ExposeOperation("CreateFood", &GameManager::CreateFood);
     ExposeOperation("TriggerHighScoreCondition", &GameManager::TriggerHighScoreCondition);
@@ -67,7 +60,7 @@ void GameManager::CreateFood() {
         Debug::Log("chef: no item templates to spawn");
     }
     if (score % 5 == 0) speed -= kSpeedStep;
-    Invoke("CreateFood", std::max(speed, kNextFrame));
+    Invoke("CreateFood", speed);  // zero or below: the next frame
 }
 
 void GameManager::Update() {

@@ -164,3 +164,18 @@ TEST_F(RoutineTest, InvokeOnceRepeatingAndCancelByName) {
     EXPECT_TRUE(Debug::Contains("NoSuchOperation"));
     EXPECT_FALSE(s->IsInvoking());
 }
+
+TEST_F(RoutineTest, ACallThatReschedulesItselfWithNoDelayRunsOncePerFrame) {
+    struct Again : Component {
+        int calls = 0;
+        Again() { ExposeOperation("Spawn", &Again::Spawn); }
+        void Spawn() {
+            ++calls;
+            Invoke("Spawn", 0.0f);
+        }
+    };
+    auto* a = NewObject("A")->AddComponent<Again>();
+    a->Invoke("Spawn", 0.0f);
+    eng.RunFrames(5, 1.0 / 60);
+    EXPECT_EQ(a->calls, 5);
+}
