@@ -16,6 +16,7 @@
 #include "engine/Files.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/AdsSdk.h"
@@ -43,6 +44,7 @@ class AppHarness {
         app::Options options;
         options.headless = true;
         app::AddSubsystems(*eng, options, engine::Renderer::CreateHeadless(width, height));
+        input = eng->GetSubsystem<engine::InputSystem>();
         app::RegisterAll(*eng);
         eng->LoadScene(0);
         eng->ProcessPendingSceneLoad();
@@ -61,6 +63,10 @@ class AppHarness {
     AppHarness(const AppHarness&) = delete;
     AppHarness& operator=(const AppHarness&) = delete;
 
+    /// Plays a script and reports how it ended.
+    app::ScriptResult Run(const std::string& script, const std::string& name = "test-script") {
+        return runner->RunScript(script, name);
+    }
     /// Plays a script; fails the test (and returns false) on a script error.
     bool Play(const std::string& script) {
         const app::ScriptResult r = runner->RunScript(script, "test-script");
@@ -88,6 +94,7 @@ class AppHarness {
     std::filesystem::path dir;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::Engine> eng;
+    engine::InputSystem* input = nullptr;
     std::unique_ptr<app::Runner> runner;
 };
 
