@@ -16,11 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/services/GifPreviewPlayer.h"
-#include "engine/services/GifRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "games/chef/AudioManagerChef.h"
@@ -34,6 +31,7 @@
 #include "games/chef/SpriteBurst.h"
 #include "shell/AudioController.h"
 #include "shell/BackAndroid.h"
+#include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
@@ -97,7 +95,6 @@ struct Animations {
     ControllerPtr wobble, swing, spin, fuse, stink;  // falling items
     ControllerPtr body;    // the chef's body: breathing, the catch squash, the knock-out shake
     ControllerPtr player;  // the chef as a whole: soot and a dizzy sway after a hazard
-    ControllerPtr notice;  // the new-high-score notice: pop in, then pulse
 };
 
 ControllerPtr SingleState(const std::string& state, ClipPtr clip) {
@@ -175,16 +172,6 @@ Animations MakeAnimations() {
     player->AddAnyStateTransition("Sooty").If("gameover");
     a.player = player;
 
-    auto pop = std::make_shared<AnimationClip>("Pop", 0.45f, false);
-    pop->Scale(0, {0.1f, 0.1f, 1}).Scale(0.25f, {1.25f, 1.25f, 1}).Scale(0.45f, {1, 1, 1});
-    auto pulse = std::make_shared<AnimationClip>("Pulse", 1.0f, true);
-    pulse->Scale(0, {1, 1, 1}).Scale(0.5f, {1.07f, 1.07f, 1}).Scale(1.0f, {1, 1, 1});
-    pulse->Rotation(0, {0, 0, 0}).Rotation(1.0f, {0, 0, -24}, "Burst");
-    auto notice = std::make_shared<AnimatorController>();
-    notice->AddState("Pop", pop);
-    notice->AddState("Pulse", pulse);
-    notice->AddTransition("Pop", "Pulse").ExitTime(1);
-    a.notice = notice;
     return a;
 }
 
@@ -457,58 +444,16 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.score = ui::Label(p, "ResultScore", "0", 150, {215, 220}, {330, 170}, colors::orange);
     r.best = ui::Label(p, "HighScoreText", "", 44, {215, 95}, {360, 70});
 
-    struct NavButton {
-        const char* op;
-        const char* icon;
-        const char* caption;
-        float x;
-        void (shell::InGameTitleController::*fn)();
-    };
-    const NavButton buttons[] = {
-        {"OnClickRestart", "ui/icon_restart.svg", "Again", -250,
-         &shell::InGameTitleController::OnClickRestart},
-        {"onClickBack", "ui/icon_back.svg", "Menu", 0, &shell::InGameTitleController::onClickBack},
-        {"onClickHome", "ui/icon_home.svg", "Home", 250,
-         &shell::InGameTitleController::onClickHome},
-    };
-    for (const NavButton& b : buttons) {
-        Bind(ui::IconButton(p, b.op, b.icon, {b.x, -330}, 180), nav, b.fn);
-        ui::Label(p, std::string(b.op) + "Caption", b.caption, 40, {b.x, -450}, {220, 60});
-    }
+    ui::NavigationRow(p, nav, {0, -330}, 250, 180);
 
     // The GIF of the game and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    ui::Card(r.shareUI, "PreviewFrame", {-185, 120}, {345, 590}, colors::ink);
-    GameObject* previewObj = ui::Group(r.shareUI, "GifPreview", {-185, 120}, {315, 560});
-    auto* raw = previewObj->AddComponent<RawImage>();
-    raw->color = Color::white();
-    raw->raycastTarget = false;
-    auto* preview = previewObj->AddComponent<GifPreviewPlayer>();
-    preview->image = raw;
-    Text* generating = ui::Label(r.shareUI, "GeneratingPreviewMsg", "Making your GIF...", 40,
-                                 {-185, 120}, {280, 200}, colors::white);
     Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -90}, 180);
     ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+    r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
 
-    GameObject* gifHost = NewObject("GifShare");
-    auto* rec = gifHost->AddComponent<GifRecorder>();
-    rec->framesPerSecond = 15;
-    rec->captureWidth = 270;
-    rec->maxFramesKept = 150;
-    rec->playbackFramesPerSecond = 15;
-    rec->loop = true;
-    r.gif = gifHost->AddComponent<GifShare>();
-    r.gif->_capturePreview = preview;
-    r.gif->GeneratingPreviewMsg = &generating->gameObject();
-    r.gif->ShareButton = &share->gameObject();
-    Bind(share, r.gif, &GifShare::OnClickShare);
-
-    // The new-high-score notice: a burst with a label, starting hidden.
-    r.highScore = ui::Group(canvas, "HighScoreTextObject", {0, 790}, {360, 360});
-    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {360, 360});
-    ui::Label(r.highScore, "NoticeText", "New\nbest!", 50, {0, 0}, {190, 150}, colors::white);
-    r.highScore->AddComponent<Animator>()->controller = Anims().notice;
-    r.highScore->SetActive(false);
+    // The new-high-score notice, starting hidden.
+    r.highScore = ui::BestNotice(canvas, "New\nbest!", {0, 790}, 360, colors::white);
     return r;
 }
 

@@ -24,11 +24,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/services/GifPreviewPlayer.h"
-#include "engine/services/GifRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "games/flappy/CameraAspectFlappy.h"
 #include "games/flappy/FireFlappy.h"
@@ -41,6 +38,7 @@
 #include "shell/AudioController.h"
 #include "shell/AudioControllerFlappy.h"
 #include "shell/BackAndroid.h"
+#include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
@@ -125,7 +123,6 @@ struct Animations {
     ControllerPtr flyer;   // the figure: hovering, then dizzy after a crash (flag "GameOver")
     ControllerPtr hover;   // the title menu's flyer: hovering only
     ControllerPtr burner;  // a flame's flicker
-    ControllerPtr notice;  // the new-high-score notice: pop in, then pulse
     ControllerPtr hint;    // the in-game hint: shown for the first seconds
 };
 
@@ -172,16 +169,6 @@ Animations MakeAnimations() {
     flicker->Scale(0, {1, 1, 1}).Scale(0.125f, {1.08f, 1.15f, 1}).Scale(0.25f, {1, 1, 1});
     a.burner = SingleState("Burn", flicker);
 
-    auto pop = std::make_shared<AnimationClip>("Pop", 0.45f, false);
-    pop->Scale(0, {0.1f, 0.1f, 1}).Scale(0.25f, {1.25f, 1.25f, 1}).Scale(0.45f, {1, 1, 1});
-    auto pulse = std::make_shared<AnimationClip>("Pulse", 1.0f, true);
-    pulse->Scale(0, {1, 1, 1}).Scale(0.5f, {1.07f, 1.07f, 1}).Scale(1.0f, {1, 1, 1});
-    pulse->Rotation(0, {0, 0, 0}, "Burst").Rotation(1.0f, {0, 0, -24}, "Burst");
-    auto notice = std::make_shared<AnimatorController>();
-    notice->AddState("Pop", pop);
-    notice->AddState("Pulse", pulse);
-    notice->AddTransition("Pop", "Pulse").ExitTime(1);
-    a.notice = notice;
 
     auto hint = std::make_shared<AnimationClip>("Hint", 3.0f, false);
     hint->Active(0, true, "Hint").Active(3.0f, false, "Hint");
@@ -540,15 +527,6 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::Label(p, "ResultTitle", "Crashed!", 80, {0, 462}, {560, 110});
 
     // The GIF of the game on the left, with its share button under it.
-    ui::Card(p, "PreviewFrame", {-280, 90}, {640, 420}, colors::ink);
-    GameObject* previewObj = ui::Group(p, "GifPreview", {-280, 90}, {600, 375});
-    auto* raw = previewObj->AddComponent<RawImage>();
-    raw->color = Color::white();
-    raw->raycastTarget = false;
-    auto* preview = previewObj->AddComponent<GifPreviewPlayer>();
-    preview->image = raw;
-    Text* generating = ui::Label(p, "GeneratingPreviewMsg", "Making your GIF...", 44, {-280, 90},
-                                 {560, 120}, colors::white);
     Button* share = ui::TextButton(p, "ShareButton", "Share", {-280, -225}, {360, 130},
                                    ui::ButtonStyle::Secondary, 56);
 
@@ -557,45 +535,11 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.score = ui::Label(p, "ResultScoreText", "0", 170, {350, 95}, {420, 190}, colors::orange);
     r.best = ui::Label(p, "HighScoreText", "", 48, {350, -40}, {460, 70});
 
-    struct NavButton {
-        const char* op;
-        const char* icon;
-        const char* caption;
-        float x;
-        void (shell::InGameTitleController::*fn)();
-    };
-    const NavButton buttons[] = {
-        {"OnClickRestart", "ui/icon_restart.svg", "Again", 160,
-         &shell::InGameTitleController::OnClickRestart},
-        {"onClickBack", "ui/icon_back.svg", "Menu", 350,
-         &shell::InGameTitleController::onClickBack},
-        {"onClickHome", "ui/icon_home.svg", "Home", 540,
-         &shell::InGameTitleController::onClickHome},
-    };
-    for (const NavButton& b : buttons) {
-        Bind(ui::IconButton(p, b.op, b.icon, {b.x, -210}, 160), nav, b.fn);
-        ui::Label(p, std::string(b.op) + "Caption", b.caption, 40, {b.x, -320}, {200, 60});
-    }
+    ui::NavigationRow(p, nav, {350, -210}, 190, 160);
+    r.gif = ui::GifPreview(p, {-280, 90}, {600, 375}, share, 320);
 
-    GameObject* gifHost = NewObject("GifShare");
-    auto* rec = gifHost->AddComponent<GifRecorder>();
-    rec->framesPerSecond = 15;
-    rec->captureWidth = 320;
-    rec->maxFramesKept = 150;
-    rec->playbackFramesPerSecond = 15;
-    rec->loop = true;
-    r.gif = gifHost->AddComponent<GifShare>();
-    r.gif->_capturePreview = preview;
-    r.gif->GeneratingPreviewMsg = &generating->gameObject();
-    r.gif->ShareButton = &share->gameObject();
-    Bind(share, r.gif, &GifShare::OnClickShare);
-
-    // The new-high-score notice: a burst with a label by the score, starting hidden.
-    r.highScore = ui::Group(canvas, "HighScoreTextObject", {600, 330}, {300, 300});
-    ui::Picture(r.highScore, "Burst", "ui/highscore_burst.svg", {0, 0}, {300, 300});
-    ui::Label(r.highScore, "NoticeText", "New best!", 44, {0, 0}, {190, 100}, colors::ink);
-    r.highScore->AddComponent<Animator>()->controller = Anims().notice;
-    r.highScore->SetActive(false);
+    // The new-high-score notice by the score, starting hidden.
+    r.highScore = ui::BestNotice(canvas, "New best!", {600, 330}, 300, colors::ink);
     return r;
 }
 
