@@ -5,31 +5,31 @@
 #include "shell/BackAndroid.h"
 #include "shell/GameTable.h"
 #include "shell/InGameTitleController.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/ShellTestFixture.h"
 
 using namespace engine;
 using shell::InGameTitleController;
 
 namespace {
-class NavigationTest : public ShellFixture {
+class NavigationTest : public mugloo_test::ShellFixture {
   protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        eng.RegisterScene("Start", [] {});
+        mugloo_test::ShellFixture::SetUp();
+        eng->RegisterScene("Start", [] {});
         for (const auto& g : shell::kGames) RegisterEmptyScenes({g.titleScene, g.gameScene});
         RegisterEmptyScenes({shell::kHomeScene});
-        eng.LoadScene("Start");
-        eng.Tick(1.0 / 60);
+        eng->LoadScene("Start");
+        eng->Tick(1.0 / 60);
     }
     // Presses one operation of a title controller with `id` and returns the scene reached.
     std::string After(const std::string& id, void (InGameTitleController::*op)()) {
-        eng.LoadScene("Start");
-        eng.Tick(1.0 / 60);
+        eng->LoadScene("Start");
+        eng->Tick(1.0 / 60);
         auto* c = NewObject("Title")->AddComponent<InGameTitleController>();
         c->GameId = id;
         (c->*op)();
-        eng.Tick(1.0 / 60);
-        return eng.activeSceneName();
+        eng->Tick(1.0 / 60);
+        return eng->activeSceneName();
     }
 };
 }  // namespace
@@ -52,22 +52,22 @@ TEST_F(NavigationTest, UnknownGameIdsStayButHomeStillWorks) {
 }
 
 TEST_F(NavigationTest, BackKeyGoesToTheParentSceneOrQuits) {
-    auto* input = eng.AddSubsystem(std::make_unique<InputSystem>());
+    auto* input = eng->AddSubsystem(std::make_unique<InputSystem>());
     auto* back = NewObject("Back")->AddComponent<shell::BackAndroid>();
     back->ParentLeveleName = "HomeScene";
-    eng.Tick(1.0 / 60);
-    EXPECT_EQ(eng.activeSceneName(), "Start") << "nothing happens without the key";
+    eng->Tick(1.0 / 60);
+    EXPECT_EQ(eng->activeSceneName(), "Start") << "nothing happens without the key";
     input->KeyDown(KeyCode::Escape);
-    eng.Tick(1.0 / 60);
-    eng.Tick(1.0 / 60);
-    EXPECT_EQ(eng.activeSceneName(), "HomeScene");
+    eng->Tick(1.0 / 60);
+    eng->Tick(1.0 / 60);
+    EXPECT_EQ(eng->activeSceneName(), "HomeScene");
 
     input->KeyUp(KeyCode::Escape);
     NewObject("Back")->AddComponent<shell::BackAndroid>()->ParentLeveleName = "Quit";
     Application::ClearQuit();
-    eng.Tick(1.0 / 60);
+    eng->Tick(1.0 / 60);
     input->KeyDown(KeyCode::Escape);
-    eng.Tick(1.0 / 60);
+    eng->Tick(1.0 / 60);
     EXPECT_TRUE(Application::quitRequested());
     Application::ClearQuit();
 }

@@ -10,19 +10,19 @@
 #include "shell/AudioManagerNinja.h"
 #include "shell/MusicToggle.h"
 #include "shell/ScoreManager.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/ShellTestFixture.h"
 
 using namespace engine;
 
 namespace {
-class ScoreTest : public ShellFixture {
+class ScoreTest : public mugloo_test::ShellFixture {
   protected:
     shell::ScoreManager* MakeScoreManager() {
         auto* obj = NewObject("ScoreManager");
         auto* sm = obj->AddComponent<shell::ScoreManager>();
         sm->GameId = "2";
         sm->HighScoreText = NewObject("HighScoreText")->AddComponent<Text>();
-        eng.Tick(1.0 / 60);
+        eng->Tick(1.0 / 60);
         return sm;
     }
 };
@@ -52,22 +52,22 @@ TEST_F(ScoreTest, AnEqualOrLowerScoreChangesNothing) {
 }
 
 namespace {
-class MuteTest : public ShellFixture {
+class MuteTest : public mugloo_test::ShellFixture {
   protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        mugloo_test::ShellFixture::SetUp();
         AudioListener::volume = 1;
     }
     void TearDown() override {
         AudioListener::volume = 1;
-        ShellFixture::TearDown();
+        mugloo_test::ShellFixture::TearDown();
     }
     // A new scene with one of each mute button, as the next game would start.
     template <class T>
     T* MakeButton() {
         T* b = nullptr;
         {
-            Engine::BuildScope scene(eng);  // fields are set before Awake, as a scene does
+            Engine::BuildScope scene(*eng);  // fields are set before Awake, as a scene does
             auto* obj = NewObject("Mute");
             auto* img = obj->AddComponent<Image>();
             b = obj->AddComponent<T>();
@@ -75,7 +75,7 @@ class MuteTest : public ShellFixture {
             b->off = offSprite;
             b->ButtonImage = img;
         }
-        eng.Tick(1.0 / 60);
+        eng->Tick(1.0 / 60);
         return b;
     }
     // Markers only: which picture a button shows.
@@ -129,7 +129,7 @@ TEST_F(MuteTest, FlappyButtonShrinksWhilePressedAndTogglesOnRelease) {
     auto* obj = NewObject("FlappyMute");
     obj->AddComponent<SpriteRenderer>();
     auto* f = obj->AddComponent<shell::AudioControllerFlappy>();
-    eng.Tick(1.0 / 60);
+    eng->Tick(1.0 / 60);
     f->OnMouseDown();
     EXPECT_EQ(obj->transform().localScale(), Vec3(0.9f, 0.9f, 1));
     f->OnMouseUp();  // released elsewhere: back to size, no toggle

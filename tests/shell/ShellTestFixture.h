@@ -64,6 +64,10 @@ protected:
     }
     /// Runs frames of 1/60 s.
     void Frames(int n) { eng->RunFrames(n, 1.0 / 60.0); }
+    /// Registers empty scenes with these names (navigation targets).
+    void RegisterEmptyScenes(std::initializer_list<const char*> names) {
+        for (const char* n : names) eng->RegisterScene(n, [] {});
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<engine::PreferenceStore> prefs;
