@@ -60,6 +60,8 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 // 1/256: rows first, then columns, each step as Lerp rounds it.
 inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11, uint32_t wu,
                          uint32_t wv) {
+    // Flat areas (most of the art): four equal texels mix to themselves exactly.
+    if (q00 == q10 && q00 == q01 && q00 == q11) return q00;
 #if defined(__SSE2__)
     // Eight 16-bit lanes: the upper and lower row of the square side by side. Every product
     // and sum stays below 65536, so the results equal the scalar ones bit for bit.
