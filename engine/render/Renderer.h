@@ -23,7 +23,8 @@
 //   reach buttons; world code asks EventSystem::IsPointerOverUI(p) before taking a press.
 //   Drawable components keep public fields (SpriteRenderer::sprite/color, Image::color,
 //   Text::color/text...) that take effect at the next frame.
-//   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped);
+//   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
+//   from the texture's premultiplied copies, reduced ones when drawn at well under its size);
 //   everything else goes through SDL, so windowed and headless frames look alike.
 #include <memory>
 #include <string>
