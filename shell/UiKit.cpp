@@ -99,6 +99,16 @@ Image* Bubble(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) 
     return img;
 }
 
+Image* Pill(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = Group(parent, name, {}, size);
+    Anchor(o, anchor, pos);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = SlicedSprite("ui/score_pill.svg", 56);
+    img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
             Vec2 pos, Vec2 size, Color color, TextAnchor align) {
     GameObject* o = NewObject(name, &parent->transform());

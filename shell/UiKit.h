@@ -54,6 +54,10 @@ engine::Image* Card(engine::GameObject* parent, const std::string& name, engine:
 /// A speech bubble (its tail at the bottom left) stretched to `size`.
 engine::Image* Bubble(engine::GameObject* parent, const std::string& name, engine::Vec2 pos,
                       engine::Vec2 size);
+/// A score pill (assets/ui/score_pill.svg, nine-sliced) anchored at `anchor` of its parent,
+/// offset by `pos`: the backing of HUD counters.
+engine::Image* Pill(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                    engine::Vec2 pos, engine::Vec2 size);
 /// A label in DejaVu Sans Bold.
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
                     int fontSize, engine::Vec2 pos, engine::Vec2 size,

@@ -286,24 +286,6 @@ void FaceSupply(GameObject* face) {
     csc->AutoLoadSprite = true;
 }
 
-SpritePtr Pill() {
-    SpritePtr s = Sprite::Load("ui/score_pill.svg", 100, 0, 1.5f);
-    if (s) {
-        const float border = 56 * s->pixelsPerUnit / 100.0f;
-        s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
-    }
-    return s;
-}
-
-Image* PillImage(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = ui::Group(parent, name, {}, size);
-    ui::Anchor(o, anchor, pos);
-    auto* img = o->AddComponent<Image>();
-    img->sprite = Pill();
-    img->type = Image::Type::Sliced;
-    img->raycastTarget = false;
-    return img;
-}
 
 template <class T>
 void Bind(Button* b, T* target, void (T::*op)()) {
@@ -362,7 +344,7 @@ void BuildTitle() {
     Text* name = ui::Label(canvas, "Title", "Chef Frenzy", 92, {}, {600, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
-    Image* pill = PillImage(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
+    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
     Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "HighScore: 0", 56, {0, 0},
                            {500, 90}, colors::white);
     auto* setScore = NewObject("SetScore")->AddComponent<SetScore>();
@@ -374,7 +356,7 @@ void BuildTitle() {
     ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
     Bind(play, title, &shell::InGameTitleController::OnClickStart);
 
-    Image* hintPill = PillImage(canvas, "HintPill", {0.5f, 0}, {0, 330}, {820, 110});
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {820, 110});
     ui::Label(&hintPill->gameObject(), "Hint", "Tilt to catch food. Dodge the bombs!", 44, {0, 0},
               {760, 80}, colors::white);
 
@@ -410,12 +392,12 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* scorePill = PillImage(h.root, "ScorePill", {0, 1}, {230, -110}, {360, 120});
+    Image* scorePill = ui::Pill(h.root, "ScorePill", {0, 1}, {230, -110}, {360, 120});
     ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-110, 0},
                 {90, 90});
     h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 72, {45, 2}, {200, 100},
                         colors::white);
-    Image* timerPill = PillImage(h.root, "TimerPill", {1, 1}, {-230, -110}, {360, 120});
+    Image* timerPill = ui::Pill(h.root, "TimerPill", {1, 1}, {-230, -110}, {360, 120});
     ui::Picture(&timerPill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-110, 0},
                 {90, 90});
     h.timer = ui::Label(&timerPill->gameObject(), "GameTimer", "45", 72, {45, 2}, {200, 100},

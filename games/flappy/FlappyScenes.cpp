@@ -388,24 +388,6 @@ void MuteButton() {
     sr->sprite = ac->on;
 }
 
-SpritePtr Pill() {
-    SpritePtr s = Sprite::Load("ui/score_pill.svg", 100, 0, 1.5f);
-    if (s) {
-        const float border = 56 * s->pixelsPerUnit / 100.0f;
-        s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
-    }
-    return s;
-}
-
-Image* PillImage(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = ui::Group(parent, name, {}, size);
-    ui::Anchor(o, anchor, pos);
-    auto* img = o->AddComponent<Image>();
-    img->sprite = Pill();
-    img->type = Image::Type::Sliced;
-    img->raycastTarget = false;
-    return img;
-}
 
 // ---- Title menu ---------------------------------------------------------------------------
 
@@ -478,7 +460,7 @@ void BuildTitle() {
     ui::Anchor(&play->gameObject(), {0.5f, 0}, {40, 300});
     Bind(play, title, &shell::InGameTitleController::OnClickStart);
 
-    Image* hintPill = PillImage(canvas, "HintPill", {0.5f, 0}, {40, 120}, {900, 100});
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {40, 120}, {900, 100});
     ui::Label(&hintPill->gameObject(), "Hint", "Tap to fly. Slip through the gaps!", 44, {0, 0},
               {860, 80}, colors::white);
 
@@ -498,12 +480,12 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* scorePill = PillImage(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120});
+    Image* scorePill = ui::Pill(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120});
     ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0},
                 {86, 86});
     h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 76, {40, 2}, {200, 100},
                         colors::white);
-    Image* hint = PillImage(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
+    Image* hint = ui::Pill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
     ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80}, colors::white);
     h.root->AddComponent<Animator>()->controller = Anims().hint;
     return h;
