@@ -59,7 +59,7 @@ constexpr float kFaceScale = 1.1f / 5.0f;  // a 500 px face at 100 px/unit into 
 constexpr Vec3 kDishOffset{0, -0.88f, 0};
 // The chef's box collider: the dish and the hands, just below the face.
 constexpr Vec2 kChefColliderSize{1.6f, 1.0f};
-constexpr Vec2 kChefColliderOffset{0, -0.34f};
+constexpr Vec2 kChefColliderOffset{0, -0.72f};  // caught food rests on the dish, clear of the face
 constexpr float kChefHeight = -3.2f;
 
 struct ItemKind {
