@@ -64,7 +64,7 @@ GameObject* MakeCanvasRoot(const std::string& name, int order) {
     auto* c = root->AddComponent<engine::Canvas>();
     c->sortingOrder = order;
     c->referenceResolution = {1080, 1920};
-    c->matchWidthOrHeight = 0.5f;
+    c->matchWidthOrHeight = 1.0f;  // the portrait card fits landscape screens too
     root->AddComponent<RectTransform>();
     return root;
 }
