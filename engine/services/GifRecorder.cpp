@@ -78,13 +78,10 @@ struct GifRecorder::Job {
 };
 
 GifRecorder::~GifRecorder() {
-    if (m_job && m_job->thread.joinable()) {
-        // The worker keeps its own share of the job; it finishes on its own.
-        if (m_job->done)
-            m_job->thread.join();
-        else
-            m_job->thread.detach();
-    }
+    // Wait for an encode still running (at most the clip's encode time, well under a second
+    // for a game's clip): a worker left behind would go on writing after its scene, its data
+    // folder or the app itself has gone. Its callback is not called.
+    if (m_job && m_job->thread.joinable()) m_job->thread.join();
 }
 
 void GifRecorder::ApplySettings() {

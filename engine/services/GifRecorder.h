@@ -7,7 +7,8 @@
 // recent maxFramesKept frames are kept, so memory is bounded by that limit however long the
 // game runs. Stop() stops taking frames and keeps them. Generate() encodes the kept frames on
 // worker threads (the frame loop never waits for it), writes the file atomically and then,
-// during a later frame, calls back on the main thread with the result.
+// during a later frame, calls back on the main thread with the result. A recorder destroyed
+// while it encodes waits for the encode to end and makes no callback.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -46,7 +46,8 @@ class CharacterFixture : public ::testing::Test {
         engine::PlayerPrefs::Use(nullptr);
         prefs.reset();
         engine::Application::SetDataDirectory("");
-        std::filesystem::remove_all(dir);
+        std::error_code ignored;  // a leftover folder must not fail the test
+        std::filesystem::remove_all(dir, ignored);
     }
     /// A new run: a new engine with screen and input, and the hub's start-up.
     void NewEngine() {

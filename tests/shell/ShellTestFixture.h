@@ -44,7 +44,8 @@ protected:
         engine::PlayerPrefs::Use(nullptr);
         prefs.reset();
         engine::Application::SetDataDirectory("");
-        std::filesystem::remove_all(dir);
+        std::error_code ignored;  // a leftover folder must not fail the test
+        std::filesystem::remove_all(dir, ignored);
     }
     /// (Re)opens the preference store from its file, as a new run of the app would.
     void OpenPrefs() {
