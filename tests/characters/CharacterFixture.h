@@ -1,7 +1,7 @@
 #pragma once
-// A fresh world for character tests: a temporary data directory with a preference store, an
-// engine with a 540 x 960 headless screen and input, the settings hub (which fixes the save
-// paths and opens the character store), and a clean log and picker queue.
+// A fresh world for character tests (see ShellFixture): an engine with a 540 x 960 headless
+// screen and input, the settings hub (which fixes the save paths and opens the character
+// store), and a clean picker queue.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,35 +19,20 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/PickerAnswers.h"
 #include "shell/GameSettings.h"
+#include "tests/shell/ShellTestFixture.h"
 
 namespace mugloo_test {
 
-class CharacterFixture : public ::testing::Test {
+class CharacterFixture : public ShellFixture {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("mugloo-chars-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Application::SetDataDirectory(dir.string());
-        engine::Debug::Clear();
+        ShellFixture::SetUp();
         engine::PickerAnswers::Clear();
-        prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
-        engine::PlayerPrefs::Use(prefs.get());
         NewEngine();
     }
     void TearDown() override {
-        eng.reset();
         engine::PickerAnswers::Clear();
-        engine::PlayerPrefs::Use(nullptr);
-        prefs.reset();
-        engine::Application::SetDataDirectory("");
-        std::error_code ignored;  // a leftover folder must not fail the test
-        std::filesystem::remove_all(dir, ignored);
+        ShellFixture::TearDown();
     }
     /// A new run: a new engine with screen and input, and the hub's start-up.
     void NewEngine() {
@@ -72,13 +57,9 @@ class CharacterFixture : public ::testing::Test {
         ASSERT_TRUE(eng->LoadScene(scene)) << scene;
         Frames(1);
     }
-    void Frames(int n) { eng->RunFrames(n, 1.0 / 60.0); }
 
     /// Size of the headless screen made by NewEngine.
     int screenWidth = 540, screenHeight = 960;
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Engine> eng;
     engine::InputSystem* input = nullptr;
 };
 
