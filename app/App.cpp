@@ -27,7 +27,6 @@
 
 namespace app {
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int) {
@@ -71,7 +70,7 @@ int Play(engine::Engine& eng, const Options& o) {
     if (!o.script.empty()) {
         // Scripts always run at 60 frames per second of game time, as fast as possible.
         Runner runner(eng, [&] {
-            if (more()) frame(kFrame);
+            if (more()) frame(Runner::kFrameSeconds);
             ++frames;
         });
         ScriptResult result = runner.RunFile(o.script);
@@ -79,7 +78,7 @@ int Play(engine::Engine& eng, const Options& o) {
         return result.status;
     }
     if (o.headless) {
-        for (; more(); ++frames) frame(kFrame);
+        for (; more(); ++frames) frame(Runner::kFrameSeconds);
         return 0;
     }
     // Windowed: real time, paced to at most 60 frames a second.
@@ -90,7 +89,7 @@ int Play(engine::Engine& eng, const Options& o) {
         frame(std::chrono::duration<double>(start - last).count());
         last = start;
         const auto next = start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(kFrame));
+                                      std::chrono::duration<double>(Runner::kFrameSeconds));
         std::this_thread::sleep_until(next);
     }
     return 0;

@@ -21,7 +21,6 @@ namespace app {
 namespace {
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60.0;
 // Longest wait or swipe a script may ask for (a typo like `wait 1e9` fails instead of hanging).
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr long long kMaxFrames = static_cast<long long>(kMaxSeconds * 60);
@@ -40,7 +39,7 @@ std::string BadNumber(const std::string& text, const char* what) {
 std::optional<long long> SecondsToFrames(const std::string& text) {
     auto s = Runner::ParseNumber(text);
     if (!s || *s < 0 || *s > kMaxSeconds) return std::nullopt;
-    return std::llround(*s / kFrame);
+    return std::llround(*s / Runner::kFrameSeconds);
 }
 
 // A viewport coordinate pair; viewport units may lie a little outside 0..1 (off-screen drags).
@@ -283,7 +282,7 @@ std::map<std::string, Runner::Handler>& Table() {
 // ------------------------------------------------------------------------------------ Runner
 
 Runner::Runner(engine::Engine& engine, FrameStep step) : m_engine(engine), m_step(std::move(step)) {
-    if (!m_step) m_step = [this] { m_engine.Tick(kFrame); };
+    if (!m_step) m_step = [this] { m_engine.Tick(Runner::kFrameSeconds); };
 }
 
 void Runner::RegisterCommand(const std::string& name, Handler handler) {

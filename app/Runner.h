@@ -37,6 +37,8 @@ class Runner {
     using Handler = std::function<std::string(Runner& runner, const Args& args)>;
     /// Runs one frame of the app: 1/60 s of game time.
     using FrameStep = std::function<void()>;
+    /// Game time of one frame in seconds.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     /// A runner for `engine`. `step` runs a frame; by default engine.Tick(1.0 / 60).
     explicit Runner(engine::Engine& engine, FrameStep step = {});

@@ -94,7 +94,7 @@ int main() {
         auto* go = NewObject("Label");
         go->transform().SetPosition({0, -4.5f + i, 0});
         auto* tm = go->AddComponent<TextMesh>();
-        tm->text = "+" + std::to_string(100 * i);
+        tm->text = std::string("+").append(std::to_string(100 * i));
         tm->characterSize = 0.4f;
         worldTexts.push_back(tm);
     }
@@ -121,9 +121,9 @@ int main() {
     Stats moving = Measure(*r, frames, [&](int f) {
         for (auto* sr : sprites) sr->transform().Rotate({0, 0, 1});
         for (size_t i = 0; i < worldTexts.size(); ++i)
-            worldTexts[i]->text = "+" + std::to_string(f * 10 + i);
+            worldTexts[i]->text = std::string("+").append(std::to_string(f * 10 + i));
         for (size_t i = 0; i < uiTexts.size(); ++i)
-            uiTexts[i]->text = "Score: " + std::to_string(f * 10 + i);
+            uiTexts[i]->text = std::string("Score: ").append(std::to_string(f * 10 + i));
     });
     std::printf("render 540x960 headless, 500 sprites + 2000 segments + 20 texts, %d frames\n",
                 frames);

@@ -4,20 +4,20 @@
 
 namespace engine {
 namespace {
-std::vector<std::string>& List() {
+std::vector<std::string>& LayerNames() {
     static std::vector<std::string> v{"Background", "Default", "Foreground", "UI"};
     return v;
 }
 }  // namespace
 
 void SortingLayers::Set(std::vector<std::string> names) {
-    List() = std::move(names);
+    LayerNames() = std::move(names);
 }
 void SortingLayers::Add(const std::string& name) {
-    if (std::find(List().begin(), List().end(), name) == List().end()) List().push_back(name);
+    if (std::find(LayerNames().begin(), LayerNames().end(), name) == LayerNames().end()) LayerNames().push_back(name);
 }
 int SortingLayers::IndexOf(const std::string& name) {
-    const auto& l = List();
+    const auto& l = LayerNames();
     for (size_t i = 0; i < l.size(); ++i)
         if (l[i] == name) return static_cast<int>(i);
     for (size_t i = 0; i < l.size(); ++i)
@@ -25,7 +25,7 @@ int SortingLayers::IndexOf(const std::string& name) {
     return 0;
 }
 const std::vector<std::string>& SortingLayers::names() {
-    return List();
+    return LayerNames();
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-std::map<std::pair<std::string, int>, std::weak_ptr<Texture>>& Cache() {
+std::map<std::pair<std::string, int>, std::weak_ptr<Texture>>& TextureCache() {
     static std::map<std::pair<std::string, int>, std::weak_ptr<Texture>> c;
     return c;
 }
@@ -43,7 +43,7 @@ std::shared_ptr<Texture> Texture::FromBitmap(Bitmap pixels, std::string name) {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, int maxSide) {
     auto key = std::make_pair(path, maxSide);
-    if (auto it = Cache().find(key); it != Cache().end())
+    if (auto it = TextureCache().find(key); it != TextureCache().end())
         if (auto t = it->second.lock()) return t;
     std::optional<Bitmap> bmp =
         EndsWith(path, ".svg") ? Bitmap::LoadSvg(path) : Bitmap::Load(path, maxSide);
@@ -53,12 +53,12 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int maxSide) {
         return nullptr;
     }
     auto t = FromBitmap(std::move(*bmp), path);
-    Cache()[key] = t;
+    TextureCache()[key] = t;
     return t;
 }
 
 void Texture::ClearCache() {
-    Cache().clear();
+    TextureCache().clear();
 }
 
 void Texture::SetPixels(Bitmap pixels) {
