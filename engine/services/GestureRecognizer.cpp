@@ -62,4 +62,14 @@ void GestureRecognizer::Process(const GestureInput& input, const std::function<b
     }
 }
 
+GestureRecognizer::Source GestureRecognizer::TwoTouchSource(const GestureInput& in,
+                                                            bool wheelWithShift) const {
+    const int count = static_cast<int>(in.touches.size());
+    if (count >= 2 && count >= minimumNumberOfTouches && count <= maximumNumberOfTouches)
+        return Source::Touches;
+    if (in.ctrl && in.mouseDown && count == 1) return Source::Drag;
+    if (in.scroll != 0 && in.shift == wheelWithShift && count == 0) return Source::Wheel;
+    return Source::None;
+}
+
 }  // namespace engine

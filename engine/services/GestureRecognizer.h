@@ -66,6 +66,13 @@ class GestureRecognizer {
     void Process(const GestureInput& input, const std::function<bool()>& mayBegin);
 
   protected:
+    /// What drives a two-touch gesture in one update: two touches, or on the desktop a
+    /// Ctrl-drag of the mouse or the wheel.
+    enum class Source { None, Touches, Drag, Wheel };
+    /// The source present in `in` for a gesture of minimum..maximumNumberOfTouches touches;
+    /// the wheel counts only with Shift held when `wheelWithShift`, only without it otherwise.
+    Source TwoTouchSource(const GestureInput& in, bool wheelWithShift) const;
+
     /// What a subclass measured in one update.
     struct Reading {
         bool active = false;         // the gesture's input is present (right touches, wheel...)

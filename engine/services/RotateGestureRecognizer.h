@@ -32,7 +32,6 @@ class RotateGestureRecognizer : public GestureRecognizer {
     void Publish(bool report) override;
 
   private:
-    enum class Source { None, Touches, Drag, Wheel };
     Source m_source = Source::None;
     std::vector<int> m_ids;
     float m_startAngle = 0, m_lastAngle = 0, m_currentAngle = 0;

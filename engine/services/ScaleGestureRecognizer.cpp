@@ -12,13 +12,7 @@ ScaleGestureRecognizer::ScaleGestureRecognizer() {
 GestureRecognizer::Reading ScaleGestureRecognizer::Measure(const GestureInput& in, bool tracking) {
     Reading r;
     const int count = static_cast<int>(in.touches.size());
-    Source source = Source::None;
-    if (count >= 2 && count >= minimumNumberOfTouches && count <= maximumNumberOfTouches)
-        source = Source::Touches;
-    else if (in.ctrl && in.mouseDown && count == 1)
-        source = Source::Drag;
-    else if (in.scroll != 0 && !in.shift && count == 0)
-        source = Source::Wheel;
+    const Source source = TwoTouchSource(in, false);
     if (source == Source::None) return r;
     r.active = true;
 

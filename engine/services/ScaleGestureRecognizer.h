@@ -31,7 +31,6 @@ class ScaleGestureRecognizer : public GestureRecognizer {
     void Publish(bool report) override;
 
   private:
-    enum class Source { None, Touches, Drag, Wheel };
     Source m_source = Source::None;
     std::vector<int> m_ids;
     float m_startDistance = 0, m_lastDistance = 0, m_currentDistance = 0;
