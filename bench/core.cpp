@@ -5,26 +5,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/Engine.h"
 
 using namespace engine;
+using bench::Median;
+using bench::TimeMs;
 
 namespace {
 struct Empty : Component {
     void Update() override {}
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double TimeMs(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 }  // namespace
 
 int main() {
