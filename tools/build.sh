@@ -12,9 +12,18 @@ if [[ "${1:-}" == "--asan" ]]; then
 fi
 gen=()
 if command -v ninja >/dev/null; then gen=(-G Ninja); fi
+# A compiler cache serves repeated builds (the sanitizer build, a rebuild after a pull).
+if command -v ccache >/dev/null; then
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Precompiled headers are cacheable only with these relaxed checks.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # Paths inside the checkout hash relative to it, so two checkouts share the cache.
+  export CCACHE_BASEDIR="$PWD"
+fi
 if [[ ! -f "$dir/CMakeCache.txt" ]]; then
   cmake -S . -B "$dir" "${gen[@]}" "${args[@]}" >/dev/null
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+# MUGLOO_JOBS caps the parallel jobs (default: one per core).
+cmake --build "$dir" -j "${MUGLOO_JOBS:-$(nproc)}" "${targets[@]}"

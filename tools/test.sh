@@ -13,4 +13,4 @@ else
   tools/build.sh mugloo_tests
 fi
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j "${MUGLOO_JOBS:-$(nproc)}"
