@@ -22,12 +22,7 @@
 #include "engine/gif/GifDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/GifRecorder.h"
-
-namespace {
-double Psnr(double mse) {
-    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-}  // namespace
+#include "tools/GifQuality.h"
 
 int Capture() {
     using Clock = std::chrono::steady_clock;
@@ -71,54 +66,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double fps = std::atof(argv[1]);
-    engine::GifDecoder gif;
-    std::string error;
-    if (fps <= 0 || !gif.OpenFile(argv[2], &error)) {
-        std::fprintf(stderr, "bench_gif: %s\n", error.c_str());
+    IMG_Init(IMG_INIT_PNG);
+    const std::vector<std::string> frames(argv + 3, argv + argc);
+    const tools::GifQuality q = tools::MeasureGif(argv[2], frames, fps);
+    IMG_Quit();
+    if (!q.error.empty()) {
+        std::fprintf(stderr, "bench_gif: %s\n", q.error.c_str());
         return 1;
     }
-    IMG_Init(IMG_INIT_PNG);
-    double totalSe = 0, minPsnr = 99;
-    size_t totalSamples = 0;
-    int shown = -1;
-    double shownUntil = 0;  // seconds
-    const engine::GifFrame* canvas = nullptr;
-    const int frames = argc - 3;
-    for (int i = 0; i < frames; ++i) {
-        // Half a hundredth of a second of slack: GIF delays are rounded to hundredths.
-        const double t = i / fps + 0.005;
-        while ((shown < 0 || t >= shownUntil) && shown + 1 < gif.frameCount()) {
-            canvas = &gif.Next();
-            ++shown;
-            shownUntil += gif.delay(shown) / 100.0;
-        }
-        SDL_Surface* loaded = IMG_Load(argv[3 + i]);
-        SDL_Surface* src =
-            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (loaded) SDL_FreeSurface(loaded);
-        if (!src || src->w != gif.width() || src->h != gif.height()) {
-            std::fprintf(stderr, "bench_gif: frame %s unreadable or of another size\n",
-                         argv[3 + i]);
-            return 1;
-        }
-        double se = 0;
-        for (int y = 0; y < src->h; ++y) {
-            const uint8_t* a = static_cast<const uint8_t*>(src->pixels) + y * src->pitch;
-            const uint8_t* b = canvas->rgba.data() + static_cast<size_t>(y) * src->w * 4;
-            for (int x = 0; x < src->w * 4; x += 4)
-                for (int c = 0; c < 3; ++c) {
-                    const double d = double(a[x + c]) - double(b[x + c]);
-                    se += d * d;
-                }
-        }
-        const size_t n = static_cast<size_t>(src->w) * src->h * 3;
-        SDL_FreeSurface(src);
-        totalSe += se;
-        totalSamples += n;
-        minPsnr = std::min(minPsnr, Psnr(se / n));
-    }
-    IMG_Quit();
-    std::printf("frames=%d gif_frames=%d psnr=%.2f min_frame_psnr=%.2f\n", frames, gif.frameCount(),
-                Psnr(totalSe / totalSamples), minPsnr);
+    std::printf("frames=%zu gif_frames=%d psnr=%.2f min_frame_psnr=%.2f\n", frames.size(),
+                q.gifFrames, q.psnr, q.minFramePsnr);
     return 0;
 }

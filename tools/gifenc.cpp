@@ -1,26 +1,31 @@
 // gifenc: encodes PNG frames into an animated GIF with the recorder's own encoder.
-//   gifenc [--fps N] [--threads N] [--dither F] [--samples N] [--speed 1..10] [--no-loop]
-//          OUT.gif FRAME.png...
-// --samples: frames that feed the palette; --speed: libimagequant's speed.
-// Frames are read on the worker threads as they are needed, so memory does not grow with
-// the number of frames.
+//   gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] [--max-size BYTES]
+//          [--colors 2..255] [--speed 1..10] [--no-loop] OUT.gif FRAME.png...
+// --quality: the palette search's target; --max-size: the size budget (suffix k or M for
+// KiB or MiB); --speed: libimagequant's speed. Prints one line: the encode's wall time, the
+// file's size and its PSNR against the frames (each frame against the GIF frame shown at its
+// time). Frames are read on the worker threads as they are needed, so memory does not grow
+// with the number of frames.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/gif/GifEncoder.h"
+#include "tools/GifQuality.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--samples N] [--speed "
-                 "1..10] [--no-loop] OUT.gif "
+                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] "
+                 "[--max-size BYTES[k|M]] [--colors 2..255] [--speed 1..10] [--no-loop] OUT.gif "
                  "FRAME.png...\n");
     return 2;
 }
@@ -50,7 +55,15 @@ std::shared_ptr<const engine::GifFrame> LoadFrame(const std::string& path) {
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    if (end == text) return false;
+    if (*end == 'k' || *end == 'K') {
+        out *= 1024;
+        ++end;
+    } else if (*end == 'M') {
+        out *= 1024 * 1024;
+        ++end;
+    }
+    return *end == '\0';
 }
 
 }  // namespace
@@ -70,8 +83,12 @@ int main(int argc, char** argv) {
                 settings.threads = static_cast<int>(v);
             else if (args[i] == "--dither" && v >= 0 && v <= 1)
                 settings.dither = static_cast<float>(v);
-            else if (args[i] == "--samples" && v >= 1)
-                settings.paletteSampleFrames = static_cast<int>(v);
+            else if (args[i] == "--quality" && v >= 1 && v <= 100)
+                settings.quality = static_cast<int>(v);
+            else if (args[i] == "--max-size" && v >= 0)
+                settings.maxBytes = static_cast<size_t>(v);
+            else if (args[i] == "--colors" && v >= 2 && v <= 255)
+                settings.maxColors = static_cast<int>(v);
             else if (args[i] == "--speed" && v >= 1 && v <= 10)
                 settings.quantizerSpeed = static_cast<int>(v);
             else
@@ -87,13 +104,29 @@ int main(int argc, char** argv) {
 
     IMG_Init(IMG_INIT_PNG);
     engine::GifEncodeStats stats;
+    const auto start = std::chrono::steady_clock::now();
     const bool ok = engine::GifEncoder(settings).EncodeToFile(
         out, frames.size(), [&frames](size_t k) { return LoadFrame(frames[k]); }, &stats);
-    IMG_Quit();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) {
+        IMG_Quit();
         std::fprintf(stderr, "gifenc: %s\n", stats.error.c_str());
         return 1;
     }
     if (stats.leftOut > 0) std::fprintf(stderr, "gifenc: left out %zu frames\n", stats.leftOut);
+    const tools::GifQuality quality = tools::MeasureGif(out, frames, settings.framesPerSecond);
+    if (!quality.error.empty()) {
+        IMG_Quit();
+        std::fprintf(stderr, "gifenc: cannot measure the written GIF: %s\n",
+                     quality.error.c_str());
+        return 1;
+    }
+    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames, psnr %.2f dB%s\n", seconds,
+                static_cast<size_t>(std::filesystem::file_size(out)),
+                static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames,
+                quality.psnr,
+                stats.withinBudget ? "" : " (over the size budget)");
+    IMG_Quit();
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <thread>
 
 extern "C" {
-#include <cgif.h>
 #include <libimagequant.h>
 }
 
@@ -19,16 +18,6 @@ extern "C" {
 
 namespace engine {
 namespace {
-
-constexpr int kLutBits = 6;  // per channel: a 64^3 table of nearest palette indices
-constexpr int kLutShift = 8 - kLutBits;
-constexpr int kLutSide = 1 << kLutBits;
-
-// 8x8 Bayer matrix: thresholds 0..63 in an order that spreads them evenly in space.
-constexpr std::array<uint8_t, 64> kBayer = {
-    0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
-    6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
-    49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
 
 int ThreadCount(int wanted) {
     if (wanted > 0) return wanted;
@@ -50,232 +39,271 @@ void ParallelFor(int n, int threads, Fn fn) {
     for (auto& t : pool) t.join();
 }
 
-struct Palette {
-    int count = 0;
-    std::array<uint8_t, 256 * 3> rgb{};
+void PutU16(std::vector<uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+// Packs variable-length codes least significant bit first into 255-byte data sub-blocks.
+class CodeWriter {
+  public:
+    explicit CodeWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    void Put(unsigned code, int bits) {
+        m_acc |= static_cast<uint32_t>(code) << m_bits;
+        m_bits += bits;
+        while (m_bits >= 8) {
+            PutByte(static_cast<uint8_t>(m_acc & 0xFF));
+            m_acc >>= 8;
+            m_bits -= 8;
+        }
+    }
+    void Finish() {
+        if (m_bits > 0) PutByte(static_cast<uint8_t>(m_acc & 0xFF));
+        m_acc = 0;
+        m_bits = 0;
+        if (m_n > 0) Flush();
+        m_out.push_back(0);  // block terminator
+    }
+
+  private:
+    void PutByte(uint8_t b) {
+        m_block[m_n++] = b;
+        if (m_n == 255) Flush();
+    }
+    void Flush() {
+        m_out.push_back(static_cast<uint8_t>(m_n));
+        m_out.insert(m_out.end(), m_block.begin(), m_block.begin() + m_n);
+        m_n = 0;
+    }
+    std::vector<uint8_t>& m_out;
+    std::array<uint8_t, 255> m_block{};
+    int m_n = 0;
+    uint32_t m_acc = 0;
+    int m_bits = 0;
 };
 
-// Owns the libimagequant objects of one palette search.
+// GIF's LZW: a code table of up to 4096 strings, cleared when full. The table is a
+// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear.
+class LzwCoder {
+  public:
+    LzwCoder() : m_child(4096 * 256, 0) {}
+
+    /// Writes the minimum code size byte and the coded `n` indices of `minCodeSize` bits.
+    void Encode(const uint8_t* idx, size_t n, int minCodeSize, std::vector<uint8_t>& out) {
+        out.push_back(static_cast<uint8_t>(minCodeSize));
+        CodeWriter w(out);
+        const unsigned clear = 1u << minCodeSize;
+        int codeSize = minCodeSize + 1;
+        unsigned next = clear + 2;
+        w.Put(clear, codeSize);
+        if (n == 0) {
+            w.Put(clear + 1, codeSize);
+            w.Finish();
+            return;
+        }
+        unsigned cur = idx[0];
+        for (size_t i = 1; i < n; ++i) {
+            const uint8_t c = idx[i];
+            const size_t slot = static_cast<size_t>(cur) * 256 + c;
+            if (m_child[slot]) {
+                cur = m_child[slot];
+                continue;
+            }
+            w.Put(cur, codeSize);
+            m_child[slot] = static_cast<uint16_t>(next);
+            m_used.push_back(static_cast<uint32_t>(slot));
+            ++next;
+            if (next > (1u << codeSize) && codeSize < 12) ++codeSize;
+            if (next == 4096) {
+                w.Put(clear, codeSize);
+                Reset();
+                codeSize = minCodeSize + 1;
+                next = clear + 2;
+            }
+            cur = c;
+        }
+        w.Put(cur, codeSize);
+        w.Put(clear + 1, codeSize);
+        w.Finish();
+        Reset();
+    }
+
+  private:
+    void Reset() {
+        for (const uint32_t s : m_used) m_child[s] = 0;
+        m_used.clear();
+    }
+    std::vector<uint16_t> m_child;
+    std::vector<uint32_t> m_used;
+};
+
+// How hard one encode squeezes the clip; level 0 is the settings as given.
+struct Squeeze {
+    int maxColors = 255;
+    int quality = 100;
+    int lossyTolerance = 0;  // squared RGB distance a pixel may move to join its run
+    int frameStride = 1;     // 2: every other frame merged into the next one
+};
+
+Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
+    Squeeze q;
+    q.maxColors = std::clamp(s.maxColors, 2, 255);
+    q.quality = std::clamp(s.quality, 1, 100);
+    // Each level costs a little more of the picture: lossy runs first (they cost least where
+    // they show least), then colours, then frames.
+    static constexpr int kTolerance[] = {0, 48, 108, 192, 300, 432, 432, 432, 432, 432};
+    static constexpr int kColours[] = {255, 255, 255, 192, 128, 96, 64, 64, 48, 32};
+    const int l = std::clamp(level, 0, 9);
+    q.lossyTolerance = kTolerance[l];
+    q.maxColors = std::min(q.maxColors, kColours[l]);
+    if (l >= 5) q.quality = std::min(q.quality, 90 - (l - 5) * 10);
+    if (level >= 7) q.frameStride = 1 << std::min(level - 6, 5);
+    return q;
+}
+
+// One frame as stored: a descriptor with its own palette and the coded picture. Frames with
+// nothing changed hold no image; their time goes to the frame before.
+struct CodedFrame {
+    bool usable = false;   // a frame of the clip's size
+    bool hasImage = false;
+    int transparent = -1;  // palette index shown as "keep what was there", or -1
+    std::vector<uint8_t> image;  // image descriptor, local palette, LZW data
+};
+
+// Owns the libimagequant objects of one frame.
 struct Quantizer {
     liq_attr* attr = nullptr;
-    liq_histogram* hist = nullptr;
+    liq_image* image = nullptr;
     liq_result* result = nullptr;
     ~Quantizer() {
         if (result) liq_result_destroy(result);
-        if (hist) liq_histogram_destroy(hist);
+        if (image) liq_image_destroy(image);
         if (attr) liq_attr_destroy(attr);
     }
 };
 
-bool BuildPalette(const std::vector<std::shared_ptr<const GifFrame>>& samples,
-                  const GifEncoderSettings& s, int threads, Palette& out) {
-    // libimagequant parallelises with OpenMP; the setting applies to this thread's regions.
-    omp_set_num_threads(threads);
-    Quantizer q;
-    q.attr = liq_attr_create();
-    if (!q.attr) return false;
-    liq_set_max_colors(q.attr, std::clamp(s.maxColors, 2, 255));
-    liq_set_speed(q.attr, std::clamp(s.quantizerSpeed, 1, 10));
-    q.hist = liq_histogram_create(q.attr);
-    if (!q.hist) return false;
-    // Large frames feed every other pixel of every other row: the histogram sees the same
-    // colours in a quarter of the time.
-    std::vector<uint8_t> sub;
-    for (const auto& f : samples) {
-        const uint8_t* px = f->rgba.data();
-        int w = f->width, h = f->height;
-        if (static_cast<int64_t>(w) * h >= 256 * 256) {
-            const int sw = (w + 1) / 2, sh = (h + 1) / 2;
-            sub.resize(static_cast<size_t>(sw) * sh * 4);
-            uint8_t* d = sub.data();
-            for (int y = 0; y < h; y += 2)
-                for (int x = 0; x < w; x += 2, d += 4)
-                    std::memcpy(d, px + (static_cast<size_t>(y) * w + x) * 4, 4);
-            px = sub.data();
-            w = sw;
-            h = sh;
-        }
-        liq_image* img = liq_image_create_rgba(q.attr, const_cast<uint8_t*>(px), w, h, 0);
-        if (!img) continue;
-        liq_histogram_add_image(q.hist, q.attr, img);
-        liq_image_destroy(img);
-    }
-    if (liq_histogram_quantize(q.hist, q.attr, &q.result) != LIQ_OK || !q.result) return false;
-    const liq_palette* pal = liq_get_palette(q.result);
-    out.count = static_cast<int>(std::min<unsigned>(pal->count, 255));
-    for (int i = 0; i < out.count; ++i) {
-        out.rgb[i * 3 + 0] = pal->entries[i].r;
-        out.rgb[i * 3 + 1] = pal->entries[i].g;
-        out.rgb[i * 3 + 2] = pal->entries[i].b;
-    }
-    return out.count > 0;
+bool SamePixel(const uint8_t* a, const uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// For the centre of every cell of a 64^3 grid: the nearest palette entry (squared RGB
-// distance, which is what PSNR measures) and its dither partner, the entry p1 whose segment
-// from the nearest one, p0, passes closest to the colour on its far side from p0 (p0 itself
-// when there is none). Two bytes per cell: nearest, then partner.
-std::vector<uint8_t> BuildLookup(const Palette& p, int threads) {
-    // Partners are looked for among each entry's nearest neighbours in the palette only.
-    constexpr int kNeighbours = 24;
-    std::vector<std::vector<int>> near(p.count);
-    for (int a = 0; a < p.count; ++a) {
-        std::vector<std::pair<int, int>> byDistance;
-        for (int i = 0; i < p.count; ++i) {
-            if (i == a) continue;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int v = p.rgb[i * 3 + c] - p.rgb[a * 3 + c];
-                d += v * v;
-            }
-            byDistance.emplace_back(d, i);
+// Encodes `f` as a change over `prev` (null for the first frame: the whole picture).
+bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
+               const GifEncoderSettings& s, LzwCoder& lzw, CodedFrame& out) {
+    const int w = f.width, h = f.height;
+    int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+    if (prev) {
+        x0 = w;
+        y0 = h;
+        x1 = -1;
+        y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* a = &f.rgba[static_cast<size_t>(y) * w * 4];
+            const uint8_t* b = &prev->rgba[static_cast<size_t>(y) * w * 4];
+            if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
+            int first = 0;
+            while (SamePixel(a + first * 4, b + first * 4)) ++first;
+            int last = w - 1;
+            while (SamePixel(a + last * 4, b + last * 4)) --last;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, y);
+            y1 = y;
         }
-        const size_t k = std::min<size_t>(kNeighbours, byDistance.size());
-        std::partial_sort(byDistance.begin(), byDistance.begin() + k, byDistance.end());
-        for (size_t j = 0; j < k; ++j) near[a].push_back(byDistance[j].second);
+        if (x1 < 0) return true;  // nothing changed
     }
-    std::vector<uint8_t> lut(static_cast<size_t>(kLutSide) * kLutSide * kLutSide * 2);
-    ParallelFor(kLutSide, threads, [&](int ri) {
-        const int r = (ri << kLutShift) + (1 << kLutShift) / 2;
-        for (int gi = 0; gi < kLutSide; ++gi) {
-            const int g = (gi << kLutShift) + (1 << kLutShift) / 2;
-            for (int bi = 0; bi < kLutSide; ++bi) {
-                const int b = (bi << kLutShift) + (1 << kLutShift) / 2;
-                int best = 0;
-                int bestDist = 1 << 30;
-                for (int i = 0; i < p.count; ++i) {
-                    const int dr = r - p.rgb[i * 3], dg = g - p.rgb[i * 3 + 1],
-                              db = b - p.rgb[i * 3 + 2];
-                    const int d = dr * dr + dg * dg + db * db;
-                    if (d < bestDist) {
-                        bestDist = d;
-                        best = i;
-                    }
-                }
-                const int er = r - p.rgb[best * 3], eg = g - p.rgb[best * 3 + 1],
-                          eb = b - p.rgb[best * 3 + 2];
-                int partner = best;
-                float partnerDist = 1e30f;
-                for (const int i : near[best]) {
-                    const int vr = p.rgb[i * 3] - p.rgb[best * 3],
-                              vg = p.rgb[i * 3 + 1] - p.rgb[best * 3 + 1],
-                              vb = p.rgb[i * 3 + 2] - p.rgb[best * 3 + 2];
-                    const int dot = er * vr + eg * vg + eb * vb;
-                    if (dot <= 0) continue;  // not on the colour's side of p0
-                    const int len2 = vr * vr + vg * vg + vb * vb;
-                    const float t = std::min(1.0f, static_cast<float>(dot) / len2);
-                    const float qr = er - t * vr, qg = eg - t * vg, qb = eb - t * vb;
-                    const float d = qr * qr + qg * qg + qb * qb + 1e-3f * len2;
-                    if (d < partnerDist) {
-                        partnerDist = d;
-                        partner = i;
-                    }
-                }
-                const size_t cell = (static_cast<size_t>(ri) * kLutSide + gi) * kLutSide + bi;
-                lut[cell * 2] = static_cast<uint8_t>(best);
-                lut[cell * 2 + 1] = static_cast<uint8_t>(partner);
+    const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
+    const size_t n = static_cast<size_t>(rw) * rh;
+
+    // The changed rectangle; pixels that did not change are fully transparent, which
+    // libimagequant maps to one transparent entry and leaves out of the error diffusion.
+    std::vector<uint8_t> rect(n * 4);
+    bool anyKept = false;
+    for (int y = 0; y < rh; ++y) {
+        const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
+        const uint8_t* old = prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
+        uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
+        for (int x = 0; x < rw; ++x, src += 4, d += 4) {
+            if (old && SamePixel(src, old + x * 4)) {
+                d[0] = d[1] = d[2] = d[3] = 0;
+                anyKept = true;
+            } else {
+                d[0] = src[0];
+                d[1] = src[1];
+                d[2] = src[2];
+                d[3] = 255;
             }
         }
-    });
-    return lut;
-}
+    }
 
-// Maps a frame to palette indices with a pattern dither between two palette colours: the
-// nearest one, p0, and its partner p1 on the source colour's other side. Where the source sits
-// a fraction t of the way from p0 to p1, a Bayer threshold picks p1 for about t of the pixels,
-// so a gradient keeps its mean instead of banding, and a colour the palette holds exactly
-// (t = 0) is never dithered. `strength` narrows the band of t that is dithered (1: all of it,
-// 0: nearest colour only). The choice depends only on the pixel's colour and position, so an
-// unchanged pixel keeps its index and frame differencing can drop it.
-void Remap(const GifFrame& f, const Palette& pal, const std::vector<uint8_t>& lut, float strength,
-           uint8_t* out) {
-    const float s = std::clamp(strength, 0.0f, 1.0f);
-    std::array<float, 64> threshold{};
-    for (int i = 0; i < 64; ++i) threshold[i] = (kBayer[i] + 0.5f) / 64.0f;
-    const uint8_t* px = f.rgba.data();
-    for (int y = 0; y < f.height; ++y) {
-        const float* row = &threshold[(y & 7) * 8];
-        for (int x = 0; x < f.width; ++x, px += 4) {
-            const int r = px[0], g = px[1], b = px[2];
-            const size_t cell =
-                (static_cast<size_t>(r >> kLutShift) * kLutSide + (g >> kLutShift)) * kLutSide +
-                (b >> kLutShift);
-            const int i0 = lut[cell * 2];
-            const int i1 = lut[cell * 2 + 1];
-            int chosen = i0;
-            if (s > 0 && i1 != i0) {
-                const uint8_t* c0 = &pal.rgb[i0 * 3];
-                const uint8_t* c1 = &pal.rgb[i1 * 3];
-                const int er = r - c0[0], eg = g - c0[1], eb = b - c0[2];
-                const int dr = c1[0] - c0[0], dg = c1[1] - c0[1], db = c1[2] - c0[2];
-                const int dot = er * dr + eg * dg + eb * db;
-                if (dot > 0) {
-                    float t =
-                        static_cast<float>(dot) / static_cast<float>(dr * dr + dg * dg + db * db);
-                    t = std::clamp((t - 0.5f) / s + 0.5f, 0.0f, 1.0f);
-                    if (row[x & 7] < t) chosen = i1;
-                }
+    Quantizer z;
+    z.attr = liq_attr_create();
+    if (!z.attr) return false;
+    // One slot of the 256 goes to the transparent entry when some pixel keeps its colour.
+    liq_set_max_colors(z.attr, std::clamp(q.maxColors + (anyKept ? 1 : 0), 2, 256));
+    liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
+    liq_set_quality(z.attr, 0, q.quality);
+    z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
+    if (!z.image) return false;
+    if (liq_image_quantize(z.image, z.attr, &z.result) != LIQ_OK || !z.result) return false;
+    liq_set_dithering_level(z.result, std::clamp(s.dither, 0.0f, 1.0f));
+    std::vector<uint8_t> idx(n);
+    if (liq_write_remapped_image(z.result, z.image, idx.data(), idx.size()) != LIQ_OK)
+        return false;
+    const liq_palette* pal = liq_get_palette(z.result);
+    const int count = static_cast<int>(std::min<unsigned>(pal->count, 256));
+    if (count == 0) return false;
+    // The transparent entry is the one the kept pixels map to (the palette may list other
+    // unused entries with no opacity).
+    out.transparent = -1;
+    if (anyKept)
+        for (size_t k = 0; k < n; ++k)
+            if (rect[k * 4 + 3] == 0) {
+                out.transparent = idx[k];
+                break;
             }
-            *out++ = static_cast<uint8_t>(chosen);
+
+    if (q.lossyTolerance > 0) {
+        // Lossy runs: a changed pixel takes its left neighbour's index when that colour is
+        // close enough to its own, which lengthens the runs LZW codes cheaply. The distance is
+        // to the source pixel, so the error stays bounded and never creeps along the run.
+        for (int y = 0; y < rh; ++y) {
+            uint8_t* row = &idx[static_cast<size_t>(y) * rw];
+            const uint8_t* src = &rect[static_cast<size_t>(y) * rw * 4];
+            for (int x = 1; x < rw; ++x) {
+                if (src[x * 4 + 3] == 0 || row[x] == row[x - 1]) continue;
+                const int left = row[x - 1];
+                if (left == out.transparent) continue;
+                const int dr = src[x * 4] - pal->entries[left].r;
+                const int dg = src[x * 4 + 1] - pal->entries[left].g;
+                const int db = src[x * 4 + 2] - pal->entries[left].b;
+                if (dr * dr + dg * dg + db * db <= q.lossyTolerance)
+                    row[x] = static_cast<uint8_t>(left);
+            }
         }
     }
-}
 
-// The GIF of one run of frames, as cgif wrote it.
-struct Run {
-    std::vector<uint8_t> bytes;
-    bool ok = true;
-    bool hasLead = false;  // begins with the frame before the run, to be cut out
-    size_t frames = 0;     // frames of the run itself
-};
-
-// Offset just past the data sub-blocks that start at `p`, or 0 if they run off the end.
-size_t SkipSubBlocks(const std::vector<uint8_t>& b, size_t p) {
-    while (p < b.size()) {
-        const size_t n = b[p];
-        p += 1 + n;
-        if (n == 0) return p <= b.size() ? p : 0;
-    }
-    return 0;
-}
-
-// Appends a run's blocks to `out`: with the header if `first`, else without the header,
-// the loop extension and the lead frame; never the trailer.
-bool AppendRun(const Run& run, bool first, std::vector<uint8_t>& out) {
-    const std::vector<uint8_t>& b = run.bytes;
-    if (b.size() < 14) return false;
-    const size_t header = 13 + ((b[10] & 0x80) ? 3u * (2u << (b[10] & 7)) : 0u);
-    size_t p = header;
-    size_t keep = first ? 0 : header;
-    bool leadPending = !first && run.hasLead;
-    while (p < b.size() && b[p] != 0x3B) {
-        const size_t blockStart = p;
-        if (b[p] == 0x21 && p + 1 < b.size()) {  // extension: label, sub-blocks
-            const bool application = b[p + 1] == 0xFF;
-            p = SkipSubBlocks(b, p + 2);
-            if (!p) return false;
-            if (!first && application && keep == blockStart) keep = p;
-        } else if (b[p] == 0x2C && p + 10 < b.size()) {  // image: descriptor, table, LZW data
-            const uint8_t flags = b[p + 9];
-            p += 10 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0u) + 1;
-            p = SkipSubBlocks(b, p);
-            if (!p) return false;
-            if (leadPending) {
-                keep = p;  // the lead and its control extension go
-                leadPending = false;
-            }
+    int bits = 1;
+    while ((1 << bits) < count) ++bits;
+    std::vector<uint8_t>& b = out.image;
+    b.clear();
+    b.push_back(0x2C);  // image descriptor
+    PutU16(b, static_cast<unsigned>(x0));
+    PutU16(b, static_cast<unsigned>(y0));
+    PutU16(b, static_cast<unsigned>(rw));
+    PutU16(b, static_cast<unsigned>(rh));
+    b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // local colour table follows
+    for (int i = 0; i < (1 << bits); ++i) {
+        if (i < count) {
+            b.push_back(pal->entries[i].r);
+            b.push_back(pal->entries[i].g);
+            b.push_back(pal->entries[i].b);
         } else {
-            return false;
+            b.insert(b.end(), 3, 0);
         }
     }
-    out.insert(out.end(), b.begin() + static_cast<long>(keep), b.begin() + static_cast<long>(p));
+    lzw.Encode(idx.data(), n, std::max(2, bits), b);
+    out.hasImage = true;
     return true;
-}
-
-int AppendBytes(void* context, const uint8_t* data, const size_t n) {
-    auto* v = static_cast<std::vector<uint8_t>*>(context);
-    v->insert(v->end(), data, data + n);
-    return CGIF_OK;
 }
 
 std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, size_t i) {
@@ -289,6 +317,113 @@ std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, siz
 std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
     stats.error = why;
     return std::nullopt;
+}
+
+// One encode of the whole clip at one squeeze level.
+std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
+                                               const GifEncoderSettings& s, const Squeeze& q,
+                                               int width, int height, int threads,
+                                               GifEncodeStats& stats) {
+    auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
+        return f && f->width == width && f->height == height && f->valid();
+    };
+    // With a frame stride, only every stride-th frame is stored; the others' time goes to it.
+    const size_t stride = static_cast<size_t>(std::max(q.frameStride, 1));
+    std::vector<CodedFrame> coded(count);
+    std::atomic<bool> failed{false};
+    // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
+    const size_t chunk = 4;
+    const int chunks = static_cast<int>((count + chunk - 1) / chunk);
+    ParallelFor(chunks, threads, [&](int c) {
+        // libimagequant parallelises with OpenMP; frames are already spread over threads.
+        omp_set_num_threads(1);
+        LzwCoder lzw;
+        const size_t begin = static_cast<size_t>(c) * chunk;
+        const size_t end = std::min(count, begin + chunk);
+        std::shared_ptr<const GifFrame> prev;
+        // The frame shown before the chunk: the last usable stored frame before it.
+        for (size_t i = begin; i-- > 0;) {
+            if (i % stride != 0 && i + 1 != count) continue;
+            auto f = Fetch(source, i);
+            if (usable(f)) {
+                prev = std::move(f);
+                break;
+            }
+        }
+        for (size_t i = begin; i < end && !failed; ++i) {
+            // The last frame is always stored, so the clip ends on its own picture.
+            if (i % stride != 0 && i + 1 != count) {
+                coded[i].usable = true;
+                continue;
+            }
+            auto f = Fetch(source, i);
+            if (!usable(f)) continue;
+            coded[i].usable = true;
+            if (!CodeFrame(*f, prev.get(), q, s, lzw, coded[i])) failed = true;
+            prev = std::move(f);
+        }
+    });
+    if (failed) return Fail(stats, "GIF writer error");
+
+    std::vector<uint8_t> out;
+    out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
+    PutU16(out, static_cast<unsigned>(width));
+    PutU16(out, static_cast<unsigned>(height));
+    out.push_back(0x70);  // no global colour table, 8 bits of colour resolution
+    out.push_back(0);     // background index
+    out.push_back(0);     // square pixels
+    if (s.loop) {
+        const uint8_t app[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
+                               '2',  '.',  '0', 3,   1,   0,   0,   0};
+        out.insert(out.end(), std::begin(app), std::end(app));
+    }
+    // Delays: a frame keeps the time of the frames merged into it (unchanged ones after it)
+    // and of left-out ones before it, so the clip plays as long as it was recorded.
+    size_t frames = 0, leftOut = 0;
+    size_t pendingDelay = 0;          // time of left-out frames, for the next stored frame
+    size_t lastGce = std::string::npos;  // offset of the last written frame's delay field
+    size_t lastDelay = 0;
+    auto setLastDelay = [&](size_t d) {
+        lastDelay = std::min<size_t>(d, 65535);
+        out[lastGce] = static_cast<uint8_t>(lastDelay & 0xFF);
+        out[lastGce + 1] = static_cast<uint8_t>(lastDelay >> 8);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const size_t delay = GifEncoder::DelayCentiseconds(i, s.framesPerSecond);
+        CodedFrame& cf = coded[i];
+        if (!cf.usable) {
+            ++leftOut;
+            pendingDelay += delay;
+            continue;
+        }
+        ++frames;
+        if (!cf.hasImage && lastGce != std::string::npos) {
+            setLastDelay(lastDelay + delay + pendingDelay);
+            pendingDelay = 0;
+            continue;
+        }
+        if (!cf.hasImage) {  // merged, with no stored frame before it yet
+            pendingDelay += delay;
+            continue;
+        }
+        out.insert(out.end(), {0x21, 0xF9, 4});
+        // Disposal 1 (leave in place); the transparent flag when the frame has that entry.
+        out.push_back(static_cast<uint8_t>((1 << 2) | (cf.transparent >= 0 ? 1 : 0)));
+        lastGce = out.size();
+        PutU16(out, 0);
+        setLastDelay(delay + pendingDelay);
+        pendingDelay = 0;
+        out.push_back(static_cast<uint8_t>(std::max(cf.transparent, 0)));
+        out.push_back(0);
+        out.insert(out.end(), cf.image.begin(), cf.image.end());
+        std::vector<uint8_t>().swap(cf.image);
+    }
+    if (lastGce == std::string::npos) return Fail(stats, "no usable frames");
+    if (pendingDelay > 0) setLastDelay(lastDelay + pendingDelay);
+    out.push_back(0x3B);  // trailer
+    stats.frames = frames;
+    stats.leftOut = leftOut;
+    return out;
 }
 
 }  // namespace
@@ -317,107 +452,39 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     const int threads = ThreadCount(m_settings.threads);
 
     // The clip's size is the first usable frame's.
-    std::shared_ptr<const GifFrame> first;
-    size_t firstIndex = 0;
-    for (; firstIndex < count && !first; ++firstIndex) {
-        auto f = Fetch(source, firstIndex);
-        if (f && f->valid() && f->width <= 65535 && f->height <= 65535) first = std::move(f);
-    }
-    if (!first) return Fail(stats, "no usable frames");
-    const int width = first->width, height = first->height;
-    const size_t pixels = static_cast<size_t>(width) * height;
-
-    // Palette from frames spread evenly over the clip.
-    const size_t sampleCount =
-        std::min(count, static_cast<size_t>(std::max(1, m_settings.paletteSampleFrames)));
-    std::vector<std::shared_ptr<const GifFrame>> samples(sampleCount);
-    ParallelFor(static_cast<int>(sampleCount), threads, [&](int k) {
-        const size_t i = sampleCount == 1 ? 0 : k * (count - 1) / (sampleCount - 1);
+    int width = 0, height = 0;
+    for (size_t i = 0; i < count && width == 0; ++i) {
         auto f = Fetch(source, i);
-        if (f && f->width == width && f->height == height && f->valid()) samples[k] = std::move(f);
-    });
-    std::erase(samples, nullptr);
-    if (samples.empty()) samples.push_back(first);
-    first.reset();
-    Palette palette;
-    if (!BuildPalette(samples, m_settings, threads, palette)) return Fail(stats, "no palette");
-    samples.clear();
-    const std::vector<uint8_t> lut = BuildLookup(palette, threads);
-
-    // The clip is cut into runs of frames, each written by its own cgif instance on its own
-    // thread. A run after the first starts with the frame before it, so its first real frame
-    // is stored as a difference like every other; that lead frame is cut out when the runs
-    // are joined.
-    const size_t runs = std::clamp<size_t>(count / 8, 1, static_cast<size_t>(threads));
-    std::vector<Run> parts(runs);
-    std::atomic<size_t> skipped{0};
-    ParallelFor(static_cast<int>(runs), threads, [&](int k) {
-        Run& run = parts[k];
-        const size_t begin = k * count / runs, end = (k + 1) * count / runs;
-        CGIF_Config config{};
-        config.pGlobalPalette = palette.rgb.data();
-        config.attrFlags = CGIF_ATTR_IS_ANIMATED | (m_settings.loop ? 0 : CGIF_ATTR_NO_LOOP);
-        config.width = static_cast<uint16_t>(width);
-        config.height = static_cast<uint16_t>(height);
-        config.numGlobalPaletteEntries = static_cast<uint16_t>(palette.count);
-        config.numLoops = CGIF_INFINITE_LOOP;
-        config.pWriteFn = AppendBytes;
-        config.pContext = &run.bytes;
-        CGIF* gif = cgif_newgif(&config);
-        if (!gif) {
-            run.ok = false;
-            return;
+        if (f && f->valid() && f->width <= 65535 && f->height <= 65535) {
+            width = f->width;
+            height = f->height;
         }
-        std::vector<uint8_t> indices(pixels);
-        auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
-            return f && f->width == width && f->height == height && f->valid();
-        };
-        auto add = [&](const GifFrame& f, size_t delay) {
-            Remap(f, palette, lut, m_settings.dither, indices.data());
-            CGIF_FrameConfig fc{};
-            fc.pImageData = indices.data();
-            fc.genFlags = CGIF_FRAME_GEN_USE_TRANSPARENCY | CGIF_FRAME_GEN_USE_DIFF_WINDOW;
-            fc.delay = static_cast<uint16_t>(std::min<size_t>(delay, 65535));
-            run.ok = run.ok && cgif_addframe(gif, &fc) == CGIF_OK;
-        };
-        // The lead: the last usable frame before the run.
-        for (size_t i = begin; i-- > 0 && k > 0;) {
-            auto f = Fetch(source, i);
-            if (!usable(f)) continue;
-            add(*f, 1);
-            run.hasLead = true;
-            break;
-        }
-        size_t pendingDelay = 0;
-        for (size_t i = begin; i < end && run.ok; ++i) {
-            const size_t delay = DelayCentiseconds(i, m_settings.framesPerSecond);
-            auto f = Fetch(source, i);
-            if (!usable(f)) {
-                // A left-out frame's time goes to the next frame, so the clip keeps time.
-                pendingDelay += delay;
-                ++skipped;
-                continue;
-            }
-            add(*f, delay + pendingDelay);
-            pendingDelay = 0;
-            ++run.frames;
-        }
-        run.ok = cgif_close(gif) == CGIF_OK && run.ok;
-    });
-
-    std::vector<uint8_t> out;
-    size_t encoded = 0;
-    for (size_t k = 0; k < runs; ++k) {
-        if (!parts[k].ok) return Fail(stats, "GIF writer error");
-        if (parts[k].frames == 0) continue;
-        if (!AppendRun(parts[k], out.empty(), out)) return Fail(stats, "GIF writer error");
-        encoded += parts[k].frames;
     }
-    stats.leftOut = skipped.load();
-    stats.frames = encoded;
-    if (encoded == 0) return Fail(stats, "no usable frames");
-    out.push_back(0x3B);  // trailer
-    return out;
+    if (width == 0) return Fail(stats, "no usable frames");
+
+    // Over the budget, each further attempt squeezes harder; the last level merges frames
+    // until the clip is a handful of pictures, so it always ends within the budget.
+    constexpr int kLastLevel = 12;
+    std::optional<std::vector<uint8_t>> best;
+    for (int level = 0; level <= kLastLevel; ++level) {
+        GifEncodeStats attempt;
+        auto bytes = EncodeOnce(count, source, m_settings, SqueezeForLevel(m_settings, level),
+                                width, height, threads, attempt);
+        attempt.attempts = level + 1;
+        if (!bytes) {
+            stats = attempt;
+            return std::nullopt;
+        }
+        const bool fits = m_settings.maxBytes == 0 || bytes->size() <= m_settings.maxBytes;
+        if (!best || bytes->size() < best->size()) {
+            best = std::move(bytes);
+            stats = attempt;
+        }
+        stats.attempts = level + 1;
+        stats.withinBudget = fits;
+        if (fits) break;
+    }
+    return best;
 }
 
 bool GifEncoder::EncodeToFile(const std::string& path, size_t count, const FrameSource& source,
@@ -432,6 +499,9 @@ bool GifEncoder::EncodeToFile(const std::string& path, size_t count, const Frame
         Debug::Log("Gif encode failed: " + stats.error);
         return false;
     }
+    if (!stats.withinBudget)
+        Debug::Log("Gif encode: " + std::to_string(bytes->size()) + " bytes, over the budget of " +
+                   std::to_string(m_settings.maxBytes));
     if (!Files::WriteAtomic(path, bytes->data(), bytes->size())) {
         stats.error = "cannot write " + path;
         return false;

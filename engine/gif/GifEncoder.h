@@ -1,15 +1,18 @@
 #pragma once
 // Turns a clip of RGBA frames into an animated GIF:
-//   - one palette for the whole clip (a libimagequant histogram over a sample of its frames),
-//     so colours never flicker from frame to frame;
-//   - each frame remapped to that palette with a pattern dither between the two palette
-//     colours around each pixel's colour, which keeps gradients smooth and maps an unchanged
-//     pixel to the same index in every frame;
-//   - frame differencing: pixels equal to the previous frame become a transparent index (one
-//     palette slot is kept free for it) and only the changed rectangle is stored (cgif);
-//   - the clip is cut into runs of frames encoded side by side on worker threads and joined
-//     into one file; frames are pulled from a source one at a time per thread, so memory is
-//     bounded by the thread count (plus the output), not by the clip's length.
+//   - frame differencing: a pixel equal to the previous frame's is left transparent, so it
+//     keeps what was shown (never flickers), and only the rectangle around the changed pixels
+//     is stored; a frame with no change at all is merged into the one before;
+//   - a palette of its own for every frame (libimagequant, over the changed pixels only), so
+//     a frame spends its 255 colours on what it changes; the first frame's palette covers the
+//     whole picture;
+//   - error-diffusion dithering over the changed pixels only, so still areas never shimmer;
+//   - our own GIF writer and LZW coder, which can match runs of nearly equal indices lossily;
+//   - a size budget: a clip that would pass it is encoded again with fewer colours, lossy
+//     runs and, last, merged frames, until it fits; it keeps its length (never cut short);
+//   - frames are encoded side by side on worker threads (each needs only itself and the frame
+//     before), pulled from a source one at a time, so memory is bounded by the thread count
+//     plus the output, not by the clip's length.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,26 +31,31 @@ struct GifEncoderSettings {
     double framesPerSecond = 15.0;
     /// Loop forever (true) or play once.
     bool loop = true;
-    /// Worker threads for encoding and for libimagequant; 0 = one per hardware thread.
+    /// Worker threads; 0 = one per hardware thread.
     int threads = 0;
-    /// Dither strength, 0 (nearest colour only) to 1 (every colour between two palette
-    /// entries); the dither is a fixed pattern, so it never shimmers between frames.
-    float dither = 0.75f;
-    /// Colours in the palette, 2..255 (one GIF slot stays free for the transparent index).
+    /// Error-diffusion strength, 0 (nearest colour only) to 1 (full Floyd-Steinberg).
+    float dither = 1.0f;
+    /// Most colours in a frame's palette, 2..255 (one slot stays free for transparency).
     int maxColors = 255;
-    /// Frames (evenly spread over the clip) that feed the palette histogram.
-    int paletteSampleFrames = 32;
+    /// Picture quality, 1..100: the palette search's target (libimagequant's quality scale).
+    int quality = 100;
     /// libimagequant speed, 1 (slow, best) to 10 (fast).
     int quantizerSpeed = 4;
+    /// Largest file in bytes; a clip over it is fitted inside (0: no limit).
+    size_t maxBytes = 0;
 };
 
 /// What an encode did, for the caller to report (the encoder itself never logs, so it can
 /// run on any thread).
 struct GifEncodeStats {
-    /// Frames written.
+    /// Frames of the clip that went into the GIF (merged ones included).
     size_t frames = 0;
     /// Frames left out: missing, or not of the first usable frame's size.
     size_t leftOut = 0;
+    /// Encodes it took to fit the size budget (1 when the first one fitted).
+    int attempts = 0;
+    /// True when the result is within `maxBytes` (always when there is no limit).
+    bool withinBudget = true;
     /// Why the encode failed; empty on success.
     std::string error;
 };

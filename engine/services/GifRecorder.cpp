@@ -147,6 +147,7 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
     GifEncoderSettings settings;
     settings.framesPerSecond = playbackFramesPerSecond > 0 ? playbackFramesPerSecond : 15.0;
     settings.loop = loop;
+    settings.maxBytes = maxBytes;
     // Leave a hardware thread to the frame loop while the clip encodes.
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
     settings.threads = encoderThreads > 0 ? encoderThreads : std::max(1, hw - 1);
@@ -157,6 +158,8 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
         GifEncodeStats stats;
         auto bytes = frames.empty() ? std::nullopt : GifEncoder(settings).Encode(frames, &stats);
         r.leftOut = stats.leftOut;
+        r.attempts = stats.attempts;
+        r.withinBudget = stats.withinBudget;
         if (!bytes) {
             r.error = frames.empty() ? "no frames recorded" : stats.error;
         } else if (WriteFileAtomically(r.path, *bytes, r.error)) {
@@ -187,6 +190,10 @@ void GifRecorder::Update() {
     if (r.leftOut > 0)
         Debug::Log("Gif - left out " + std::to_string(r.leftOut) + " frames of another size");
     if (!r.ok) Debug::Log("Gif - generation failed: " + r.error);
+    if (r.ok && r.attempts > 1)
+        Debug::Log("Gif - squeezed to " + std::to_string(r.bytes->size()) + " bytes in " +
+                   std::to_string(r.attempts) + " encodes" +
+                   (r.withinBudget ? "" : ", still over the limit"));
     if (job->callback) job->callback(r);
     generated.Invoke(r);
 }

@@ -35,6 +35,9 @@ struct GifRecorderResult {
     size_t frames = 0;
     /// Frames left out (missing or of another size than the first).
     size_t leftOut = 0;
+    /// Encodes it took to fit `maxBytes` (1 when the first fitted), and whether it fits.
+    int attempts = 0;
+    bool withinBudget = true;
     /// Wall time the encode and write took, in seconds.
     double seconds = 0;
     /// Why it failed; empty on success.
@@ -62,6 +65,9 @@ class GifRecorder : public Component {
     bool loop = true;
     /// Encoder threads; 0 = one per hardware thread but one, which stays with the frame loop.
     int encoderThreads = 0;
+    /// Largest GIF in bytes (0: no limit). A busier clip is squeezed to fit, so it can be sent
+    /// through messengers that refuse big files; 5 MB passes the common ones.
+    size_t maxBytes = 5 * 1000 * 1000;
 
     GifRecorder() = default;
     GifRecorder(const GifRecorder&) = delete;

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RawImage.h"
 #include "shell/GifShare.h"
@@ -16,6 +17,19 @@
 using namespace engine;
 
 namespace {
+
+// Gives every frame another picture, as a game does (an encoder merges frames that repeat).
+class ChangingBackground : public Component {
+  public:
+    void Update() override {
+        ++m_frame;
+        GetComponent<Camera>()->backgroundColor =
+            Color((m_frame % 30) / 30.0f, 0.5f, 1.0f - (m_frame % 45) / 45.0f);
+    }
+
+  private:
+    int m_frame = 0;
+};
 
 class GifShareTest : public ::testing::Test {
   protected:
@@ -25,6 +39,9 @@ class GifShareTest : public ::testing::Test {
         ShareSheet::SetHeadlessForTesting(true);
         eng.AddSubsystem(Renderer::CreateHeadless(90, 160));
         eng.RegisterScene("Game", [] {
+            auto* camera = NewObject("Main Camera");
+            camera->AddComponent<Camera>();
+            camera->AddComponent<ChangingBackground>();
             auto* host = NewObject("GifShare");
             auto* rec = host->AddComponent<GifRecorder>();
             rec->framesPerSecond = 15;

@@ -75,7 +75,7 @@ TEST(GifEncoder, DecodesToEveryFrameAtItsSizeWithItsColours) {
     EXPECT_NEAR(total, 133, 1);
 }
 
-TEST(GifEncoder, SharesOnePaletteAndStoresOnlyWhatChanged) {
+TEST(GifEncoder, StoresOnlyWhatChangedAndKeepsStillAreasSteady) {
     const auto clip = MovingSquareClip(6);
     auto bytes = GifEncoder(Settings()).Encode(clip);
     ASSERT_TRUE(bytes);
@@ -96,11 +96,7 @@ TEST(GifEncoder, SharesOnePaletteAndStoresOnlyWhatChanged) {
         &err);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-    ASSERT_NE(gif->SColorMap, nullptr);
-    EXPECT_LE(gif->SColorMap->ColorCount, 256);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        EXPECT_EQ(gif->SavedImages[i].ImageDesc.ColorMap, nullptr) << "local palette in " << i;
-        if (i == 0) continue;
+    for (int i = 1; i < gif->ImageCount; ++i) {
         // Only the strip the square swept over, with the background left transparent.
         const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
         EXPECT_LT(d.Width * d.Height, 64 * 48 / 4) << "frame " << i;
@@ -109,6 +105,55 @@ TEST(GifEncoder, SharesOnePaletteAndStoresOnlyWhatChanged) {
         EXPECT_NE(gcb.TransparentColor, NO_TRANSPARENT_COLOR) << "frame " << i;
     }
     DGifCloseFile(gif, &err);
+
+    // The dithered background never shimmers: away from the square's path every frame shows
+    // exactly the pixels of the first.
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    const GifFrame& first = decoded->frames.at(0);
+    for (size_t i = 1; i < decoded->frames.size(); ++i)
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                if (y >= 10 && y < 20) continue;
+                const size_t o = (static_cast<size_t>(y) * 64 + x) * 4;
+                ASSERT_EQ(std::memcmp(&first.rgba[o], &decoded->frames[i].rgba[o], 3), 0)
+                    << "frame " << i << " at " << x << "," << y;
+            }
+}
+
+TEST(GifEncoder, SqueezesABusyClipUnderTheBudgetAndKeepsItsLength) {
+    // Noise in every pixel of every frame: the worst case for a GIF.
+    std::vector<std::shared_ptr<const GifFrame>> clip;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 12; ++i) {
+        auto f = std::make_shared<GifFrame>();
+        f->width = 48;
+        f->height = 32;
+        f->rgba.resize(48 * 32 * 4);
+        for (size_t k = 0; k < f->rgba.size(); ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            f->rgba[k] = k % 4 == 3 ? 255 : static_cast<uint8_t>(seed >> 24);
+        }
+        clip.push_back(f);
+    }
+    GifEncodeStats free;
+    auto unlimited = GifEncoder(Settings()).Encode(clip, &free);
+    ASSERT_TRUE(unlimited);
+    EXPECT_EQ(free.attempts, 1);
+
+    auto s = Settings();
+    s.maxBytes = unlimited->size() / 4;
+    GifEncodeStats stats;
+    auto bytes = GifEncoder(s).Encode(clip, &stats);
+    ASSERT_TRUE(bytes);
+    EXPECT_LE(bytes->size(), s.maxBytes);
+    EXPECT_TRUE(stats.withinBudget);
+    EXPECT_GT(stats.attempts, 1);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    int total = 0;
+    for (int d : decoded->delays) total += d;
+    EXPECT_NEAR(total, 80, 1);  // 12 frames at 15 fps, merged frames or not
 }
 
 TEST(GifEncoder, PlaysOnceWhenNotLooping) {
