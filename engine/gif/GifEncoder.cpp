@@ -149,14 +149,15 @@ Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
     Squeeze q;
     q.maxColors = std::clamp(s.maxColors, 2, 255);
     q.quality = std::clamp(s.quality, 1, 100);
-    // Each level costs a little more of the picture: lossy runs first (they cost least where
-    // they show least), then colours, then frames.
-    static constexpr int kTolerance[] = {0, 48, 108, 192, 300, 432, 432, 432, 432, 432};
-    static constexpr int kColours[] = {255, 255, 255, 192, 128, 96, 64, 64, 48, 32};
+    // Each level costs a little more of the picture: a lower palette target first (it costs
+    // least for its saving), then lossy runs with fewer colours, then frames.
+    static constexpr int kQuality[] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 50};
+    static constexpr int kTolerance[] = {0, 0, 0, 0, 0, 48, 108, 192, 300, 432};
+    static constexpr int kColours[] = {255, 255, 255, 255, 255, 192, 128, 96, 64, 48};
     const int l = std::clamp(level, 0, 9);
     q.lossyTolerance = kTolerance[l];
     q.maxColors = std::min(q.maxColors, kColours[l]);
-    if (l >= 5) q.quality = std::min(q.quality, 90 - (l - 5) * 10);
+    q.quality = std::min(q.quality, kQuality[l]);
     if (level >= 7) q.frameStride = 1 << std::min(level - 6, 5);
     return q;
 }
