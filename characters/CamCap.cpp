@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/vision/FaceDetector.h"
 #include "shell/GameSettings.h"
 
 namespace characters {
@@ -30,11 +32,63 @@ void SetShown(engine::Component* c, bool shown) {
 }
 }  // namespace
 
+CamCap::CamCap() = default;
+CamCap::~CamCap() = default;
+
+bool CamCap::AutoFrameEnabled() {
+    return engine::PlayerPrefs::GetInt(kAutoFrameKey, 1) != 0;
+}
+
+void CamCap::ToggleAutoFrame() {
+    engine::PlayerPrefs::SetInt(kAutoFrameKey, AutoFrameEnabled() ? 0 : 1);
+    engine::PlayerPrefs::Save();
+    ShowAutoFrameLabel();
+}
+
+void CamCap::ShowAutoFrameLabel() {
+    if (AutoFrameLabel)
+        AutoFrameLabel->text = AutoFrameEnabled() ? "Find the face: on" : "Find the face: off";
+}
+
+CamCap::Placement CamCap::FacePlacement(engine::Rect face, int photoW, int photoH, float frame) {
+    Placement p;
+    if (photoW <= 0 || photoH <= 0 || face.width <= 0 || face.height <= 0 || frame <= 0) return p;
+    const float ovalHeight = 2 * kOvalRadiusY * frame;
+    // The box runs from the brows to the chin: at half the oval the forehead and hair fit
+    // above it, and sitting 4 % low keeps the chin inside.
+    constexpr float kFaceShare = 0.5f, kDrop = 0.04f;
+    p.width = kFaceShare * ovalHeight * static_cast<float>(photoW) / face.height;
+    const float height = p.width * static_cast<float>(photoH) / static_cast<float>(photoW);
+    const float cx = ((face.x + face.width / 2) / photoW - 0.5f) * p.width;
+    const float cy = (0.5f - (face.y + face.height / 2) / photoH) * height;
+    p.position = {-cx, -kDrop * ovalHeight - cy};
+    return p;
+}
+
+void CamCap::Update() {
+    if (!m_faceSearch || !m_faceSearch->done()) return;
+    const std::optional<engine::FaceBox> face = m_faceSearch->result();
+    m_faceSearch.reset();
+    if (!face || !rawImageDisplay) return;
+    engine::RectTransform& rt = rawImageDisplay->rectTransform();
+    engine::Transform& t = rt.transform();
+    if (rt.anchoredPosition != m_startPosition || rt.sizeDelta != m_startSize ||
+        t.localScale() != m_startScale || t.localEulerAngles() != m_startAngles)
+        return;  // the player is framing it already
+    const float frameWidth = imageParent ? imageParent->rect().width : rt.rect().width;
+    const Placement p = FacePlacement(face->rect, m_searchPhotoW, m_searchPhotoH, frameWidth);
+    if (p.width <= 0) return;
+    rt.sizeDelta = {p.width, p.width * m_searchPhotoH / m_searchPhotoW};
+    rt.anchoredPosition = p.position;
+    engine::Debug::Log("Face found: framed it");
+}
+
 void CamCap::Start() {
     if (engine::GameObject* hub = engine::GameObject::Find("GameSettings"))
         gameSettings = hub->GetComponent<shell::GameSettings>();
     ShowPanels(true, false);
     HideOrShowCreateButtons();
+    ShowAutoFrameLabel();
     if (GalleryList) {
         engine::Ref<GalleryListPanel> list(GalleryList.get());
         engine::GalleryPicker::Get().SetInAppChooser(
@@ -63,8 +117,10 @@ void CamCap::HideOrShowCreateButtons() {
         SetShown(GalleryButton.get(), false);
         SetShown(CameraButton.get(), false);
         SetShown(HomeButton.get(), true);
+        SetShown(AutoFrameButton.get(), false);
     } else {
         SetShown(HomeButton.get(), false);
+        SetShown(AutoFrameButton.get(), true);
     }
 }
 
@@ -104,6 +160,13 @@ bool CamCap::ShowPhoto(const std::string& path, int maxSize) {
     }
     const float aspect = static_cast<float>(bitmap->width) / static_cast<float>(bitmap->height);
     ShowPanels(false, true);
+    m_faceSearch.reset();  // a search for an earlier photo no longer matters
+    std::shared_ptr<const engine::Bitmap> searched;
+    if (AutoFrameEnabled()) {
+        searched = std::make_shared<const engine::Bitmap>(*bitmap);
+        m_searchPhotoW = bitmap->width;
+        m_searchPhotoH = bitmap->height;
+    }
     if (rawImageDisplay) {
         rawImageDisplay->texture = engine::Texture::FromBitmap(std::move(*bitmap), path);
         rawImageDisplay->uvRect = {0, 0, 1, 1};
@@ -120,6 +183,14 @@ bool CamCap::ShowPhoto(const std::string& path, int maxSize) {
         engine::Transform& t = rt.transform();
         t.SetLocalScale({1, 1, 1});
         t.SetLocalEulerAngles({0, 0, 0});
+        // The photo shows centred at once; the face search places it when it is done.
+        if (searched) {
+            m_startPosition = rt.anchoredPosition;
+            m_startSize = rt.sizeDelta;
+            m_startScale = t.localScale();
+            m_startAngles = t.localEulerAngles();
+            m_faceSearch = std::make_unique<engine::FaceSearch>(std::move(searched));
+        }
     }
     return true;
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Screen.h"
 
 namespace engine {
 class AspectRatioFitter;
@@ -23,6 +25,7 @@ class RawImage;
 class RectTransform;
 class Text;
 class Texture;
+class FaceSearch;
 }  // namespace engine
 namespace shell {
 class GameSettings;
@@ -53,8 +56,35 @@ class CamCap : public engine::Component {
     engine::Ref<GalleryListPanel> GalleryList;
     /// The settings hub, found at start.
     engine::Ref<shell::GameSettings> gameSettings;
+    /// Turns the face search on and off; its label says which.
+    engine::Ref<engine::Button> AutoFrameButton;
+    engine::Ref<engine::Text> AutoFrameLabel;
+
+    /// Preference: 1 (the default) frames the face of a new photo by itself, 0 leaves it centred.
+    static constexpr const char* kAutoFrameKey = "AutoFrameFace";
+    static bool AutoFrameEnabled();
+    /// The toggle: flips the preference and its label.
+    void ToggleAutoFrame();
+
+    /// Where a photo of photoW x photoH goes so that `face` (its pixels) fills the oval of a
+    /// frame `frame` units wide, as one frames a head by hand: the face box a little over half
+    /// the oval's height, a little below its centre, so hair and chin fit too.
+    struct Placement {
+        float width = 0;         ///< the photo's displayed width (its height follows the aspect)
+        engine::Vec2 position;   ///< the photo's centre from the frame's centre (y up)
+    };
+    static Placement FacePlacement(engine::Rect face, int photoW, int photoH, float frame);
+    /// The oval of the face shape as a fraction of the frame: half-width and half-height.
+    static constexpr float kOvalRadiusX = 0.44f, kOvalRadiusY = 0.48f;
+
+    CamCap();
+    ~CamCap() override;
 
     void Start() override;
+    /// Applies a finished face search to the photo, unless the player has moved it since.
+    void Update() override;
+    /// True while the face search for the shown photo runs (or waits for the next frame).
+    bool faceSearchPending() const { return m_faceSearch != nullptr; }
 
     /// Camera button: asks the camera for a photo of at most `maxSize` pixels.
     void TakePicture(int maxSize);
@@ -82,7 +112,13 @@ class CamCap : public engine::Component {
 
   private:
     void ShowPanels(bool select, bool adjust);
+    void ShowAutoFrameLabel();
     bool m_saving = false;
+    std::unique_ptr<engine::FaceSearch> m_faceSearch;
+    int m_searchPhotoW = 0, m_searchPhotoH = 0;
+    // The placement the photo had when the search began; a different one means hands on it.
+    engine::Vec2 m_startPosition, m_startSize;
+    engine::Vec3 m_startScale, m_startAngles;
 };
 
 }  // namespace characters

@@ -112,6 +112,9 @@ void BuildCreateCharacterScene() {
         ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
     Caption(select, "Pictures", {230, -220});
     cap->HomeButton = ui::TextButton(select, "HomeButton", "Home", {0, -520});
+    cap->AutoFrameButton = ui::TextButton(select, "AutoFrameToggle", "Find the face: on",
+                                          {0, -480}, {640, 130}, ui::ButtonStyle::Secondary, 48);
+    cap->AutoFrameLabel = cap->AutoFrameButton->GetComponentInChildren<engine::Text>();
     auto* close = ui::IconButton(select, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 150);
     ui::Anchor(&close->gameObject(), {0, 1}, {110, -110});
     cap->SelectCanvas = select->GetComponent<engine::Canvas>();
@@ -184,6 +187,7 @@ void BuildCreateCharacterScene() {
         if (c) c->PickImage(CamCap::kPhotoMaxSize);
     });
     cap->HomeButton->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
+    cap->AutoFrameButton->onClick.Subscribe(cap, &CamCap::ToggleAutoFrame);
     close->onClick.Subscribe(cap, &CamCap::CloseButtonClicked);
     back->onClick.Subscribe(cap, &CamCap::BackToSelect);
     confirm->onClick.Subscribe(cap, &CamCap::TakePhoto_Clicked);

@@ -13,4 +13,7 @@ else
   tools/build.sh mugloo_tests
 fi
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# Real photographs for the face tests.
+export MUGLOO_TEST_PHOTOS=${MUGLOO_TEST_PHOTOS:-${XDG_CACHE_HOME:-$HOME/.cache}/mugloo/test-photos}
+bash tools/test-photos.sh "$MUGLOO_TEST_PHOTOS"
 ctest --test-dir "$dir" --output-on-failure -j "${MUGLOO_JOBS:-$(nproc)}"

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <regex>
+#include <thread>
 
+#include "tests/support/TestPhotos.h"
 #include "CharacterFixture.h"
 #include "characters/CamCap.h"
 #include "characters/GalleryListPanel.h"
 #include "characters/PlayerMenuController.h"
 #include "engine/Files.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/render/Texture.h"
 #include "engine/services/CameraDevices.h"
 #include "engine/services/GalleryPicker.h"
@@ -15,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using characters::CamCap;
@@ -256,6 +262,84 @@ TEST_F(CamCapTest, NoCameraReportsNoneWithALogLine) {
     EXPECT_TRUE(engine::Debug::Contains("No camera available"));
     EXPECT_TRUE(engine::Debug::Contains("Image path: "));
     EXPECT_TRUE(Selecting());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ framing the face by itself
+
+namespace {
+
+class CamCapFaceTest : public CamCapTest {
+  protected:
+    engine::RectTransform& Photo() { return cap->rawImageDisplay->rectTransform(); }
+    // Runs frames until the face search (on a worker) has finished and had its say.
+    void SettleSearch() {
+        for (int i = 0; i < 2000 && cap->faceSearchPending(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(cap->faceSearchPending());
+    }
+    const std::string astronaut = mugloo_test::TestPhoto("astronaut.png");
+};
+
+TEST_F(CamCapFaceTest, ThePhotoShowsCentredAndThenTheFaceFillsTheOval) {
+    ASSERT_TRUE(engine::Files::Exists(astronaut)) << "run tools/test-photos.sh";
+    ASSERT_TRUE(cap->ShowPhoto(astronaut, CamCap::kPhotoMaxSize));
+    EXPECT_EQ(Photo().anchoredPosition, engine::Vec2{}) << "shown at once, centred";
+    SettleSearch();
+    ASSERT_TRUE(engine::Debug::Contains("Face found: framed it"));
+
+    // Where the middle of her face (read off the photo) lands in the frame.
+    const float frame = cap->imageParent->rect().width;
+    const float w = Photo().sizeDelta.x, h = Photo().sizeDelta.y;
+    EXPECT_NEAR(h, w, 1.0f) << "the photo keeps its square shape";
+    const engine::Vec2 face{(222.0f / 512 - 0.5f) * w + Photo().anchoredPosition.x,
+                            (0.5f - 128.0f / 512) * h + Photo().anchoredPosition.y};
+    const float ovalW = 2 * CamCap::kOvalRadiusX * frame, ovalH = 2 * CamCap::kOvalRadiusY * frame;
+    EXPECT_LT(std::fabs(face.x), 0.1f * ovalW) << face.x;
+    EXPECT_LT(std::fabs(face.y), 0.1f * ovalH) << face.y;
+    // Her face (about 90 px of 512 across) takes about half the oval's width: neither lost
+    // in the photo nor cut by the oval.
+    const float faceWidth = 90.0f / 512 * w;
+    EXPECT_GT(faceWidth, 0.35f * ovalW);
+    EXPECT_LT(faceWidth, 0.8f * ovalW);
+    EXPECT_EQ(Photo().transform().localEulerAngles(), (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(CamCapFaceTest, HandsOnThePhotoOrTheSettingOffOrNoFaceKeepItWhereItIs) {
+    ASSERT_TRUE(engine::Files::Exists(astronaut)) << "run tools/test-photos.sh";
+    // The player drags the photo before the search is done: the search keeps out.
+    ASSERT_TRUE(cap->ShowPhoto(astronaut, CamCap::kPhotoMaxSize));
+    Photo().anchoredPosition = {30, -20};
+    SettleSearch();
+    EXPECT_EQ(Photo().anchoredPosition, (engine::Vec2{30, -20}));
+    EXPECT_FALSE(engine::Debug::Contains("Face found"));
+
+    // The toggle (on the first panel) turns the search off, stored, and says so.
+    cap->BackToSelect();
+    ASSERT_TRUE(cap->AutoFrameButton && cap->AutoFrameLabel);
+    EXPECT_EQ(cap->AutoFrameLabel->text, "Find the face: on");
+    cap->AutoFrameButton->Press();
+    EXPECT_EQ(cap->AutoFrameLabel->text, "Find the face: off");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CamCap::kAutoFrameKey, 1), 0);
+    ASSERT_TRUE(cap->ShowPhoto(astronaut, CamCap::kPhotoMaxSize));
+    SettleSearch();
+    EXPECT_EQ(Photo().anchoredPosition, engine::Vec2{});
+    EXPECT_FALSE(engine::Debug::Contains("Face found"));
+    cap->BackToSelect();
+    cap->AutoFrameButton->Press();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CamCap::kAutoFrameKey, 0), 1);
+    engine::Debug::Clear();
+
+    // A cat: today's centred placement, and nothing said.
+    ASSERT_TRUE(cap->ShowPhoto(mugloo_test::TestPhoto("chelsea.png"), CamCap::kPhotoMaxSize));
+    const engine::Vec2 size = Photo().sizeDelta;
+    SettleSearch();
+    EXPECT_EQ(Photo().anchoredPosition, engine::Vec2{});
+    EXPECT_EQ(Photo().sizeDelta, size);
+    EXPECT_FALSE(engine::Debug::Contains("Face found"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // that watches the falling items; with MUGLOO_WRITE_CHEF_RUN=1 the generator test records
 // them again (needed when a change alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
+
+#include "tests/support/DumpQuery.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -119,11 +121,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
-const Json* FindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 TEST(ChefRunScript, RecordsTheBotsTilts) {
     if (!std::getenv("MUGLOO_WRITE_CHEF_RUN"))

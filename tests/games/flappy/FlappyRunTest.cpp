@@ -5,6 +5,8 @@
 // pipes; the program then plays the recorded script on its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/DumpQuery.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,11 +153,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const fs::path& errFile
     return out;
 }
 
-const Json* FindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 std::string TextOf(const Json& dump, const std::string& name) {
     const Json* o = FindObject(dump, name);
