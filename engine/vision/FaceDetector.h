@@ -5,6 +5,13 @@
 // about what an 800 x 800 one does; faces smaller than about a tenth of that side are missed.
 // It finds upright faces seen from the front (turned up to about 15 degrees).
 //
+// Why dlib: on one core, over six sample photos (a portrait, a cameraman, a cat, a coffee cup,
+// a rocket, a motorbike; 300 to 740 pixels a side), it took 15-36 ms a photo against 30-100 ms
+// for OpenCV's best cascade (LBP, "frontalface_improved") and 63-200 ms for its Haar cascades;
+// all found the portrait's face and nothing in the others, but for one faint find of dlib's on
+// a badge (confidence 0.06, under kMinScore). It comes with 14 Debian packages where OpenCV's
+// object detection brings over a hundred. `bench_face` prints today's figures.
+//
 // Detect() is thread-safe (each thread keeps its own detector). FaceSearch runs it on a
 // worker thread for a photo that is already on screen.
 #include <atomic>
