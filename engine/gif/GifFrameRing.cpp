@@ -67,11 +67,7 @@ bool GifFrameRing::Push(const uint8_t* rgba, int width, int height, int stride) 
     if (!rgba || width <= 0 || height <= 0) return false;
     if (stride == 0) stride = width * 4;
     if (stride < width * 4) return false;
-    int outW = width, outH = height;
-    if (m_captureWidth > 0 && width > m_captureWidth) {
-        outW = m_captureWidth;
-        outH = std::max(1, static_cast<int>(static_cast<int64_t>(height) * outW / width));
-    }
+    const auto [outW, outH] = CaptureSize(width, height, m_captureWidth);
     std::shared_ptr<GifFrame> slot;
     if (m_frames.size() >= m_capacity) {
         // Reuse the oldest frame's buffer unless a snapshot still holds it.
@@ -84,6 +80,19 @@ bool GifFrameRing::Push(const uint8_t* rgba, int width, int height, int stride) 
     m_frames.push_back(std::move(slot));
     ++m_pushed;
     return true;
+}
+
+std::pair<int, int> GifFrameRing::CaptureSize(int width, int height, int captureWidth) {
+    if (captureWidth <= 0 || width <= captureWidth) return {width, height};
+    return {captureWidth,
+            std::max(1, static_cast<int>(static_cast<int64_t>(height) * captureWidth / width))};
+}
+
+void GifFrameRing::Store(std::shared_ptr<GifFrame> frame) {
+    if (!frame) return;
+    while (m_frames.size() >= m_capacity) m_frames.pop_front();
+    m_frames.push_back(std::move(frame));
+    ++m_pushed;
 }
 
 std::vector<std::shared_ptr<const GifFrame>> GifFrameRing::Snapshot() const {

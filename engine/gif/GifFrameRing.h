@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/gif/GifFrame.h"
@@ -23,6 +24,11 @@ class GifFrameRing {
     /// the capture width. A bad picture (no pixels, null data) is ignored; returns false then.
     bool Push(const uint8_t* rgba, int width, int height, int stride = 0);
     bool Push(const GifFrame& frame) { return Push(frame.rgba.data(), frame.width, frame.height); }
+
+    /// Keeps a frame already at its final size as it is (null is ignored).
+    void Store(std::shared_ptr<GifFrame> frame);
+    /// The size a width x height picture is stored at for `captureWidth` (see the constructor).
+    static std::pair<int, int> CaptureSize(int width, int height, int captureWidth);
 
     /// Frames kept, oldest first; shared, so later pushes do not change them.
     std::vector<std::shared_ptr<const GifFrame>> Snapshot() const;

@@ -289,6 +289,17 @@ Bitmap Renderer::ReadScreen() {
     return out;
 }
 
+Renderer::PixelView Renderer::ScreenPixels() const {
+    PixelView v;
+    if (m_window || !m_surface || !m_surface->pixels || SDL_MUSTLOCK(m_surface)) return v;
+    if (m_surface->format->format != SDL_PIXELFORMAT_RGBA32) return v;
+    v.data = static_cast<const uint8_t*>(m_surface->pixels);
+    v.width = m_surface->w;
+    v.height = m_surface->h;
+    v.pitch = m_surface->pitch;
+    return v;
+}
+
 bool Renderer::SaveScreenshot(const std::string& pngPath) {
     if (!ReadScreen().SavePng(pngPath)) {
         Debug::Log("Couldn't save screenshot " + pngPath);

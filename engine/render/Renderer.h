@@ -26,6 +26,7 @@
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size);
 //   everything else goes through SDL, so windowed and headless frames look alike.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>  // before Event.h, which uses std::exchange
@@ -94,6 +95,14 @@ class Renderer : public Subsystem {
 
     /// The last drawn frame as the player sees it (RGBA, opaque).
     Bitmap ReadScreen();
+    /// The last drawn frame in place, without a copy, when it is in main memory (headless):
+    /// RGBA rows from the top, `pitch` bytes apart, alpha not necessarily opaque. Valid until
+    /// the next frame or resize; `data` is null in a window (use ReadScreen there).
+    struct PixelView {
+        const uint8_t* data = nullptr;
+        int width = 0, height = 0, pitch = 0;
+    };
+    PixelView ScreenPixels() const;
     /// Writes the last drawn frame as a PNG (atomically); false with a log line on failure.
     bool SaveScreenshot(const std::string& pngPath);
     /// Raised after each frame has been drawn; ReadScreen() inside returns that frame.

@@ -85,8 +85,7 @@ GifRecorder::~GifRecorder() {
 }
 
 void GifRecorder::ApplySettings() {
-    m_ring.SetCapacity(static_cast<size_t>(std::max(maxFramesKept, 1)));
-    m_ring.SetCaptureWidth(captureWidth);
+    m_ring.Configure(static_cast<size_t>(std::max(maxFramesKept, 1)), captureWidth);
 }
 
 void GifRecorder::Record() {
@@ -122,6 +121,12 @@ void GifRecorder::OnFrameDrawn() {
         (m_nextCapture > 0 && now - m_nextCapture < step) ? m_nextCapture + step : now + step;
     Renderer* r = Renderer::Current();
     if (!r) return;
+    // Headless the frame is read where it was drawn (the encoder looks at colour only);
+    // a window's frame is read back from the GPU.
+    if (const Renderer::PixelView v = r->ScreenPixels(); v.data) {
+        CaptureFrame(v.data, v.width, v.height, v.pitch);
+        return;
+    }
     const Bitmap shot = r->ReadScreen();
     CaptureFrame(shot.rgba.data(), shot.width, shot.height);
 }

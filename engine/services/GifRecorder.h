@@ -17,7 +17,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "engine/gif/GifFrameRing.h"
+#include "engine/gif/GifCaptureQueue.h"
 
 namespace engine {
 
@@ -84,10 +84,11 @@ class GifRecorder : public Component {
     bool Generate(const std::string& path, Callback done);
     bool isGenerating() const { return m_job != nullptr; }
     /// Frames kept now.
-    size_t frameCount() const { return m_ring.size(); }
+    size_t frameCount() { return m_ring.size(); }
     /// The kept frames, oldest first.
-    std::vector<std::shared_ptr<const GifFrame>> Frames() const { return m_ring.Snapshot(); }
-    /// Adds one picture while recording (the screen capture calls this; tests may too).
+    std::vector<std::shared_ptr<const GifFrame>> Frames() { return m_ring.Snapshot(); }
+    /// Adds one picture while recording (the screen capture calls this; tests may too). The
+    /// picture is copied at once and scaled and kept on a worker thread.
     void CaptureFrame(const uint8_t* rgba, int width, int height, int stride = 0);
     /// Raised on the main thread after each finished Generate(), after its callback.
     Event<const GifRecorderResult&> generated;
@@ -103,7 +104,7 @@ class GifRecorder : public Component {
     void ConnectToRenderer();
     void ApplySettings();
 
-    GifFrameRing m_ring{150, 270};
+    GifCaptureQueue m_ring{150, 270};
     bool m_recording = false;
     double m_nextCapture = 0;
     ScopedConnection m_frameDrawn;

@@ -1,0 +1,109 @@
+#include "engine/gif/GifCaptureQueue.h"
+
+#include <cstring>
+
+namespace engine {
+
+GifCaptureQueue::GifCaptureQueue(size_t capacity, int captureWidth)
+    : m_ring(capacity, captureWidth) {}
+
+GifCaptureQueue::~GifCaptureQueue() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+bool GifCaptureQueue::Push(const uint8_t* rgba, int width, int height, int stride) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    if (stride == 0) stride = width * 4;
+    if (stride < width * 4) return false;
+    std::vector<uint8_t> buffer;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_worker.joinable()) m_worker = std::thread([this] { Run(); });
+        m_space.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
+        if (!m_spare.empty()) {
+            buffer = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    const size_t row = static_cast<size_t>(width) * 4;
+    buffer.resize(row * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(buffer.data() + row * y, rgba + static_cast<size_t>(stride) * y, row);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting.push_back({std::move(buffer), width, height});
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+void GifCaptureQueue::Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+        if (m_stop) return;
+        Picture p = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_busy = true;
+        m_space.notify_one();
+        const int outWidth = m_ring.captureWidth();
+        lock.unlock();
+        // Scaled outside the lock, so Push() never waits for it; stored inside.
+        auto frame = std::make_shared<GifFrame>();
+        const auto [w, h] = GifFrameRing::CaptureSize(p.width, p.height, outWidth);
+        GifFrameRing::Scale(p.rgba.data(), p.width, p.height, p.width * 4, w, h, *frame);
+        lock.lock();
+        m_ring.Store(std::move(frame));
+        m_spare.push_back(std::move(p.rgba));
+        if (m_spare.size() > kMaxWaiting) m_spare.pop_back();
+        m_busy = false;
+        if (m_waiting.empty()) m_idle.notify_all();
+    }
+}
+
+void GifCaptureQueue::Flush() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stop || (m_waiting.empty() && !m_busy); });
+}
+
+std::vector<std::shared_ptr<const GifFrame>> GifCaptureQueue::Snapshot() {
+    Flush();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ring.Snapshot();
+}
+
+size_t GifCaptureQueue::size() {
+    Flush();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ring.size();
+}
+
+void GifCaptureQueue::Clear() {
+    Flush();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ring.Clear();
+}
+
+void GifCaptureQueue::Configure(size_t capacity, int captureWidth) {
+    Flush();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ring.SetCapacity(capacity);
+    m_ring.SetCaptureWidth(captureWidth);
+}
+
+size_t GifCaptureQueue::capacity() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ring.capacity();
+}
+
+int GifCaptureQueue::captureWidth() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ring.captureWidth();
+}
+
+}  // namespace engine
