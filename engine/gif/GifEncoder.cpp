@@ -143,22 +143,28 @@ struct Squeeze {
     int quality = 100;
     int lossyTolerance = 0;  // squared RGB distance a pixel may move to join its run
     int frameStride = 1;     // 2: every other frame merged into the next one
+    // Bytes a unit of squared error is worth when a frame chooses between its own palette and
+    // the clip's; 1 and more: always its own (the clip's is not made).
+    double bytesPerError = 1.0;
 };
 
 Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
     Squeeze q;
     q.maxColors = std::clamp(s.maxColors, 2, 255);
     q.quality = std::clamp(s.quality, 1, 100);
-    // Each level costs a little more of the picture: a lower palette target first (it costs
-    // least for its saving), then lossy runs with fewer colours, then frames.
-    static constexpr int kQuality[] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 50};
-    static constexpr int kTolerance[] = {0, 0, 0, 0, 0, 48, 108, 192, 300, 432};
-    static constexpr int kColours[] = {255, 255, 255, 255, 255, 192, 128, 96, 64, 48};
-    const int l = std::clamp(level, 0, 9);
+    // Each level costs a little more of the picture. First the frames trade their own
+    // palettes for the clip's where that saves bytes (a frame's own table is 768 of them),
+    // then the palette target goes down, then lossy runs with fewer colours, then frames.
+    static constexpr double kBytesPerError[] = {1, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    static constexpr int kQuality[] = {100, 100, 100, 95, 90, 85, 80, 75, 70, 65, 60, 50};
+    static constexpr int kTolerance[] = {0, 0, 0, 0, 0, 0, 0, 48, 108, 192, 300, 432};
+    static constexpr int kColours[] = {255, 255, 255, 255, 255, 255, 255, 192, 128, 96, 64, 48};
+    const int l = std::clamp(level, 0, 11);
+    q.bytesPerError = kBytesPerError[l];
     q.lossyTolerance = kTolerance[l];
     q.maxColors = std::min(q.maxColors, kColours[l]);
     q.quality = std::min(q.quality, kQuality[l]);
-    if (level >= 7) q.frameStride = 1 << std::min(level - 6, 5);
+    if (level >= 9) q.frameStride = 1 << std::min(level - 8, 5);
     return q;
 }
 
@@ -168,6 +174,7 @@ struct CodedFrame {
     bool usable = false;   // a frame of the clip's size
     bool hasImage = false;
     int transparent = -1;  // palette index shown as "keep what was there", or -1
+    bool global = false;   // coded with the clip's palette (no palette of its own)
     std::vector<uint8_t> image;  // image descriptor, local palette, LZW data
 };
 
@@ -187,9 +194,78 @@ bool SamePixel(const uint8_t* a, const uint8_t* b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+struct ClipPalette {
+    int count = 0;
+    std::array<uint8_t, 256 * 3> rgb{};
+    static constexpr int kTransparent = 255;
+};
+
+class NearestColour {
+  public:
+    explicit NearestColour(const ClipPalette& p) : m_p(p), m_cell(64 * 64 * 64, kUnset) {}
+    uint8_t operator()(int r, int g, int b) {
+        const size_t key = (static_cast<size_t>(r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
+        uint8_t& c = m_cell[key];
+        if (c != kUnset) return c;
+        int best = 0, bestD = 1 << 30;
+        for (int i = 0; i < m_p.count; ++i) {
+            const int dr = r - m_p.rgb[i * 3], dg = g - m_p.rgb[i * 3 + 1],
+                      db = b - m_p.rgb[i * 3 + 2];
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestD) {
+                bestD = d;
+                best = i;
+            }
+        }
+        c = static_cast<uint8_t>(best);
+        return c;
+    }
+
+  private:
+    static constexpr uint8_t kUnset = 255;
+    const ClipPalette& m_p;
+    std::vector<uint8_t> m_cell;
+};
+
+double RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
+                          float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+    std::vector<float> errCur(static_cast<size_t>(rw + 2) * 3, 0.0f), errNext(errCur.size(), 0.0f);
+    double sse = 0;
+    for (int y = 0; y < rh; ++y) {
+        std::fill(errNext.begin(), errNext.end(), 0.0f);
+        for (int x = 0; x < rw; ++x) {
+            const size_t k = static_cast<size_t>(y) * rw + x;
+            const uint8_t* px = &rect[k * 4];
+            float* e = &errCur[static_cast<size_t>(x + 1) * 3];
+            if (px[3] == 0) {
+                idx[k] = ClipPalette::kTransparent;
+                continue;
+            }
+            int want[3];
+            for (int c = 0; c < 3; ++c)
+                want[c] = std::clamp(static_cast<int>(std::lround(px[c] + e[c] * dither)), 0, 255);
+            const uint8_t i = nearest(want[0], want[1], want[2]);
+            idx[k] = i;
+            for (int c = 0; c < 3; ++c) {
+                const int got = p.rgb[i * 3 + c];
+                const double d = double(px[c]) - got;
+                sse += d * d;
+                const float err = std::clamp(static_cast<float>(want[c] - got), -32.0f, 32.0f);
+                e[3 + c] += err * (7.0f / 16.0f);
+                errNext[static_cast<size_t>(x) * 3 + c] += err * (3.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 1) * 3 + c] += err * (5.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 2) * 3 + c] += err * (1.0f / 16.0f);
+            }
+        }
+        std::swap(errCur, errNext);
+    }
+    return sse;
+}
+
 // Encodes `f` as a change over `prev` (null for the first frame: the whole picture).
 bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
-               const GifEncoderSettings& s, LzwCoder& lzw, CodedFrame& out) {
+               const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
+               LzwCoder& lzw, CodedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -236,73 +312,126 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
         }
     }
 
-    Quantizer z;
-    z.attr = liq_attr_create();
-    if (!z.attr) return false;
-    // One slot of the 256 goes to the transparent entry when some pixel keeps its colour.
-    liq_set_max_colors(z.attr, std::clamp(q.maxColors + (anyKept ? 1 : 0), 2, 256));
-    liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
-    liq_set_quality(z.attr, 0, q.quality);
-    z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
-    if (!z.image) return false;
-    if (liq_image_quantize(z.image, z.attr, &z.result) != LIQ_OK || !z.result) return false;
-    liq_set_dithering_level(z.result, std::clamp(s.dither, 0.0f, 1.0f));
-    std::vector<uint8_t> idx(n);
-    if (liq_write_remapped_image(z.result, z.image, idx.data(), idx.size()) != LIQ_OK)
-        return false;
-    const liq_palette* pal = liq_get_palette(z.result);
-    const int count = static_cast<int>(std::min<unsigned>(pal->count, 256));
-    if (count == 0) return false;
-    // The transparent entry is the one the kept pixels map to (the palette may list other
-    // unused entries with no opacity).
-    out.transparent = -1;
-    if (anyKept)
-        for (size_t k = 0; k < n; ++k)
-            if (rect[k * 4 + 3] == 0) {
-                out.transparent = idx[k];
-                break;
-            }
-
-    if (q.lossyTolerance > 0) {
-        // Lossy runs: a changed pixel takes its left neighbour's index when that colour is
-        // close enough to its own, which lengthens the runs LZW codes cheaply. The distance is
-        // to the source pixel, so the error stays bounded and never creeps along the run.
-        for (int y = 0; y < rh; ++y) {
-            uint8_t* row = &idx[static_cast<size_t>(y) * rw];
-            const uint8_t* src = &rect[static_cast<size_t>(y) * rw * 4];
-            for (int x = 1; x < rw; ++x) {
-                if (src[x * 4 + 3] == 0 || row[x] == row[x - 1]) continue;
-                const int left = row[x - 1];
-                if (left == out.transparent) continue;
-                const int dr = src[x * 4] - pal->entries[left].r;
-                const int dg = src[x * 4 + 1] - pal->entries[left].g;
-                const int db = src[x * 4 + 2] - pal->entries[left].b;
-                if (dr * dr + dg * dg + db * db <= q.lossyTolerance)
-                    row[x] = static_cast<uint8_t>(left);
+    // A coding of the rectangle: indices into a palette, then (lossy runs and) LZW.
+    struct Candidate {
+        std::vector<uint8_t> idx;
+        std::array<uint8_t, 256 * 3> rgb{};
+        int count = 0;
+        int transparent = -1;
+        bool global = false;
+        double sse = 0;  // squared error over the changed pixels
+        std::vector<uint8_t> image;
+    };
+    auto finish = [&](Candidate& c) {
+        if (q.lossyTolerance > 0) {
+            // Lossy runs: a changed pixel takes its left neighbour's index when that colour is
+            // close enough to its own, which lengthens the runs LZW codes cheaply. The distance
+            // is to the source pixel, so the error stays bounded and never creeps along a run.
+            for (int y = 0; y < rh; ++y) {
+                uint8_t* row = &c.idx[static_cast<size_t>(y) * rw];
+                const uint8_t* src = &rect[static_cast<size_t>(y) * rw * 4];
+                for (int x = 1; x < rw; ++x) {
+                    if (src[x * 4 + 3] == 0 || row[x] == row[x - 1]) continue;
+                    const int left = row[x - 1];
+                    if (left == c.transparent) continue;
+                    const int dr = src[x * 4] - c.rgb[left * 3];
+                    const int dg = src[x * 4 + 1] - c.rgb[left * 3 + 1];
+                    const int db = src[x * 4 + 2] - c.rgb[left * 3 + 2];
+                    if (dr * dr + dg * dg + db * db <= q.lossyTolerance)
+                        row[x] = static_cast<uint8_t>(left);
+                }
             }
         }
-    }
-
-    int bits = 1;
-    while ((1 << bits) < count) ++bits;
-    std::vector<uint8_t>& b = out.image;
-    b.clear();
-    b.push_back(0x2C);  // image descriptor
-    PutU16(b, static_cast<unsigned>(x0));
-    PutU16(b, static_cast<unsigned>(y0));
-    PutU16(b, static_cast<unsigned>(rw));
-    PutU16(b, static_cast<unsigned>(rh));
-    b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // local colour table follows
-    for (int i = 0; i < (1 << bits); ++i) {
-        if (i < count) {
-            b.push_back(pal->entries[i].r);
-            b.push_back(pal->entries[i].g);
-            b.push_back(pal->entries[i].b);
+        c.sse = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (rect[k * 4 + 3] == 0) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double d = double(rect[k * 4 + ch]) - c.rgb[c.idx[k] * 3 + ch];
+                c.sse += d * d;
+            }
+        }
+        int bits = 1;
+        while ((1 << bits) < c.count) ++bits;
+        std::vector<uint8_t>& b = c.image;
+        b.push_back(0x2C);  // image descriptor
+        PutU16(b, static_cast<unsigned>(x0));
+        PutU16(b, static_cast<unsigned>(y0));
+        PutU16(b, static_cast<unsigned>(rw));
+        PutU16(b, static_cast<unsigned>(rh));
+        if (c.global) {
+            b.push_back(0);  // the clip's colour table
         } else {
-            b.insert(b.end(), 3, 0);
+            b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
+            for (int i = 0; i < (1 << bits); ++i) {
+                if (i < c.count)
+                    b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
+                else
+                    b.insert(b.end(), 3, 0);
+            }
         }
+        lzw.Encode(c.idx.data(), n, std::max(2, bits), b);
+    };
+
+    // The clip's palette: no table of its own to store, and what stays still never changes.
+    std::optional<Candidate> shared;
+    if (clip && nearest) {
+        Candidate& c = shared.emplace();
+        c.idx.resize(n);
+        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest,
+                           c.idx);
+        c.rgb = clip->rgb;
+        c.count = 256;
+        c.transparent = anyKept ? ClipPalette::kTransparent : -1;
+        c.global = true;
+        finish(c);
     }
-    lzw.Encode(idx.data(), n, std::max(2, bits), b);
+
+    // A palette of the frame's own, for the colours it changes.
+    Candidate own;
+    {
+        Quantizer z;
+        z.attr = liq_attr_create();
+        if (!z.attr) return false;
+        // One slot of the 256 goes to the transparent entry when some pixel keeps its colour.
+        liq_set_max_colors(z.attr, std::clamp(q.maxColors + (anyKept ? 1 : 0), 2, 256));
+        liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
+        liq_set_quality(z.attr, 0, q.quality);
+        z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
+        if (!z.image) return false;
+        if (liq_image_quantize(z.image, z.attr, &z.result) != LIQ_OK || !z.result) return false;
+        liq_set_dithering_level(z.result, std::clamp(s.dither, 0.0f, 1.0f));
+        own.idx.resize(n);
+        if (liq_write_remapped_image(z.result, z.image, own.idx.data(), own.idx.size()) != LIQ_OK)
+            return false;
+        const liq_palette* pal = liq_get_palette(z.result);
+        own.count = static_cast<int>(std::min<unsigned>(pal->count, 256));
+        if (own.count == 0) return false;
+        for (int i = 0; i < own.count; ++i) {
+            own.rgb[i * 3] = pal->entries[i].r;
+            own.rgb[i * 3 + 1] = pal->entries[i].g;
+            own.rgb[i * 3 + 2] = pal->entries[i].b;
+        }
+        // The transparent entry is the one the kept pixels map to (the palette may list
+        // other unused entries with no opacity).
+        if (anyKept)
+            for (size_t k = 0; k < n; ++k)
+                if (rect[k * 4 + 3] == 0) {
+                    own.transparent = own.idx[k];
+                    break;
+                }
+        finish(own);
+    }
+
+    // The cheaper of the two, counting error as bytes at the squeeze's exchange rate.
+    Candidate* pick = &own;
+    if (shared) {
+        const double costShared = shared->image.size() + q.bytesPerError * shared->sse;
+        const double costOwn = own.image.size() + q.bytesPerError * own.sse;
+        if (costShared <= costOwn) pick = &*shared;
+    }
+    out.image = std::move(pick->image);
+    out.transparent = pick->transparent;
+    out.global = pick->global;
     out.hasImage = true;
     return true;
 }
@@ -320,6 +449,46 @@ std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
     return std::nullopt;
 }
 
+std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::FrameSource& source,
+                                           const Squeeze& q, const GifEncoderSettings& s,
+                                           const std::function<bool(const GifFrame*)>& usable) {
+    liq_attr* attr = liq_attr_create();
+    if (!attr) return std::nullopt;
+    liq_histogram* hist = liq_histogram_create(attr);
+    liq_result* result = nullptr;
+    std::optional<ClipPalette> palette;
+    const size_t step = std::max<size_t>(1, (count + 23) / 24);
+    bool any = false;
+    if (hist) {
+        liq_set_max_colors(attr, std::clamp(q.maxColors, 2, 255));
+        liq_set_speed(attr, std::clamp(s.quantizerSpeed, 1, 10));
+        liq_set_quality(attr, 0, q.quality);
+        for (size_t i = 0; i < count; i += step) {
+            auto f = Fetch(source, i);
+            if (!f || !usable(f.get())) continue;
+            liq_image* img = liq_image_create_rgba(attr, f->rgba.data(), f->width, f->height, 0);
+            if (!img) continue;
+            any |= liq_histogram_add_image(hist, attr, img) == LIQ_OK;
+            liq_image_destroy(img);
+        }
+        if (any && liq_histogram_quantize(hist, attr, &result) == LIQ_OK && result) {
+            const liq_palette* pal = liq_get_palette(result);
+            ClipPalette p;
+            p.count = static_cast<int>(std::min<unsigned>(pal->count, 255));
+            for (int i = 0; i < p.count; ++i) {
+                p.rgb[i * 3] = pal->entries[i].r;
+                p.rgb[i * 3 + 1] = pal->entries[i].g;
+                p.rgb[i * 3 + 2] = pal->entries[i].b;
+            }
+            if (p.count > 0) palette = p;
+        }
+    }
+    if (result) liq_result_destroy(result);
+    if (hist) liq_histogram_destroy(hist);
+    liq_attr_destroy(attr);
+    return palette;
+}
+
 // One encode of the whole clip at one squeeze level.
 std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
                                                const GifEncoderSettings& s, const Squeeze& q,
@@ -332,6 +501,12 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     const size_t stride = static_cast<size_t>(std::max(q.frameStride, 1));
     std::vector<CodedFrame> coded(count);
     std::atomic<bool> failed{false};
+    std::optional<ClipPalette> clip;
+    // Wanted only once frames may trade quality for bytes.
+    if (count > 1 && q.bytesPerError < 1)
+        clip = MakeClipPalette(count, source, q, s, [&](const GifFrame* f) {
+            return f->width == width && f->height == height && f->valid();
+        });
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
     const size_t chunk = 4;
     const int chunks = static_cast<int>((count + chunk - 1) / chunk);
@@ -339,6 +514,8 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
         // libimagequant parallelises with OpenMP; frames are already spread over threads.
         omp_set_num_threads(1);
         LzwCoder lzw;
+        std::unique_ptr<NearestColour> nearest;
+        if (clip) nearest = std::make_unique<NearestColour>(*clip);
         const size_t begin = static_cast<size_t>(c) * chunk;
         const size_t end = std::min(count, begin + chunk);
         std::shared_ptr<const GifFrame> prev;
@@ -360,7 +537,9 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!CodeFrame(*f, prev.get(), q, s, lzw, coded[i])) failed = true;
+            if (!CodeFrame(*f, prev.get(), q, s, clip ? &*clip : nullptr, nearest.get(), lzw,
+                           coded[i]))
+                failed = true;
             prev = std::move(f);
         }
     });
@@ -370,9 +549,10 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
     PutU16(out, static_cast<unsigned>(width));
     PutU16(out, static_cast<unsigned>(height));
-    out.push_back(0x70);  // no global colour table, 8 bits of colour resolution
-    out.push_back(0);     // background index
-    out.push_back(0);     // square pixels
+    out.push_back(clip ? 0xF7 : 0x70);
+    out.push_back(0);
+    out.push_back(0);
+    if (clip) out.insert(out.end(), clip->rgb.begin(), clip->rgb.end());
     if (s.loop) {
         const uint8_t app[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
                                '2',  '.',  '0', 3,   1,   0,   0,   0};
@@ -465,7 +645,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
 
     // Over the budget, each further attempt squeezes harder; the last level merges frames
     // until the clip is a handful of pictures, so it always ends within the budget.
-    constexpr int kLastLevel = 12;
+    constexpr int kLastLevel = 14;
     std::optional<std::vector<uint8_t>> best;
     for (int level = 0; level <= kLastLevel; ++level) {
         GifEncodeStats attempt;

@@ -8,8 +8,10 @@
 //     whole picture;
 //   - error-diffusion dithering over the changed pixels only, so still areas never shimmer;
 //   - our own GIF writer and LZW coder, which can match runs of nearly equal indices lossily;
-//   - a size budget: a clip that would pass it is encoded again with fewer colours, lossy
-//     runs and, last, merged frames, until it fits; it keeps its length (never cut short);
+//   - a size budget: a clip that would pass it is encoded again, each time giving up a little
+//     more of the picture until it fits: first frames take one palette made for the whole clip
+//     where that saves bytes (no table of their own), then a lower palette target, lossy runs
+//     with fewer colours and, last, merged frames; it keeps its length (never cut short);
 //   - frames are encoded side by side on worker threads (each needs only itself and the frame
 //     before), pulled from a source one at a time, so memory is bounded by the thread count
 //     plus the output, not by the clip's length.

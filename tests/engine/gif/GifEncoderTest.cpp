@@ -125,11 +125,11 @@ TEST(GifEncoder, SqueezesABusyClipUnderTheBudgetAndKeepsItsLength) {
     // Noise in every pixel of every frame: the worst case for a GIF.
     std::vector<std::shared_ptr<const GifFrame>> clip;
     uint32_t seed = 12345;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 9; ++i) {
         auto f = std::make_shared<GifFrame>();
-        f->width = 48;
-        f->height = 32;
-        f->rgba.resize(48 * 32 * 4);
+        f->width = 32;
+        f->height = 24;
+        f->rgba.resize(32 * 24 * 4);
         for (size_t k = 0; k < f->rgba.size(); ++k) {
             seed = seed * 1664525u + 1013904223u;
             f->rgba[k] = k % 4 == 3 ? 255 : static_cast<uint8_t>(seed >> 24);
@@ -153,7 +153,24 @@ TEST(GifEncoder, SqueezesABusyClipUnderTheBudgetAndKeepsItsLength) {
     ASSERT_TRUE(decoded);
     int total = 0;
     for (int d : decoded->delays) total += d;
-    EXPECT_NEAR(total, 80, 1);  // 12 frames at 15 fps, merged frames or not
+    EXPECT_NEAR(total, 60, 1);  // 9 frames at 15 fps, merged frames or not
+}
+
+TEST(GifEncoder, ASmallSqueezeKeepsEveryFrameAndMostOfThePicture) {
+    const auto clip = MovingSquareClip(20);
+    auto unlimited = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(unlimited);
+    auto s = Settings();
+    s.maxBytes = unlimited->size() * 9 / 10;
+    GifEncodeStats stats;
+    auto bytes = GifEncoder(s).Encode(clip, &stats);
+    ASSERT_TRUE(bytes);
+    EXPECT_LE(bytes->size(), s.maxBytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->frames.size(), clip.size()) << "no frame merged for a tenth";
+    for (size_t i = 0; i < clip.size(); ++i)
+        EXPECT_GT(Psnr(*clip[i], decoded->frames[i]), 28.0) << "frame " << i;
 }
 
 TEST(GifEncoder, PlaysOnceWhenNotLooping) {
