@@ -41,7 +41,7 @@ bool Files::WriteAtomic(const std::string& path, const void* data, size_t size) 
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = path + kTemporarySuffix;
     auto fail = [&](const char* what, int fd) {
         Debug::Log("write failed (" + std::string(what) + ") " + path + ": " + std::strerror(errno ? errno : EIO));
         if (fd >= 0) ::close(fd);
@@ -155,6 +155,23 @@ bool Files::IsInside(const std::string& path, const std::string& dir) {
     }
     return pi != p.end();
 }
+int Files::RemoveStaleTemporaryFiles(const std::string& dir, const std::string& prefix,
+                                     const std::string& suffix) {
+    const std::string end = suffix + kTemporarySuffix;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), stop; !ec && it != stop; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < prefix.size() + end.size() || !name.starts_with(prefix) || !name.ends_with(end))
+            continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || !fs::remove(it->path(), fileEc)) continue;
+        Debug::Log("removed the stale temporary file " + it->path().string());
+        ++removed;
+    }
+    return removed;
+}
+
 std::vector<std::string> Files::List(const std::string& dir) {
     std::vector<std::string> out;
     std::error_code ec;

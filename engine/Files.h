@@ -21,6 +21,9 @@ public:
     /// Steps of an atomic write, in order; a fault injected at a step makes the write fail there.
     enum class WriteStep { Open, Write, Sync, Rename };
 
+    /// Suffix of the temporary file an atomic write of `path` goes through (path + suffix).
+    static constexpr const char* kTemporarySuffix = ".tmp";
+
     /// Writes `data` to `path` so that readers see either the old file or the whole new one.
     /// Creates missing parent directories. On failure returns false, writes a log line and
     /// leaves any previous file untouched.
@@ -48,6 +51,12 @@ public:
     static bool Move(const std::string& from, const std::string& to);
     /// True if `path` (resolved, following links) lies inside directory `dir`.
     static bool IsInside(const std::string& path, const std::string& dir);
+    /// Deletes the temporary files that atomic writes of files in `dir` named `prefix`...`suffix`
+    /// left when they were cut off (a kill mid-write): regular files in `dir` named
+    /// prefix + anything + suffix + kTemporarySuffix. Call it at start, before anything writes
+    /// there. Returns how many were deleted, with a log line for each.
+    static int RemoveStaleTemporaryFiles(const std::string& dir, const std::string& prefix,
+                                         const std::string& suffix);
     /// Regular files in a directory, sorted by name; empty if it cannot be read.
     static std::vector<std::string> List(const std::string& dir);
 
