@@ -473,6 +473,7 @@ std::optional<Bitmap> Bitmap::Load(const std::string& path, int maxSide) {
 }
 
 std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path) {
+    if (!Files::IsRegularFile(path)) return std::nullopt;
     GError* err = nullptr;
     RsvgHandle* h = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!h) {
@@ -493,6 +494,11 @@ std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path
 }
 
 std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
+    // librsvg reads from the path itself: only a regular file is handed to it.
+    if (!Files::IsRegularFile(path)) {
+        Debug::Log("Couldn't load image " + path + ": not a regular file");
+        return std::nullopt;
+    }
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!handle) {

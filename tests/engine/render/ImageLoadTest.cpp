@@ -231,6 +231,8 @@ TEST_F(ImageLoadTest, OnlyRegularFilesAreRead) {
         Debug::Clear();
         EXPECT_FALSE(Bitmap::Load(p)) << p;
         EXPECT_TRUE(Debug::Contains("Couldn't load image " + p + ": cannot read file (not a regular file)")) << p;
+        EXPECT_FALSE(Bitmap::LoadSvg(p)) << p;
+        EXPECT_FALSE(Bitmap::SvgSize(p)) << p;
     }
 }
 
