@@ -241,7 +241,10 @@ std::string Shot(Runner&, const Runner::Args& a) {
 
 std::string Dump(Runner& r, const Runner::Args& a) {
     if (a.size() != 1) return Usage("dump FILE.json");
-    const std::string text = StateDump::Build(r.engine(), engine::Debug::TakeLines()).dump(2);
+    // Text that is not UTF-8 (a path from a data folder so named) is dumped with replacement
+    // characters rather than failing this dump and every later one.
+    const std::string text = StateDump::Build(r.engine(), engine::Debug::TakeLines())
+                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!engine::Files::WriteAtomic(a[0], text + "\n")) return "cannot write the dump " + a[0];
     return "";
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "characters/JsonMember.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
 #include "shell/GameSettings.h"
@@ -142,28 +143,61 @@ std::string SaveData::ToJsonText() const {
     return ToJson().dump(4);
 }
 
-SaveData SaveData::FromJson(const nlohmann::ordered_json& j) {
+SaveData SaveData::FromJson(const nlohmann::ordered_json& j, std::vector<std::string>* skipped) {
     if (!j.is_object())
         throw nlohmann::json::type_error::create(302, "the save record is not an object", &j);
     SaveData s;
-    if (auto it = j.find("GameTypes"); it != j.end() && !it->is_null()) {
-        s.GameTypes.clear();
-        for (const auto& g : it->get_ref<const nlohmann::ordered_json::array_t&>())
-            s.GameTypes.push_back(GameType::FromJson(g));
+    // One bad entry or member costs only itself: the rest of the record is kept.
+    auto skip = [&](const std::string& what, const std::exception& e) {
+        const std::string line = what + " (" + e.what() + ")";
+        Debug::Log("ReadFromFile: skipped " + line);
+        if (skipped) skipped->push_back(line);
+    };
+    auto each = [&](const char* key, auto&& read) {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return;
+        if (!it->is_array()) {
+            const auto e = nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &*it);
+            // Without its list of characters the record holds nothing worth keeping in place.
+            if (std::string(key) == "AllPlayers") throw e;
+            skip(key, e);
+            return;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            try {
+                read((*it)[i]);
+            } catch (const nlohmann::json::exception& e) {
+                skip(std::string(key) + "[" + std::to_string(i) + "]", e);
+            }
+        }
+    };
+    if (auto it = j.find("GameTypes"); it != j.end() && it->is_array()) s.GameTypes.clear();
+    each("GameTypes", [&](const nlohmann::ordered_json& g) { s.GameTypes.push_back(GameType::FromJson(g)); });
+    each("AllPlayers",
+         [&](const nlohmann::ordered_json& p) { s.AllPlayers.push_back(PlayerCharacter::FromJson(p)); });
+    try {
+        ReadMember(j, "DefaultCharacterId", s.DefaultCharacterId);
+    } catch (const nlohmann::json::exception& e) {
+        skip("DefaultCharacterId", e);
     }
-    if (auto it = j.find("AllPlayers"); it != j.end() && !it->is_null()) {
-        for (const auto& p : it->get_ref<const nlohmann::ordered_json::array_t&>())
-            s.AllPlayers.push_back(PlayerCharacter::FromJson(p));
+    try {
+        ReadMember(j, "OtherCharactersId", s.OtherCharactersId);
+    } catch (const nlohmann::json::exception& e) {
+        skip("OtherCharactersId", e);
     }
-    if (auto it = j.find("DefaultCharacterId"); it != j.end() && !it->is_null())
-        s.DefaultCharacterId = it->get<std::string>();
-    if (auto it = j.find("OtherCharactersId"); it != j.end() && !it->is_null())
-        s.OtherCharactersId = it->get<std::vector<std::string>>();
     return s;
 }
 
 bool SaveData::WriteToFile(const std::string& filePath) const {
-    const std::string text = ToJsonText();
+    std::string text;
+    try {
+        text = ToJsonText();
+    } catch (const nlohmann::json::exception& e) {
+        // A path that is not UTF-8 (a data folder with such a name) cannot be written as JSON.
+        Debug::Log("WriteToFile(" + filePath + ") failed: the record cannot be written as JSON (" +
+                   e.what() + "); the previous file is kept");
+        return false;
+    }
     // WriteAtomic creates the data directory when it is missing, and replaces the file only
     // once the whole new text is on disk.
     if (!Files::WriteAtomic(filePath, text)) {
@@ -180,11 +214,22 @@ SaveData SaveData::ReadFromFile(const std::string& filePath) {
         Debug::Log("ReadFromFile(" + filePath + ") -- file not found, returning new object");
         return SaveData();
     }
-    std::optional<std::string> text = Files::ReadAll(filePath);
-    if (!text) {
-        Debug::Log("ReadFromFile(" + filePath + ") -- cannot read the file, returning new object");
+    // Keeps an unreadable file under a new name, so the next write cannot destroy what may
+    // still be recovered from it by hand.
+    auto moveAside = [&](const std::string& why) {
+        const std::string aside = AsideName(filePath);
+        if (Files::Move(filePath, aside))
+            Debug::Log("File: '" + filePath + "' is not a valid save file (" + why + "); kept as '" +
+                       aside + "'. Returning default SaveData");
+        else
+            Debug::Log("File: '" + filePath + "' is not a valid save file (" + why +
+                       ") and could not be moved aside. Returning default SaveData");
         return SaveData();
-    }
+    };
+    std::string why;
+    std::optional<std::string> text = Files::ReadAll(filePath, kMaxFileBytes, &why);
+    // A directory, a device or a huge file in its place is no save file either.
+    if (!text) return moveAside("cannot read it: " + why);
     Debug::Log("ReadFromFile(" + filePath + ")\ncontents:\n" + *text);
     if (text->empty()) {
         Debug::Log("File: '" + filePath + "' is empty. Returning default SaveData");
@@ -192,18 +237,18 @@ SaveData SaveData::ReadFromFile(const std::string& filePath) {
     }
     Debug::Log("not empty file");
     try {
-        return FromJson(nlohmann::ordered_json::parse(*text));
+        std::vector<std::string> skipped;
+        SaveData s = FromJson(nlohmann::ordered_json::parse(*text), &skipped);
+        if (!skipped.empty()) {
+            // The next write leaves the skipped entries out: keep the file as it was read.
+            const std::string copy = AsideName(filePath);
+            if (Files::WriteAtomic(copy, *text))
+                Debug::Log("File: '" + filePath + "' had entries that were skipped; the file as read is kept as '" +
+                           copy + "'");
+        }
+        return s;
     } catch (const nlohmann::json::exception& e) {
-        // Keep the unreadable file under a new name, so the next write cannot destroy what
-        // may still be recovered from it by hand.
-        const std::string aside = AsideName(filePath);
-        if (Files::Move(filePath, aside))
-            Debug::Log("File: '" + filePath + "' is not a valid save file (" + e.what() +
-                       "); kept as '" + aside + "'. Returning default SaveData");
-        else
-            Debug::Log("File: '" + filePath + "' is not a valid save file (" + e.what() +
-                       ") and could not be moved aside. Returning default SaveData");
-        return SaveData();
+        return moveAside(e.what());
     }
 }
 

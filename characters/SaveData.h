@@ -1,6 +1,7 @@
 #pragma once
 // The user's characters: the record kept in memory for the whole run and stored as the JSON
 // file savedata.txt (pretty-printed, members in declaration order, every member present).
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -46,19 +47,26 @@ public:
     void ListPlayers() const;
 
     /// Writes the whole record to `filePath` atomically; false (with a log line) on failure,
-    /// leaving any earlier file as it was.
+    /// leaving any earlier file as it was; this includes a record that cannot be written as
+    /// JSON (a path that is not UTF-8). Never throws.
     bool WriteToFile(const std::string& filePath) const;
     /// The record in `filePath`; a new record when the file is missing, empty or unreadable.
-    /// A file that is not a valid save record is moved aside (".broken-..." next to it) first.
+    /// A file that is not a valid save record, not a regular file or larger than kMaxFileBytes
+    /// is moved aside (".broken-..." next to it) first. When entries had to be skipped (see
+    /// FromJson), the record holds the rest and a copy of the file is kept aside.
     static SaveData ReadFromFile(const std::string& filePath);
+    /// The largest save file read, in bytes.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     /// The record as JSON, members in declaration order.
     nlohmann::ordered_json ToJson() const;
     /// The file's text: ToJson().dump(4).
     std::string ToJsonText() const;
-    /// A record from JSON: starts from a new record and takes every member present. Throws
-    /// nlohmann::json::exception when the text is not a valid record.
-    static SaveData FromJson(const nlohmann::ordered_json& j);
+    /// A record from JSON: starts from a new record and takes every member present. An entry
+    /// of "AllPlayers" or "GameTypes", or another member, that cannot be read is skipped with
+    /// a log line and described in `*skipped` when given. Throws nlohmann::json::exception
+    /// when `j` is not an object or its "AllPlayers" is not a list.
+    static SaveData FromJson(const nlohmann::ordered_json& j, std::vector<std::string>* skipped = nullptr);
 
     /// A new GUID, 36 characters: lowercase hex digits in groups of 8-4-4-4-12.
     static std::string NewGuid();

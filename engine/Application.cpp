@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Files.h"
 
@@ -29,7 +30,14 @@ std::string Xdg(const char* var, const std::string& fallback) {
 
 void Application::SetDataDirectory(const std::string& dir) {
     g_dataDir = dir;
-    if (!dir.empty()) Files::CreateDirectories(dir);
+    if (dir.empty()) return;
+    // Made absolute now: the paths kept in the save file must still hold when the app is
+    // started from another folder.
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    if (!ec) g_dataDir = abs.lexically_normal().string();
+    while (g_dataDir.size() > 1 && g_dataDir.back() == '/') g_dataDir.pop_back();
+    Files::CreateDirectories(g_dataDir);
 }
 std::string Application::persistentDataPath() {
     if (!g_dataDir.empty()) return g_dataDir;

@@ -7,7 +7,8 @@ namespace engine {
 
 class Application {
 public:
-    /// Puts preferences and persistent data under `dir` (created if needed); "" restores XDG.
+    /// Puts preferences and persistent data under `dir` (created if needed), made absolute
+    /// against the current folder; "" restores XDG.
     static void SetDataDirectory(const std::string& dir);
     /// Directory for files the app keeps (save file, faces, GIFs): $XDG_DATA_HOME/mugloo or DIR.
     static std::string persistentDataPath();

@@ -1,13 +1,13 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Debug.h"
 
@@ -41,7 +41,7 @@ bool Files::WriteAtomic(const std::string& path, const void* data, size_t size) 
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = path + kTemporarySuffix;
     auto fail = [&](const char* what, int fd) {
         Debug::Log("write failed (" + std::string(what) + ") " + path + ": " + std::strerror(errno ? errno : EIO));
         if (fd >= 0) ::close(fd);
@@ -71,13 +71,53 @@ bool Files::WriteAtomic(const std::string& path, const void* data, size_t size) 
     return true;
 }
 
-std::optional<std::string> Files::ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> Files::ReadAll(const std::string& path, size_t maxBytes,
+                                          std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? "not found" : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(tooLarge);
+    }
+    std::string out;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    // The file may grow while it is read: read until its end, but never past the cap.
+    for (;;) {
+        if (have == out.size()) {
+            if (out.size() > maxBytes) break;
+            out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, &out[have], out.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail(std::strerror(err));
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (have > maxBytes) return fail(tooLarge);
+    out.resize(have);
+    return out;
+}
+
+bool Files::IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 bool Files::Exists(const std::string& path) {
@@ -115,6 +155,23 @@ bool Files::IsInside(const std::string& path, const std::string& dir) {
     }
     return pi != p.end();
 }
+int Files::RemoveStaleTemporaryFiles(const std::string& dir, const std::string& prefix,
+                                     const std::string& suffix) {
+    const std::string end = suffix + kTemporarySuffix;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), stop; !ec && it != stop; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < prefix.size() + end.size() || !name.starts_with(prefix) || !name.ends_with(end))
+            continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || !fs::remove(it->path(), fileEc)) continue;
+        Debug::Log("removed the stale temporary file " + it->path().string());
+        ++removed;
+    }
+    return removed;
+}
+
 std::vector<std::string> Files::List(const std::string& dir) {
     std::vector<std::string> out;
     std::error_code ec;

@@ -1,7 +1,10 @@
 #include "engine/PlayerPrefs.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -12,33 +15,72 @@ namespace engine {
 
 PreferenceStore::PreferenceStore(std::string path) : m_path(std::move(path)) { Load(); }
 
+namespace {
+// The stored value of one entry ({"int": 3}, {"float": 0.5} or {"string": "x"}), or nullopt
+// when the entry is malformed or its number does not fit the type it names.
+std::optional<PreferenceStore::Value> EntryValue(const nlohmann::json& v) {
+    if (!v.is_object() || v.size() != 1) return std::nullopt;
+    auto it = v.begin();
+    if (it.key() == "int" && it->is_number_integer()) {
+        // Read wide and check the range: get<int>() would wrap a large number silently.
+        if (it->is_number_unsigned()) {
+            const auto n = it->get<uint64_t>();
+            if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+            return static_cast<int>(n);
+        }
+        const auto n = it->get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (it.key() == "float" && it->is_number()) {
+        const double d = it->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (it.key() == "string" && it->is_string()) return it->get<std::string>();
+    return std::nullopt;
+}
+
+std::string StampedName(const std::string& path, const char* what) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string name = path + what + std::to_string(stamp);
+    for (int n = 1; Files::Exists(name); ++n) name = path + what + std::to_string(stamp) + "-" + std::to_string(n);
+    return name;
+}
+}  // namespace
+
 void PreferenceStore::Load() {
     m_values.clear();
     if (!Files::Exists(m_path)) return;
-    auto text = Files::ReadAll(m_path);
-    bool ok = text.has_value();
-    if (ok) {
-        // Stored as {"key": {"int": 3}} so that an int and a float stay apart.
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        ok = j.is_object();
-        if (ok) {
-            for (auto& [key, v] : j.items()) {
-                if (!v.is_object() || v.size() != 1) { ok = false; break; }
-                auto it = v.begin();
-                if (it.key() == "int" && it->is_number_integer()) m_values[key] = it->get<int>();
-                else if (it.key() == "float" && it->is_number()) m_values[key] = it->get<float>();
-                else if (it.key() == "string" && it->is_string()) m_values[key] = it->get<std::string>();
-                else { ok = false; break; }
-            }
+    std::string why;
+    auto text = Files::ReadAll(m_path, kMaxFileBytes, &why);
+    nlohmann::json j;
+    if (text) j = nlohmann::json::parse(*text, nullptr, false);
+    if (!text || !j.is_object()) {
+        // Not a store at all (or a directory, a device, a huge file): keep it, start empty.
+        const std::string aside = StampedName(m_path, ".unreadable-");
+        Files::Move(m_path, aside);
+        Debug::Log("preferences unreadable" + (text ? std::string() : " (" + why + ")") +
+                   ", starting empty; old file kept as " + aside);
+        return;
+    }
+    // Stored as {"key": {"int": 3}} so that an int and a float stay apart. A bad entry costs
+    // only itself; the file is copied aside first, since the next save leaves the entry out.
+    bool skipped = false;
+    for (auto& [key, v] : j.items()) {
+        if (auto value = EntryValue(v)) {
+            m_values[key] = std::move(*value);
+        } else {
+            skipped = true;
+            Debug::Log("preferences: skipped the unreadable entry \"" + key + "\": " +
+                       v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
-    if (!ok) {
-        m_values.clear();
-        const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count();
-        const std::string aside = m_path + ".unreadable-" + std::to_string(stamp);
-        Files::Move(m_path, aside);
-        Debug::Log("preferences unreadable, starting empty; old file kept as " + aside);
+    if (skipped) {
+        const std::string copy = StampedName(m_path, ".unreadable-");
+        if (Files::WriteAtomic(copy, *text)) Debug::Log("preferences: the file as read is kept as " + copy);
     }
 }
 
@@ -74,7 +116,16 @@ bool PreferenceStore::Save() {
         else if (auto f = std::get_if<float>(&v)) j[key] = {{"float", *f}};
         else j[key] = {{"string", std::get<std::string>(v)}};
     }
-    return Files::WriteAtomic(m_path, j.dump(2) + "\n");
+    std::string text;
+    try {
+        text = j.dump(2);
+    } catch (const nlohmann::json::exception& e) {
+        // A string that is not UTF-8 cannot be stored as it is; keep everything else.
+        Debug::Log(std::string("preferences: text that is not UTF-8 is stored with replacement characters (") +
+                   e.what() + ")");
+        text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return Files::WriteAtomic(m_path, text + "\n");
 }
 
 namespace {

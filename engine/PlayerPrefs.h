@@ -1,7 +1,10 @@
 #pragma once
 // The preference store: ints, floats and strings by key, kept as one JSON file.
-// Save() writes atomically; an unreadable file is moved aside (never overwritten) and the
-// store starts empty with a log line.
+// Save() writes atomically; an unreadable file (not a JSON object, not a regular file, larger
+// than kMaxFileBytes) is moved aside (never overwritten) and the store starts empty with a log
+// line. An entry that cannot be read (wrong shape, an int outside 32 bits) is skipped alone
+// with a log line, after a copy of the file is kept aside; every other entry is kept.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,6 +14,8 @@ namespace engine {
 class PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
+    /// The largest preferences file read, in bytes.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     /// Opens the store kept at `path`, reading it if it exists.
     explicit PreferenceStore(std::string path);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "characters/DataService.h"
 #include "engine/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/services/AdsSdk.h"
+#include "shell/GifShare.h"
 
 #ifndef MUGLOO_AD_UNIT_INTERSTITIAL
 #define MUGLOO_AD_UNIT_INTERSTITIAL "mugloo-house-interstitial"
@@ -74,9 +76,25 @@ void GameSettings::Awake() {
     } catch (const std::exception& e) {
         Debug::Log(std::string("file error ") + e.what());
     }
+    RemoveStaleTemporaryFiles();
 
     // The character store's first use: it reads the save file from the path fixed above.
     characters::DataService::Instance().SaveData().ListPlayers();
+}
+
+void GameSettings::RemoveStaleTemporaryFiles() {
+    // Once per data folder and run: a later hub must not take the files of writes under way.
+    static std::set<std::string> cleaned;
+    if (!cleaned.insert(SAVE_BASE_PATH).second) return;
+    using engine::Files;
+    const std::string prefs = engine::Application::preferencesPath();
+    const auto slash = prefs.find_last_of('/');
+    if (slash != std::string::npos)
+        Files::RemoveStaleTemporaryFiles(prefs.substr(0, slash), prefs.substr(slash + 1), "");
+    Files::RemoveStaleTemporaryFiles(SAVE_DATA_PATH, SAVE_DATA_FILE_NAME, "");
+    Files::RemoveStaleTemporaryFiles(SAVE_DATA_PATH, "capture_", ".png");
+    Files::RemoveStaleTemporaryFiles(SAVE_BASE_PATH + "/" + GifShare::GeneratedContentFolderName, "",
+                                     ".gif");
 }
 
 std::string GameSettings::GetImagePathName() const {

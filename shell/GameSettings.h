@@ -92,12 +92,15 @@ public:
     engine::AdsBanner* banner() const { return bannerView.get(); }
 
     /// Hub start: survives scene loads, reads child status, fixes the paths, creates the data
-    /// directory and makes the character store's first use.
+    /// directory, clears stale temporary files and makes the character store's first use.
     void Awake() override;
     /// Drops the adverts, so nothing answers a hub that has gone.
     void OnDestroy() override;
 
 private:
+    /// Deletes what writes cut off in an earlier run left: the temporary files of the
+    /// preferences, the save file, face images and the GIF (once per data folder and run).
+    static void RemoveStaleTemporaryFiles();
     /// An advert request: plain with customAds, else with the extra "npa" = "1".
     engine::AdsRequest BuildRequest() const;
 

@@ -125,7 +125,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
         }
         clip = Synthesize(*text, name);
     } else {
-        if (!Files::Exists(full)) {
+        if (!Files::IsRegularFile(full)) {
             Debug::Log("AudioClip: cannot read " + full);
             return nullptr;
         }

@@ -495,6 +495,7 @@ void PhysicsSystem::RebuildCollider(Collider2D* c) {
             rt.fixtures.push_back(rt.body->CreateFixture(&fd));
         }
     }
+    if (rt.ownBody) WakeBodiesAround(c);
 }
 
 void PhysicsSystem::SyncCollider(Collider2D* c) {
@@ -513,8 +514,10 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         if (!SameNumbers(shapes.numbers, rt.builtGeometry)) return RebuildCollider(c);
         if (rt.ownBody && Finite(FromB2(pose.p)) && Finite(pose.q.GetAngle())) {
             const b2Transform& cur = rt.ownBody->GetTransform();
-            if (cur.p != pose.p || cur.q.GetAngle() != pose.q.GetAngle())
+            if (cur.p != pose.p || cur.q.GetAngle() != pose.q.GetAngle()) {
                 rt.ownBody->SetTransform(pose.p, pose.q.GetAngle());
+                WakeBodiesAround(c);
+            }
         }
         rt.syncedVersion = version;
         rt.builtKey = key;
@@ -798,6 +801,24 @@ struct OverlapQuery : b2QueryCallback {
     }
 };
 }  // namespace
+
+// Box2D updates no contact between a static body and a sleeping one, so a collider moved by
+// its transform or built anew (a falling item) would pass through a body that came to rest (a
+// chef stopped at a wall): wake every body its fixtures now reach.
+void PhysicsSystem::WakeBodiesAround(const Collider2D* c) {
+    const auto& rt = c->m_rt;
+    OverlapQuery q;
+    for (b2Fixture* f : rt.fixtures) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, rt.ownBody->GetTransform(), 0);
+        m_world->QueryAABB(&q, box);
+    }
+    for (b2Fixture* g : q.found) {
+        b2Body* other = g->GetBody();
+        if (other != rt.ownBody && other->GetType() != b2_staticBody && !other->IsAwake())
+            other->SetAwake(true);
+    }
+}
 
 void PhysicsSystem::UpdateSensorOverlaps() {
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Collider2D*, Collider2D*>> now;

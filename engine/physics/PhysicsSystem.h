@@ -118,6 +118,7 @@ class PhysicsSystem : public Subsystem {
     void RebuildCollider(Collider2D* c);
     void DestroyFixtures(Collider2D* c);
     void SyncCollider(Collider2D* c);
+    void WakeBodiesAround(const Collider2D* c);
     void SyncJoint(HingeJoint2D* j);
     void DestroyJoint(HingeJoint2D* j);
     void WriteTransforms();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "engine/Debug.h"
 #include "engine/Files.h"
@@ -19,34 +21,203 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
 }
 
-// Reads the pixel size from a PNG or JPEG header so absurd sizes are refused before a decoder
-// tries to allocate them. Unknown formats return false and are left to the decoder.
-bool PeekSize(const std::vector<uint8_t>& b, long long& w, long long& h) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0) {
-        auto be32 = [&](size_t i) {
-            return (long long)b[i] << 24 | (long long)b[i + 1] << 16 | b[i + 2] << 8 | b[i + 3];
-        };
-        w = be32(16);
-        h = be32(20);
-        return true;
+// What a picture's header says, read before any decoder sees the bytes: the format (the
+// SDL_image type name) and the pixel size the decoder would allocate. Only these formats are
+// decoded; anything else is refused as unsupported.
+struct Header {
+    const char* type = nullptr;  // "PNG", "JPG", "GIF", "BMP", "TIF" or "WEBP"; null: unknown
+    long long width = 0, height = 0;
+    bool sized = false;  // the size was found
+    bool whole = true;   // false: the data ends before the picture does (JPEG)
+};
+
+struct Reader {
+    const uint8_t* p;
+    size_t n;
+    bool Has(size_t at, size_t len) const { return at <= n && len <= n - at; }
+    unsigned U8(size_t at) const { return at < n ? p[at] : 0; }
+    unsigned long long Le(size_t at, int bytes) const {
+        unsigned long long v = 0;
+        for (int k = bytes - 1; k >= 0; --k) v = v << 8 | U8(at + k);
+        return v;
     }
-    if (b.size() >= 4 && b[0] == 0xff && b[1] == 0xd8) {
-        size_t i = 2;
-        while (i + 9 < b.size()) {
-            if (b[i] != 0xff) return false;
-            uint8_t m = b[i + 1];
-            size_t len = (size_t)b[i + 2] << 8 | b[i + 3];
-            bool sof = (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc);
-            if (sof) {
-                h = (long long)b[i + 5] << 8 | b[i + 6];
-                w = (long long)b[i + 7] << 8 | b[i + 8];
-                return true;
+    unsigned long long Be(size_t at, int bytes) const {
+        unsigned long long v = 0;
+        for (int k = 0; k < bytes; ++k) v = v << 8 | U8(at + k);
+        return v;
+    }
+    bool Is(size_t at, const char* magic, size_t len) const {
+        return Has(at, len) && std::memcmp(p + at, magic, len) == 0;
+    }
+};
+
+void SizeJpeg(const Reader& r, Header& h) {
+    // Markers up to the first frame header give the size; the entropy-coded scans after it
+    // are walked to the end-of-image marker, which a cut-off file lacks.
+    h.whole = false;
+    size_t i = 2;
+    while (i < r.n) {
+        if (r.U8(i) != 0xff) {  // stray bytes between segments, as decoders tolerate
+            ++i;
+            continue;
+        }
+        while (i < r.n && r.U8(i) == 0xff) ++i;  // fill bytes
+        if (i >= r.n) return;
+        const unsigned m = r.U8(i++);
+        if (m == 0xd9) {
+            h.whole = h.sized;
+            return;
+        }
+        if (m == 0x00 || m == 0x01 || m == 0xd8 || (m >= 0xd0 && m <= 0xd7)) continue;
+        if (!r.Has(i, 2)) return;
+        const size_t len = static_cast<size_t>(r.Be(i, 2));
+        if (len < 2 || !r.Has(i, len)) return;
+        const bool sof = m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc;
+        if (sof && !h.sized && len >= 7) {
+            h.height = static_cast<long long>(r.Be(i + 3, 2));
+            h.width = static_cast<long long>(r.Be(i + 5, 2));
+            h.sized = true;
+        }
+        i += len;
+        if (m != 0xda) continue;
+        // Scan data: 0xff is followed by 0x00 (a stuffed byte), a restart marker or a marker
+        // that ends the scan.
+        for (;;) {
+            const void* ff = std::memchr(r.p + i, 0xff, r.n - i);
+            if (!ff) return;
+            i = static_cast<size_t>(static_cast<const uint8_t*>(ff) - r.p);
+            const unsigned next = r.U8(i + 1);
+            if (i + 1 >= r.n) return;
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) {
+                i += 2;
+            } else if (next == 0xff) {
+                ++i;
+            } else {
+                break;
             }
-            i += 2 + len;
         }
     }
-    return false;
+}
+
+void SizeGif(const Reader& r, Header& h) {
+    if (!r.Has(0, 13)) return;
+    const long long screenW = static_cast<long long>(r.Le(6, 2));
+    const long long screenH = static_cast<long long>(r.Le(8, 2));
+    size_t i = 13;
+    if (r.U8(10) & 0x80) i += 3u << ((r.U8(10) & 7) + 1);
+    // Walk to the first image: its own size is what a decoder allocates.
+    while (r.Has(i, 1)) {
+        const unsigned block = r.U8(i);
+        if (block == 0x2c) {
+            if (!r.Has(i, 10)) return;
+            const long long w = static_cast<long long>(r.Le(i + 5, 2));
+            const long long ht = static_cast<long long>(r.Le(i + 7, 2));
+            // Refuse by the larger of the image and the screen it is drawn on.
+            if (w * ht >= screenW * screenH) {
+                h.width = w;
+                h.height = ht;
+            } else {
+                h.width = screenW;
+                h.height = screenH;
+            }
+            h.sized = true;
+            return;
+        }
+        if (block != 0x21 || !r.Has(i, 2)) return;  // a trailer or junk: no image
+        i += 2;
+        while (r.Has(i, 1) && r.U8(i) != 0) i += 1 + r.U8(i);
+        ++i;
+    }
+}
+
+void SizeBmp(const Reader& r, Header& h) {
+    if (!r.Has(0, 26)) return;
+    const unsigned long long dib = r.Le(14, 4);
+    if (dib == 12) {
+        h.width = static_cast<long long>(r.Le(18, 2));
+        h.height = static_cast<long long>(r.Le(20, 2));
+    } else {
+        h.width = static_cast<int32_t>(static_cast<uint32_t>(r.Le(18, 4)));
+        h.height = static_cast<int32_t>(static_cast<uint32_t>(r.Le(22, 4)));
+        if (h.height < 0) h.height = -h.height;  // stored top-down
+    }
+    h.sized = true;
+}
+
+void SizeTiff(const Reader& r, Header& h) {
+    const bool le = r.U8(0) == 'I';
+    auto num = [&](size_t at, int bytes) { return le ? r.Le(at, bytes) : r.Be(at, bytes); };
+    if (!r.Has(0, 8)) return;
+    const size_t ifd = static_cast<size_t>(num(4, 4));
+    if (!r.Has(ifd, 2)) return;
+    const size_t count = static_cast<size_t>(num(ifd, 2));
+    bool haveW = false, haveH = false;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t e = ifd + 2 + 12 * k;
+        if (!r.Has(e, 12)) return;
+        const unsigned tag = static_cast<unsigned>(num(e, 2));
+        const unsigned type = static_cast<unsigned>(num(e + 2, 2));
+        if (tag != 256 && tag != 257) continue;
+        long long v = 0;
+        if (type == 3) {
+            v = static_cast<long long>(num(e + 8, 2));
+        } else if (type == 4) {
+            v = static_cast<long long>(num(e + 8, 4));
+        } else {
+            return;
+        }
+        (tag == 256 ? h.width : h.height) = v;
+        (tag == 256 ? haveW : haveH) = true;
+    }
+    h.sized = haveW && haveH;
+}
+
+void SizeWebp(const Reader& r, Header& h) {
+    const size_t d = 20;  // the first chunk's data
+    if (r.Is(12, "VP8 ", 4) && r.Has(d, 10) && r.U8(d + 3) == 0x9d && r.U8(d + 4) == 0x01 &&
+        r.U8(d + 5) == 0x2a) {
+        h.width = static_cast<long long>(r.Le(d + 6, 2) & 0x3fff);
+        h.height = static_cast<long long>(r.Le(d + 8, 2) & 0x3fff);
+        h.sized = true;
+    } else if (r.Is(12, "VP8L", 4) && r.Has(d, 5) && r.U8(d) == 0x2f) {
+        const unsigned long long bits = r.Le(d + 1, 4);
+        h.width = static_cast<long long>(bits & 0x3fff) + 1;
+        h.height = static_cast<long long>((bits >> 14) & 0x3fff) + 1;
+        h.sized = true;
+    } else if (r.Is(12, "VP8X", 4) && r.Has(d, 10)) {
+        h.width = static_cast<long long>(r.Le(d + 4, 3)) + 1;
+        h.height = static_cast<long long>(r.Le(d + 7, 3)) + 1;
+        h.sized = true;
+    }
+}
+
+Header ReadHeader(const uint8_t* data, size_t size) {
+    const Reader r{data, size};
+    Header h;
+    if (r.Is(0, "\x89PNG\r\n\x1a\n", 8)) {
+        h.type = "PNG";
+        if (r.Is(12, "IHDR", 4) && r.Has(16, 8)) {
+            h.width = static_cast<long long>(r.Be(16, 4));
+            h.height = static_cast<long long>(r.Be(20, 4));
+            h.sized = true;
+        }
+    } else if (r.Is(0, "\xff\xd8", 2)) {
+        h.type = "JPG";
+        SizeJpeg(r, h);
+    } else if (r.Is(0, "GIF87a", 6) || r.Is(0, "GIF89a", 6)) {
+        h.type = "GIF";
+        SizeGif(r, h);
+    } else if (r.Is(0, "BM", 2)) {
+        h.type = "BMP";
+        SizeBmp(r, h);
+    } else if (r.Is(0, "II*\0", 4) || r.Is(0, "MM\0*", 4)) {
+        h.type = "TIF";
+        SizeTiff(r, h);
+    } else if (r.Is(0, "RIFF", 4) && r.Is(8, "WEBP", 4)) {
+        h.type = "WEBP";
+        SizeWebp(r, h);
+    }
+    return h;
 }
 
 std::optional<Bitmap> SurfaceToBitmap(SDL_Surface* s) {
@@ -66,9 +237,9 @@ std::optional<Bitmap> SurfaceToBitmap(SDL_Surface* s) {
     return bmp;
 }
 
-// EXIF orientation 1..8 of a JPEG file (1 when absent).
-int ExifOrientation(const std::string& path) {
-    ExifData* ed = exif_data_new_from_file(path.c_str());
+// EXIF orientation 1..8 of JPEG bytes (1 when absent).
+int ExifOrientation(const uint8_t* data, size_t size) {
+    ExifData* ed = exif_data_new_from_data(data, static_cast<unsigned int>(std::min<size_t>(size, 0xffffffffu)));
     if (!ed) return 1;
     int o = 1;
     if (ExifEntry* e = exif_data_get_entry(ed, EXIF_TAG_ORIENTATION))
@@ -250,44 +421,59 @@ bool Bitmap::SavePng(const std::string& path) const {
 }
 
 std::optional<Bitmap> Bitmap::Decode(const std::vector<uint8_t>& bytes, const std::string& name) {
-    if (bytes.empty()) {
-        Debug::Log("Couldn't load image " + name + ": empty file");
+    return Decode(bytes.data(), bytes.size(), name);
+}
+
+std::optional<Bitmap> Bitmap::Decode(const uint8_t* data, size_t size, const std::string& name) {
+    auto fail = [&](const std::string& why) -> std::optional<Bitmap> {
+        Debug::Log("Couldn't load image " + name + ": " + why);
         return std::nullopt;
+    };
+    if (size == 0) return fail("empty file");
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("file too large");
+    const Header h = ReadHeader(data, size);
+    if (!h.type) return fail("not a PNG, JPEG, GIF, BMP, TIFF or WebP picture");
+    if (!h.sized) return fail(std::string("no picture size in its ") + h.type + " header");
+    if (h.width <= 0 || h.height <= 0 || h.width * h.height > kMaxDecodePixels)
+        return fail("unsupported size " + std::to_string(h.width) + "x" + std::to_string(h.height));
+    if (!h.whole) return fail("the picture is cut off");
+    try {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+        // The format named by the header, so no other decoder guesses at the bytes.
+        SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, h.type) : nullptr;
+        if (!s) return fail(IMG_GetError());
+        auto bmp = SurfaceToBitmap(s);
+        SDL_FreeSurface(s);
+        if (!bmp) return fail("cannot convert pixels");
+        return bmp;
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
     }
-    long long w = 0, h = 0;
-    if (PeekSize(bytes, w, h) && (w <= 0 || h <= 0 || w * h > kMaxDecodePixels)) {
-        Debug::Log("Couldn't load image " + name + ": unsupported size " + std::to_string(w) + "x" +
-                   std::to_string(h));
-        return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        Debug::Log("Couldn't load image " + name + ": " + IMG_GetError());
-        return std::nullopt;
-    }
-    auto bmp = SurfaceToBitmap(s);
-    SDL_FreeSurface(s);
-    if (!bmp) Debug::Log("Couldn't load image " + name + ": cannot convert pixels");
-    return bmp;
 }
 
 std::optional<Bitmap> Bitmap::Load(const std::string& path, int maxSide) {
-    auto data = Files::ReadAll(path);
+    std::string why;
+    auto data = Files::ReadAll(path, kMaxFileBytes, &why);
     if (!data) {
-        Debug::Log("Couldn't load image " + path + ": cannot read file");
+        Debug::Log("Couldn't load image " + path + ": cannot read file (" + why + ")");
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes(data->begin(), data->end());
-    auto bmp = Decode(bytes, path);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data->data());
+    auto bmp = Decode(bytes, data->size(), path);
     if (!bmp) return std::nullopt;
-    if (bytes.size() > 2 && bytes[0] == 0xff && bytes[1] == 0xd8)
-        *bmp = ApplyOrientation(*bmp, ExifOrientation(path));
-    if (maxSide > 0) *bmp = bmp->LimitedTo(maxSide);
+    try {
+        if (data->size() > 2 && bytes[0] == 0xff && bytes[1] == 0xd8)
+            *bmp = ApplyOrientation(*bmp, ExifOrientation(bytes, data->size()));
+        if (maxSide > 0) *bmp = bmp->LimitedTo(maxSide);
+    } catch (const std::bad_alloc&) {
+        Debug::Log("Couldn't load image " + path + ": out of memory");
+        return std::nullopt;
+    }
     return bmp;
 }
 
 std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path) {
+    if (!Files::IsRegularFile(path)) return std::nullopt;
     GError* err = nullptr;
     RsvgHandle* h = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!h) {
@@ -308,6 +494,11 @@ std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path
 }
 
 std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
+    // librsvg reads from the path itself: only a regular file is handed to it.
+    if (!Files::IsRegularFile(path)) {
+        Debug::Log("Couldn't load image " + path + ": not a regular file");
+        return std::nullopt;
+    }
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!handle) {

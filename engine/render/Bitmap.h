@@ -44,12 +44,15 @@ class Bitmap {
     /// Writes a PNG atomically; false (with a log line) on failure.
     bool SavePng(const std::string& path) const;
 
-    /// Decodes a PNG or JPEG file (JPEG EXIF orientation applied). With maxSide > 0 the result
-    /// is scaled down so its longer side is at most maxSide. Pictures with more than
-    /// kMaxDecodePixels are refused before decoding. Failure: a log line and nullopt.
+    /// Decodes a PNG, JPEG, GIF (its first frame), BMP, TIFF or WebP file of at most
+    /// kMaxFileBytes (JPEG EXIF orientation applied). With maxSide > 0 the result is scaled
+    /// down so its longer side is at most maxSide. Refused before decoding: other formats,
+    /// headers without a size or declaring more than kMaxDecodePixels, and JPEGs cut off
+    /// before their end. Failure: a log line and nullopt.
     static std::optional<Bitmap> Load(const std::string& path, int maxSide = 0);
-    /// Decodes PNG/JPEG bytes held in memory (no EXIF handling).
+    /// Decodes picture bytes held in memory, with the checks of Load (no EXIF handling).
     static std::optional<Bitmap> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
+    static std::optional<Bitmap> Decode(const uint8_t* data, size_t size, const std::string& name);
     /// Rasterises an SVG file at exactly w x h pixels (w or h <= 0: its own size).
     static std::optional<Bitmap> LoadSvg(const std::string& path, int w = 0, int h = 0);
     /// Natural size of an SVG file in pixels, or nullopt if it cannot be read.
@@ -60,6 +63,8 @@ class Bitmap {
 
     /// The largest picture decoded (60 megapixels; a 6000 x 4000 photo is 24).
     static constexpr long long kMaxDecodePixels = 60'000'000;
+    /// The largest picture file read, in bytes.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 };
 
 }  // namespace engine

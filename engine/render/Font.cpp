@@ -44,7 +44,8 @@ TTF_Font* Font::Get(const std::string& path, int pixelSize) {
             TTF_Quit();
         });
     }
-    TTF_Font* f = TTF_OpenFont(p.c_str(), pixelSize);
+    // The font library reads from the path as it needs: only a regular file is handed to it.
+    TTF_Font* f = Files::IsRegularFile(p) ? TTF_OpenFont(p.c_str(), pixelSize) : nullptr;
     if (!f) {
         static std::set<std::string> reported;
         if (reported.insert(p).second) Debug::Log("Couldn't load font from " + p);

@@ -158,7 +158,7 @@ bool CameraSourceV4L2::Poll(Bitmap& out) {
                     got = true;
                 }
             } else if (auto b =
-                           Bitmap::Decode(std::vector<uint8_t>(data, data + used), m_device.path)) {
+                           Bitmap::Decode(data, used, m_device.path)) {
                 out = std::move(*b);
                 got = true;
             }

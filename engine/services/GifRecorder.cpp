@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/Debug.h"
+#include "engine/Files.h"
 #include "engine/Time.h"
 #include "engine/gif/GifEncoder.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +29,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     std::error_code ec;
     const fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = path + Files::kTemporarySuffix;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + std::strerror(errno);

@@ -117,7 +117,15 @@ ShareResult ShareOnDesktop(const ShareRequest& request) {
 }  // namespace
 
 const char* ShareResultName(ShareResultCode code) {
-    return code == ShareResultCode::Completed ? "Completed" : "Failed";
+    switch (code) {
+        case ShareResultCode::Completed:
+            return "Completed";
+        case ShareResultCode::NotShared:
+            return "NotShared";
+        case ShareResultCode::Failed:
+            break;
+    }
+    return "Failed";
 }
 
 void ShareSheet::SetHeadlessForTesting(std::optional<bool> headless) {
@@ -133,8 +141,7 @@ void ShareSheet::Share(const ShareRequest& request, const Callback& done) {
     if (headless) {
         Debug::Log("Share request: file " + request.filePath + ", subject \"" + request.subject +
                    "\", text \"" + request.text + "\"");
-        result.code = ShareResultCode::Completed;
-        result.appName = kDesktopAppName;
+        result.code = ShareResultCode::NotShared;  // there is no one to take the file
     } else {
         result = ShareOnDesktop(request);
     }

@@ -4,10 +4,10 @@
 // On the desktop, sharing copies the file under a time-stamped name ("Mugloo_<local time>.gif")
 // into a "Mugloo" folder in the user's pictures folder, puts the text on the clipboard (when a
 // video subsystem is up) and opens that folder with the desktop's opener (xdg-open, started
-// with an argument list, never through a shell). Headless, it only logs the request. Either way
-// it reports through the callback, during the Share() call itself: completed with the name of
-// the app that took the file, or failed (no pictures folder, disk full, missing file) with a
-// log line.
+// with an argument list, never through a shell). Headless, it only logs the request and reports
+// that nothing was shared. Either way it reports through the callback, during the Share() call
+// itself: completed with the name of the app that took the file, not shared (headless: no one
+// to take it), or failed (no pictures folder, disk full, missing file) with a log line.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +25,10 @@ struct ShareRequest {
     std::string text;
 };
 
-/// How a share ended.
-enum class ShareResultCode { Completed, Failed };
+/// How a share ended: the file was taken, nobody took it, or the share could not be made.
+enum class ShareResultCode { Completed, NotShared, Failed };
 
-/// "Completed" or "Failed".
+/// "Completed", "NotShared" or "Failed".
 const char* ShareResultName(ShareResultCode code);
 
 /// The outcome of a share.

@@ -1,7 +1,7 @@
 #pragma once
 // The title menu's score labels: shows the score of the game just played, takes it into the
-// game's own best score ("Score") when it beats it, shows that best and clears the carried
-// score.
+// game's own best score ("Score") when it beats it, shows the stored best (the higher of
+// "Score" and the game's best-score key) and clears the carried score.
 #include "engine/Component.h"
 #include "engine/Object.h"
 

@@ -186,6 +186,79 @@ TEST_F(SaveDataTest, MissingEmptyAndBrokenFilesGiveANewRecordAndBrokenOnesAreKep
     EXPECT_TRUE(engine::Debug::Contains("is not a valid save file"));
 }
 
+// One character entry (or member) that cannot be read costs only itself.
+TEST_F(SaveDataTest, ABadEntryIsSkippedAloneAndTheFileAsReadIsKept) {
+    const std::string good = R"({"PlayerId": "a", "ImageFilePath": "/faces/a.png"})";
+    const std::string good2 = R"({"PlayerId": "b", "ImageFilePath": "/faces/b.png"})";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string defaultId;
+    };
+    auto record = [&](const std::string& bad, const std::string& tail = R"("DefaultCharacterId": "b")") {
+        return "{\"AllPlayers\": [" + good + ", " + bad + ", " + good2 + "], " + tail + "}";
+    };
+    for (const Case& c : {
+             Case{"a path of the wrong type", record(R"({"PlayerId": "x", "ImageFilePath": 7})"), "b"},
+             Case{"an entry that is not an object", record("\"x\""), "b"},
+             Case{"an id too large for 32 bits", record(R"({"PlayerId": "x", "GObject": {"instanceID": 99999999999}})"), "b"},
+             Case{"a default id of the wrong type",
+                  record(R"({"PlayerId": "x", "HasAlternateImage": "yes"})", R"("DefaultCharacterId": 5)"), ""},
+             Case{"game types that are not a list",
+                  record("[]", R"("DefaultCharacterId": "b", "GameTypes": 3)"), "b"},
+         }) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : Files::List(dataDir)) Files::Delete(f);
+        ASSERT_TRUE(Files::WriteAtomic(file, c.text));
+        engine::Debug::Clear();
+        SaveData s = SaveData::ReadFromFile(file);
+        ASSERT_EQ(s.AllPlayers.size(), 2u);
+        EXPECT_EQ(s.AllPlayers[0].ImageFilePath, "/faces/a.png");
+        EXPECT_EQ(s.AllPlayers[1].ImageFilePath, "/faces/b.png");
+        EXPECT_EQ(s.DefaultCharacterId, c.defaultId);
+        EXPECT_EQ(s.GameTypes.size(), 2u);
+        EXPECT_TRUE(engine::Debug::Contains("ReadFromFile: skipped "));
+        EXPECT_EQ(Files::ReadAll(file), c.text) << "the file stays where it is";
+        int kept = 0;
+        for (const auto& f : Files::List(dataDir))
+            kept += f.find("savedata.txt.broken-") != std::string::npos && Files::ReadAll(f) == c.text;
+        EXPECT_EQ(kept, 1) << "and a copy as read is kept, since the next write leaves the bad entry out";
+    }
+}
+
+// Something other than a file in place of the save file is unreadable and moved aside, as a
+// corrupt file is; the next write then succeeds.
+TEST_F(SaveDataTest, ANonFileInPlaceOfTheSaveFileIsMovedAsideAndWritesWork) {
+    Files::CreateDirectories(file + "/inside");
+    EXPECT_EQ(SaveData::ReadFromFile(file), SaveData());
+    EXPECT_TRUE(engine::Debug::Contains("is not a valid save file (cannot read it: not a regular file)"));
+    EXPECT_FALSE(Files::Exists(file));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dataDir))
+        kept |= e.is_directory() && fs::exists(e.path() / "inside") &&
+                e.path().filename().string().rfind("savedata.txt.broken-", 0) == 0;
+    EXPECT_TRUE(kept);
+    SaveData s;
+    s.AddPlayer(Face("a.png"));
+    EXPECT_TRUE(s.WriteToFile(file));
+    EXPECT_EQ(SaveData::ReadFromFile(file), s);
+}
+
+// A data folder whose name is not UTF-8 cannot be written as JSON: the write fails cleanly and
+// the file on disk stays as it was.
+TEST_F(SaveDataTest, APathThatIsNotUtf8FailsTheWriteCleanly) {
+    SaveData before;
+    before.AddPlayer(Face("a.png"));
+    ASSERT_TRUE(before.WriteToFile(file));
+    SaveData after = before;
+    after.AddPlayer(dataDir + "/caf\xe9/capture.png");
+    bool written = true;
+    EXPECT_NO_THROW(written = after.WriteToFile(file));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(engine::Debug::Contains("failed: the record cannot be written as JSON"));
+    EXPECT_EQ(SaveData::ReadFromFile(file), before);
+}
+
 TEST_F(SaveDataTest, MembersMissingFromAValidFileTakeTheNewRecordsValues) {
     ASSERT_TRUE(Files::WriteAtomic(file, R"({"AllPlayers": [{"PlayerId": "x"}]})"));
     SaveData s = SaveData::ReadFromFile(file);

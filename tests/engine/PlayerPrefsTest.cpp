@@ -80,6 +80,59 @@ TEST_F(PrefsTest, AnUnreadableStoreStartsEmptyAndIsKeptAside) {
     EXPECT_EQ(PreferenceStore(path).GetInt("age"), 5);
 }
 
+// One entry that cannot be read costs only itself: best scores and the age gate stay.
+TEST_F(PrefsTest, ABadEntryIsSkippedAloneAndTheFileIsKeptAside) {
+    struct Case {
+        const char* name;
+        const char* entry;
+    };
+    for (const Case& c : {Case{"wrong type", R"({"int": "seven"})"}, Case{"unknown kind", R"({"bool": true})"},
+                          Case{"not an object", "12"}, Case{"two values", R"({"int": 1, "float": 2})"},
+                          Case{"too large for 32 bits", R"({"int": 99999999999})"},
+                          Case{"too small for 32 bits", R"({"int": -2147483649})"},
+                          Case{"too large for a float", R"({"float": 1e300})"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string text = std::string(R"({"highscore-g2": {"int": 42}, "bad": )") + c.entry +
+                                 R"(, "age": {"int": 2147483647}, "SoundVolume": {"float": 0.5}, "gdpr": {"string": "1"}})";
+        ASSERT_TRUE(Files::WriteAtomic(path, text));
+        Debug::Clear();
+        PreferenceStore p(path);
+        EXPECT_EQ(p.GetInt("highscore-g2"), 42);
+        EXPECT_EQ(p.GetInt("age"), 2147483647);
+        EXPECT_FLOAT_EQ(p.GetFloat("SoundVolume"), 0.5f);
+        EXPECT_EQ(p.GetString("gdpr"), "1");
+        EXPECT_FALSE(p.HasKey("bad")) << "never read as a wrapped or made-up value";
+        EXPECT_TRUE(Debug::Contains("preferences: skipped the unreadable entry \"bad\""));
+        bool kept = false;
+        for (auto& f : Files::List(dir.string()))
+            if (f.find("prefs.json.unreadable-") != std::string::npos) kept |= Files::ReadAll(f) == text;
+        EXPECT_TRUE(kept) << "the file as read is kept";
+        EXPECT_EQ(Files::ReadAll(path), text) << "reading changes nothing";
+    }
+}
+
+// Something that is not a file where the store should be is moved aside, so saves work.
+TEST_F(PrefsTest, ADirectoryInPlaceOfTheStoreIsMovedAsideAndSavesWork) {
+    fs::create_directories(path + "/inside");
+    PreferenceStore p(path);
+    EXPECT_TRUE(Debug::Contains("preferences unreadable (not a regular file)"));
+    p.SetInt("highscore-g1", 3);
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(PreferenceStore(path).GetInt("highscore-g1"), 3);
+}
+
+TEST_F(PrefsTest, AStringThatIsNotUtf8IsSavedWithEveryOtherValue) {
+    PreferenceStore p(path);
+    p.SetInt("highscore-g2", 9);
+    p.SetString("name", "caf\xe9");
+    EXPECT_TRUE(p.Save());
+    PreferenceStore again(path);
+    EXPECT_EQ(again.GetInt("highscore-g2"), 9);
+    EXPECT_TRUE(again.HasKey("name"));
+}
+
 TEST(FilesTest, IsInsideResolvesDotsAndLinks) {
     const fs::path d = fs::temp_directory_path() / "mugloo-inside";
     fs::remove_all(d);

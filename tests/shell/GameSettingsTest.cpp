@@ -110,6 +110,26 @@ TEST_F(GameSettingsTest, StartFixesPathsCreatesTheDataDirAndReadsChildStatus) {
     EXPECT_FALSE(MakeHub()->isChild());
 }
 
+// Writes killed midway leave their temporary files; the next start clears them, and only them.
+TEST_F(GameSettingsTest, StartClearsTheTemporaryFilesOfWritesCutOffBefore) {
+    const std::string base = dir.string();
+    const std::vector<std::string> stale = {base + "/gifresult/result-tempcapt.gif.tmp",
+                                            base + "/data/savedata.txt.tmp",
+                                            base + "/data/capture_2026-01-02_03-04-05-006.png.tmp",
+                                            base + "/prefs.json.tmp"};
+    const std::vector<std::string> kept = {base + "/gifresult/result-tempcapt.gif",
+                                           base + "/data/savedata.txt",
+                                           base + "/data/capture_2026-01-02_03-04-05-006.png",
+                                           base + "/data/notes.tmp", base + "/other.gif.tmp"};
+    // The finished files first: their writes go through the very temporary names tested.
+    for (const auto& f : kept) ASSERT_TRUE(engine::Files::WriteAtomic(f, std::string("{}")));
+    for (const auto& f : stale) ASSERT_TRUE(engine::Files::WriteAtomic(f, std::string("half")));
+    MakeHub();
+    for (const auto& f : stale) EXPECT_FALSE(engine::Files::Exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(engine::Files::Exists(f)) << f;
+    EXPECT_TRUE(engine::Debug::Contains("removed the stale temporary file " + stale[0]));
+}
+
 TEST_F(GameSettingsTest, ImagePathNamesCarryTheLocalTimeWithMilliseconds) {
     GameSettings* hub = MakeHub();
     const std::string p = hub->GetImagePathName();

@@ -150,7 +150,9 @@ TEST_F(GifShareTest, SharesTheFileWithTheProductNameAndTheBuildsStoreLink) {
     share->OnClickShare();
     EXPECT_TRUE(Debug::Contains("Share request: file " + share->fileNamePath));
     EXPECT_TRUE(Debug::Contains(GifShare::ShareBody()));
-    EXPECT_TRUE(Debug::Contains("Share result: Completed, selected app: xdg-open"));
+    // Headless, nothing was shared, and the log says so.
+    EXPECT_TRUE(Debug::Contains("Share result: NotShared, selected app: "));
+    EXPECT_FALSE(Debug::Contains("Share result: Completed"));
 }
 
 TEST_F(GifShareTest, StopAndPreviewWaitsHalfASecondAndLeavesTheButtonAlone) {

@@ -96,6 +96,41 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
     EXPECT_EQ(ballLog->calls.front().substr(0, 8), "TE:Zone@");
 }
 
+// A body left at rest falls asleep, and Box2D skips contacts between a sleeping body and a
+// static one: a trigger moved by its transform, or made anew, onto it must still meet it.
+TEST_F(PhysicsTest, ATriggerMovedOrMadeOntoASleepingBodyStillEntersIt) {
+    enum class How { Moved, Resized, Created };
+    Physics2D::SetGravity({0, 0});
+    for (How how : {How::Moved, How::Resized, How::Created}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        const float x = 10.0f * static_cast<float>(how);  // each case far from the others
+        auto* rest = Box("Rest", {x, 0}, {1, 1}, true);
+        auto* log = rest->AddComponent<ContactLog>();
+        Steps(60);
+        ASSERT_TRUE(rest->GetComponent<Rigidbody2D>()->IsSleeping());
+        GameObject* item = nullptr;
+        if (how != How::Created) {
+            item = Box("Item", {x, 3}, {0.5f, 0.5f});
+            item->GetComponent<BoxCollider2D>()->isTrigger = true;
+            Steps(2);
+        }
+        switch (how) {
+            case How::Moved:
+                item->transform().SetPosition({x, 0.2f});
+                break;
+            case How::Resized:
+                item->GetComponent<BoxCollider2D>()->size = {0.5f, 6.5f};
+                break;
+            case How::Created:
+                item = Box("Item", {x, 0.2f}, {0.5f, 0.5f});
+                item->GetComponent<BoxCollider2D>()->isTrigger = true;
+                break;
+        }
+        Steps(2);
+        EXPECT_EQ(log->Count("TE"), 1);
+    }
+}
+
 TEST_F(PhysicsTest, CollisionReportsTheOtherColliderNormalAndImpactVelocity) {
     Box("Ground", {0, -0.5f}, {10, 1});
     auto* ground = GameObject::Find("Ground");

@@ -85,11 +85,12 @@ TEST_F(ShareSheetTest, FailuresReportFailedWithALogLine) {
     EXPECT_STREQ(ShareResultName(blocked.code), "Failed");
 }
 
-TEST_F(ShareSheetTest, HeadlessOnlyLogsTheRequest) {
+TEST_F(ShareSheetTest, HeadlessOnlyLogsTheRequestAndSharesNothing) {
     ShareSheet::SetHeadlessForTesting(true);
     const ShareResult r = Share(gif);
-    EXPECT_EQ(r.code, ShareResultCode::Completed);
-    EXPECT_EQ(r.appName, ShareSheet::kDesktopAppName);
+    EXPECT_EQ(r.code, ShareResultCode::NotShared);
+    EXPECT_STREQ(ShareResultName(r.code), "NotShared");
+    EXPECT_EQ(r.appName, "") << "no app took the file";
     EXPECT_TRUE(Debug::Contains("Share request: file " + gif));
     EXPECT_TRUE(launched.empty());
     EXPECT_FALSE(Files::IsDirectory(Application::picturesPath() + "/Mugloo"));

@@ -194,6 +194,34 @@ TEST_F(ChefGameTest, TheChefStaysOnScreenAtItsHeightAndShufflesOnlyWhileMoving) 
     EXPECT_FLOAT_EQ(player->transform().position().y, y);
 }
 
+// Held against a wall the chef stops and its body may fall asleep; items that fell a long
+// way (asleep too) must still meet it.
+TEST_F(ChefGameTest, AChefRestingAgainstEitherWallStillCatchesFoodAndHazards) {
+    struct Case {
+        float tilt;
+        const char* item;
+    };
+    for (const Case& c : {Case{-1, "ChefTomato"}, Case{1, "ChefCheese"}, Case{-1, "ChefBomb"},
+                          Case{1, "ChefBoot"}}) {
+        SCOPED_TRACE(std::string(c.item) + (c.tilt < 0 ? " at the left wall" : " at the right wall"));
+        LoadGame();
+        input->SetAcceleration({c.tilt, 0, -1});
+        Frames(180);
+        const float limit = player->screenBounds.x - player->playerWidth;
+        ASSERT_NEAR(std::fabs(player->transform().position().x), limit, 1e-4);
+        const Vec3 p = player->transform().position();
+        Ref<GameObject> item = Instantiate(c.item, {p.x, p.y + 3.5f, 0});
+        ASSERT_TRUE(RunUntil([&] { return !item || item->GetComponent<ObjectMove>()->stopMove; },
+                             3.0));
+        if (std::string(c.item) == "ChefBomb" || std::string(c.item) == "ChefBoot") {
+            EXPECT_TRUE(gm->gameOver);
+        } else {
+            EXPECT_EQ(gm->Score(), 1);
+        }
+        input->SetAcceleration({0, 0, -1});
+    }
+}
+
 TEST_F(ChefGameTest, AHazardInTheCountdownsLastFrameEndsTheGameAsAHazardEndOnce) {
     LoadGame();
     timer->levelSeconds = 2.01f;  // the shown number reaches 0 at 1.51 s

@@ -229,6 +229,28 @@ TEST_F(FlappyGameTest, ObstaclesComeEveryTwoSecondsDriftAndGoAtTheLeftEvenAfterT
     }
 }
 
+// After a restart the title shows the stored best, also when the run that reached it ended
+// without coming back to the title (so only the best-score key holds it).
+TEST_F(FlappyGameTest, TheTitleShowsTheStoredBestAfterARestart) {
+    const struct {
+        int scoreKey;  // 0: no key
+        int bestKey;
+        int shown;
+    } cases[] = {{0, 7, 7}, {7, 0, 7}, {3, 9, 9}, {9, 3, 9}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scoreKey) + "/" + std::to_string(c.bestKey));
+        PlayerPrefs::DeleteAll();
+        if (c.scoreKey) PlayerPrefs::SetInt("Score", c.scoreKey);
+        if (c.bestKey) PlayerPrefs::SetInt("highscore-g1", c.bestKey);
+        GameManagerFlappy::score = 0;  // a fresh start
+        Load(flappy::kTitleScene);
+        Frames(1);
+        EXPECT_EQ(eng->Find("bestScoreLabel")->GetComponent<TextMesh>()->text,
+                  "HighScore: " + std::to_string(c.shown));
+        EXPECT_EQ(PlayerPrefs::GetInt("Score"), c.scoreKey) << "showing changes nothing stored";
+    }
+}
+
 TEST_F(FlappyGameTest, TheScoreGoesToTheBestOnlyWhenItBeatsItAndACrashAtZeroStoresNothing) {
     const struct {
         int score;
