@@ -40,7 +40,9 @@ constexpr Color kBackdrop = ui::colors::sky;
 // A canvas laid out by width, so 1080 units are the screen's width whatever its height.
 GameObject* WidthCanvas(const std::string& name, int order) {
     GameObject* o = ui::Canvas(name, order);
-    o->GetComponent<engine::Canvas>()->matchWidthOrHeight = 0;
+    auto* c = o->GetComponent<engine::Canvas>();
+    c->fitReferenceInside = false;
+    c->matchWidthOrHeight = 0;
     return o;
 }
 
