@@ -151,19 +151,19 @@ Outcome RunProgram(const std::vector<std::string>& args, const fs::path& errFile
     return out;
 }
 
-const Json* FindObject(const Json& dump, const std::string& name) {
+const Json* FindFlappyObject(const Json& dump, const std::string& name) {
     for (const Json& o : dump["objects"])
         if (o["name"] == name) return &o;
     return nullptr;
 }
 
 std::string TextOf(const Json& dump, const std::string& name) {
-    const Json* o = FindObject(dump, name);
+    const Json* o = FindFlappyObject(dump, name);
     return o && o->contains("text") ? (*o)["text"].get<std::string>() : "<none>";
 }
 
 bool ActiveOf(const Json& dump, const std::string& name) {
-    const Json* o = FindObject(dump, name);
+    const Json* o = FindFlappyObject(dump, name);
     return o && (*o)["active"].get<bool>();
 }
 
