@@ -88,8 +88,9 @@ engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fi
     return raw;
 }
 
-void Caption(GameObject* parent, const std::string& text, Vec2 pos) {
-    ui::Label(parent, "Caption", text, 52, pos, {420, 80}, ui::colors::ink);
+// A caption under a button, on the button itself, so it comes and goes with it.
+void Caption(engine::Button* button, const std::string& text) {
+    ui::Label(&button->gameObject(), "Caption", text, 52, {0, -200}, {420, 80}, ui::colors::ink);
 }
 
 // ------------------------------------------------------------------ CreateCharacterScene
@@ -109,10 +110,10 @@ void BuildCreateCharacterScene() {
                               50, {0, 380}, {860, 240}, ui::colors::ink);
     cap->CameraButton =
         ui::IconButton(select, "CameraButton", "ui/icon_camera.svg", {-230, -20}, 300);
-    Caption(select, "Camera", {-230, -220});
+    Caption(cap->CameraButton.get(), "Camera");
     cap->GalleryButton =
         ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
-    Caption(select, "Pictures", {230, -220});
+    Caption(cap->GalleryButton.get(), "Pictures");
     cap->HomeButton = ui::TextButton(select, "HomeButton", "Home", {0, -520});
     auto* close = ui::IconButton(select, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 150);
     ui::Anchor(&close->gameObject(), {0, 1}, {110, -110});
@@ -266,11 +267,15 @@ GameObject* BuildTile() {
     item->FaceImage = faceObj->AddComponent<engine::Image>();
     item->FaceImage->preserveAspect = true;
     item->FaceImage->raycastTarget = false;
-    item->SelectedIcon =
-        &ui::Picture(tile, "SelectedIcon", "ui/icon_star.svg", {140, 225}, {110, 110})
-             ->gameObject();
-    ui::Label(&*item->SelectedIcon, "DefaultLabel", "Default", 30, {-150, 0}, {200, 50},
-              ui::colors::ink, engine::TextAnchor::MiddleRight);
+    // The default's mark: the star in the corner and a "Default" badge where the
+    // set-as-default button is on the other tiles, clear of the face.
+    GameObject* mark =
+        ui::Group(tile, "SelectedIcon", {0, 0},
+                  {PlayerMenuController::kTileWidth, PlayerMenuController::kTileHeight});
+    ui::Picture(mark, "Star", "ui/icon_star.svg", {140, 225}, {110, 110});
+    ui::Picture(mark, "DefaultBadge", "ui/badge_pill.svg", {0, -190}, {300, 100});
+    ui::Label(mark, "DefaultLabel", "Default", 48, {0, -186}, {240, 70}, ui::colors::ink);
+    item->SelectedIcon = mark;
     item->CloseButton =
         ui::IconButton(tile, "ClickRemoveButton", "ui/icon_trash.svg", {-140, 225}, 110);
     item->SelectPlayerButton =
