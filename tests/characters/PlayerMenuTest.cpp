@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/Toast.h"
 #include "shell/UiKit.h"
 
 using characters::PlayerMenuController;
@@ -181,6 +182,26 @@ TEST_F(PlayerMenuTest, AFaceThatCannotBeLoadedGetsAStandInTileThatCanBeDeleted) 
     ASSERT_EQ(f.AllPlayers.size(), 2u);
     EXPECT_EQ(f.AllPlayers[0].PlayerId, ids[0]);
     EXPECT_EQ(f.AllPlayers[1].PlayerId, ids[2]);
+}
+
+TEST_F(PlayerMenuTest, AChangeThatCannotBeSavedIsToldOnScreen) {
+    auto ids = Characters(2);
+    ASSERT_TRUE(characters::DataService::Instance().WriteSaveData(
+        shell::GameSettings::SAVE_DATA_FILE_PATH));
+    PlayerMenuController* m = Menu(SelectType::FromHome);
+    engine::Files::SetWriteFaultForTesting([](engine::Files::WriteStep s) {
+        return s == engine::Files::WriteStep::Open;
+    });
+    for (auto* button : {Item(m, 1)->SelectPlayerButton.get(), Item(m, 0)->CloseButton.get()}) {
+        SCOPED_TRACE(button->name());
+        engine::Debug::Clear();
+        button->Press();
+        Frames(1);
+        EXPECT_TRUE(engine::Debug::Contains(std::string("Toast: ") +
+                                            PlayerMenuItem::kNotSavedMessage));
+    }
+    engine::Files::SetWriteFaultForTesting({});
+    EXPECT_EQ(File().AllPlayers.size(), 2u) << "the file on disk is as it was";
 }
 
 TEST_F(PlayerMenuTest, BelowTheLimitAgainTheInfoLineSaysSo) {
