@@ -32,13 +32,14 @@ Toast* Toast::Show(const std::string& message) {
     if (!toast) {
         GameObject* canvas = ui::Canvas(kObjectName, kToastOrder);
         DontDestroyOnLoad(canvas);
-        GameObject* strip = ui::Group(canvas, "ToastStrip", {}, {960, 210});
-        ui::Anchor(strip, {0.5f, 0}, {0, 330});
+        // Low on the screen, above the row where screens keep their main button.
+        GameObject* strip = ui::Group(canvas, "ToastStrip", {}, {960, 180});
+        ui::Anchor(strip, {0.5f, 0}, {0, 430});
         toast = canvas->AddComponent<Toast>();
-        toast->m_back = ui::Card(strip, "ToastBack", {}, {960, 210}, kBackColor);
+        toast->m_back = ui::Card(strip, "ToastBack", {}, {960, 180}, kBackColor);
         toast->m_back->raycastTarget = false;
         toast->m_text =
-            ui::Label(strip, "ToastText", "", 46, {0, 4}, {860, 160}, ui::colors::white);
+            ui::Label(strip, "ToastText", "", 46, {0, 4}, {880, 140}, ui::colors::white);
     }
     toast->Present(message);
     return toast;

@@ -27,11 +27,11 @@ class ToastTest : public mugloo_test::ShellFixture {
         eng->ProcessPendingSceneLoad();
         Frames(1);
     }
-    // A pixel of the toast's strip, left of its text, a sixth of the way up the screen.
+    // A pixel of the toast's strip, left of its text, low on the screen.
     Color StripPixel() {
         Bitmap shot = renderer->ReadScreen();
         const int x = shot.width / 2 - shot.width * 440 / 1080;
-        return shot.GetPixel(x, shot.height - 1 - shot.height * 330 / 1920);
+        return shot.GetPixel(x, shot.height - 1 - shot.height * 430 / 1920);
     }
     std::string ShownText() {
         GameObject* t = eng->FindIncludingInactive("Toast/ToastStrip/ToastText");
