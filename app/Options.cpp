@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/Application.h"
@@ -69,9 +70,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             o.verbose = true;
         } else if (a == "--script") {
             if (!need("--script")) return fail("option '--script' requires a file");
+            // A directory (or a device) would play nothing and still "succeed"; a missing
+            // file is the script's own error (status 2).
+            std::error_code ec;
+            if (value.empty() || (std::filesystem::exists(value, ec) &&
+                                  !std::filesystem::is_regular_file(value, ec)))
+                return fail("option '--script' requires a file, not '" + value + "'");
             o.script = value;
         } else if (a == "--data-dir") {
-            if (!need("--data-dir")) return fail("option '--data-dir' requires a directory");
+            if (!need("--data-dir") || value.empty())
+                return fail("option '--data-dir' requires a directory");
+            // A missing directory is made at start; anything else in its place is refused.
+            std::error_code ec;
+            if (std::filesystem::exists(value, ec) && !std::filesystem::is_directory(value, ec))
+                return fail("option '--data-dir' requires a directory, not '" + value + "'");
             o.dataDir = value;
         } else if (a == "--seed") {
             long long n;
@@ -80,10 +92,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             o.seed = static_cast<uint64_t>(n);
             o.seedGiven = true;
         } else if (a == "--size") {
-            int w = 0, h = 0;
+            int w = 0, h = 0, used = 0;
             char x = 0;
-            if (!need("--size") || std::sscanf(value.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' ||
-                w < 16 || h < 16 || w > 8192 || h > 8192)
+            const bool parsed = need("--size") &&
+                                std::sscanf(value.c_str(), "%d%c%d%n", &w, &x, &h, &used) == 3 &&
+                                static_cast<size_t>(used) == value.size();
+            if (!parsed || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192)
                 return fail("option '--size' requires WxH, for example 540x960");
             o.width = w;
             o.height = h;

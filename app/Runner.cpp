@@ -143,6 +143,10 @@ std::string Tap(Runner& r, const Runner::Args& a) {
     if (a.size() != 2) return Usage("tap X Y");
     auto p = ParsePoint(a[0], a[1]);
     if (!p) return BadNumber(a[0] + " " + a[1], "tap");
+    // A tap lands on the screen; only drags may wander off it.
+    auto x = Runner::ParseNumber(a[0]), y = Runner::ParseNumber(a[1]);
+    if (*x < 0 || *x > 1 || *y < 0 || *y > 1)
+        return "tap " + a[0] + " " + a[1] + " is off the screen (X and Y go from 0 to 1)";
     std::string err;
     engine::InputSystem* in = NeedInput(r, err);
     if (!in) return err;

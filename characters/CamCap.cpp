@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vision/FaceDetector.h"
 #include "shell/GameSettings.h"
+#include "shell/Toast.h"
 
 namespace characters {
 namespace {
@@ -130,7 +131,12 @@ void CamCap::TakePicture(int maxSize) {
     auto permission = engine::CameraPicker::Get().TakePicture(
         [self, maxSize](const std::optional<std::string>& path) {
             engine::Debug::Log("Image path: " + path.value_or(""));
-            if (!self || !path) return;
+            if (!self) return;
+            if (!path) {
+                if (engine::CameraPicker::Get().lastFoundNoCamera())
+                    shell::Toast::Show(kNoCameraMessage);
+                return;
+            }
             self->ShowPanels(false, true);
             self->ShowPhoto(*path, maxSize);
         },
@@ -156,6 +162,7 @@ bool CamCap::ShowPhoto(const std::string& path, int maxSize) {
     if (!bitmap || bitmap->empty()) {
         ShowPanels(true, false);
         engine::Debug::Log("Couldn't load texture from " + path);
+        shell::Toast::Show(kCannotOpenMessage);
         return false;
     }
     const float aspect = static_cast<float>(bitmap->width) / static_cast<float>(bitmap->height);
@@ -220,11 +227,18 @@ void CamCap::TakePhoto_Clicked() {
     if (!cam || !TakeTransparentScreenshot(*cam, r.x, r.y, r.width, r.height, savePath)) {
         // Without a face image there is no character to add.
         engine::Debug::Log("Couldn't save the face to " + savePath);
+        shell::Toast::Show(kNotSavedMessage);
+        return;
+    }
+    const std::string id = store.SaveData().AddPlayer(savePath, false, "");
+    if (!store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH)) {
+        // The file still lists the characters it had: take the new one back out of the record
+        // and delete its face, so neither outlives this screen. The player can try again.
+        store.SaveData().RemovePlayer(id);
+        shell::Toast::Show(kNotSavedMessage);
         return;
     }
     m_saving = true;
-    store.SaveData().AddPlayer(savePath, false, "");
-    store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH);
     engine::SceneManager::LoadScene("PlayersScene");
 }
 

@@ -39,6 +39,13 @@ class CamCap : public engine::Component {
   public:
     /// Longest side, in pixels, of photos taken or picked on this screen.
     static constexpr int kPhotoMaxSize = 1440;
+    /// What the player is told (a toast) when a picture cannot be opened, when there is no
+    /// camera, and when the face or the save file cannot be written.
+    static constexpr const char* kCannotOpenMessage =
+        "Couldn't open that picture. Please pick another one.";
+    static constexpr const char* kNoCameraMessage = "No camera found. Pick a picture instead.";
+    static constexpr const char* kNotSavedMessage =
+        "Couldn't save your character: the data folder is full or read-only.";
 
     engine::Ref<engine::Canvas> SelectCanvas;
     engine::Ref<engine::Canvas> AdjustCanvas;
@@ -90,7 +97,9 @@ class CamCap : public engine::Component {
     void TakePicture(int maxSize);
     /// Gallery button: asks the gallery for an image, loaded at most `maxSize` pixels.
     void PickImage(int maxSize);
-    /// Confirm button: cuts the face, saves it, adds the character, opens "PlayersScene".
+    /// Confirm button: cuts the face, saves it, adds the character, opens "PlayersScene". If
+    /// the face or the save file cannot be written, the screen stays, the new face file is
+    /// removed, the record is as before and the player is told (kNotSavedMessage).
     void TakePhoto_Clicked();
     /// Close button: back to "HomeScene".
     void CloseButtonClicked();

@@ -40,7 +40,9 @@ constexpr Color kBackdrop = ui::colors::sky;
 // A canvas laid out by width, so 1080 units are the screen's width whatever its height.
 GameObject* WidthCanvas(const std::string& name, int order) {
     GameObject* o = ui::Canvas(name, order);
-    o->GetComponent<engine::Canvas>()->matchWidthOrHeight = 0;
+    auto* c = o->GetComponent<engine::Canvas>();
+    c->fitReferenceInside = false;
+    c->matchWidthOrHeight = 0;
     return o;
 }
 
@@ -86,8 +88,9 @@ engine::RawImage* PhotoDisplay(GameObject* frame, engine::AspectRatioFitter*& fi
     return raw;
 }
 
-void Caption(GameObject* parent, const std::string& text, Vec2 pos) {
-    ui::Label(parent, "Caption", text, 52, pos, {420, 80}, ui::colors::ink);
+// A caption under a button, on the button itself, so it comes and goes with it.
+void Caption(engine::Button* button, const std::string& text) {
+    ui::Label(&button->gameObject(), "Caption", text, 52, {0, -200}, {420, 80}, ui::colors::ink);
 }
 
 // ------------------------------------------------------------------ CreateCharacterScene
@@ -107,10 +110,10 @@ void BuildCreateCharacterScene() {
                               50, {0, 380}, {860, 240}, ui::colors::ink);
     cap->CameraButton =
         ui::IconButton(select, "CameraButton", "ui/icon_camera.svg", {-230, -20}, 300);
-    Caption(select, "Camera", {-230, -220});
+    Caption(cap->CameraButton.get(), "Camera");
     cap->GalleryButton =
         ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
-    Caption(select, "Pictures", {230, -220});
+    Caption(cap->GalleryButton.get(), "Pictures");
     cap->HomeButton = ui::TextButton(select, "HomeButton", "Home", {0, -520});
     cap->AutoFrameButton = ui::TextButton(select, "AutoFrameToggle", "Find the face: on",
                                           {0, -480}, {640, 130}, ui::ButtonStyle::Secondary, 48);
@@ -268,11 +271,15 @@ GameObject* BuildTile() {
     item->FaceImage = faceObj->AddComponent<engine::Image>();
     item->FaceImage->preserveAspect = true;
     item->FaceImage->raycastTarget = false;
-    item->SelectedIcon =
-        &ui::Picture(tile, "SelectedIcon", "ui/icon_star.svg", {140, 225}, {110, 110})
-             ->gameObject();
-    ui::Label(&*item->SelectedIcon, "DefaultLabel", "Default", 30, {-150, 0}, {200, 50},
-              ui::colors::ink, engine::TextAnchor::MiddleRight);
+    // The default's mark: the star in the corner and a "Default" badge where the
+    // set-as-default button is on the other tiles, clear of the face.
+    GameObject* mark =
+        ui::Group(tile, "SelectedIcon", {0, 0},
+                  {PlayerMenuController::kTileWidth, PlayerMenuController::kTileHeight});
+    ui::Picture(mark, "Star", "ui/icon_star.svg", {140, 225}, {110, 110});
+    ui::Picture(mark, "DefaultBadge", "ui/badge_pill.svg", {0, -190}, {300, 100});
+    ui::Label(mark, "DefaultLabel", "Default", 48, {0, -186}, {240, 70}, ui::colors::ink);
+    item->SelectedIcon = mark;
     item->CloseButton =
         ui::IconButton(tile, "ClickRemoveButton", "ui/icon_trash.svg", {-140, 225}, 110);
     item->SelectPlayerButton =

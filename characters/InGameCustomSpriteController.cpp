@@ -20,14 +20,20 @@ void InGameCustomSpriteController::GetGameSprite(bool autoHide) {
     const std::string path = DataService::Instance().SaveData().GetDefaultPlayerPath();
     engine::SpriteRenderer* renderer =
         CustomSprite ? CustomSprite->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (renderer && !m_scenePictureTaken) {
+        m_scenePicture = renderer->sprite;
+        m_scenePictureTaken = true;
+    }
     if (path.empty()) {
         engine::Debug::Log("No default character set");
         if (autoHide && renderer) renderer->SetEnabled(false);
+        if (renderer && m_scenePictureTaken) renderer->sprite = m_scenePicture;
         return;
     }
     engine::SpritePtr face = GetSprite(path);
-    // A face that cannot be loaded leaves the scene's own picture in place.
-    if (face && renderer) renderer->sprite = face;
+    if (!renderer) return;
+    // A face that cannot be loaded gives way to the scene's own picture.
+    renderer->sprite = face ? face : m_scenePicture;
 }
 
 std::vector<engine::SpritePtr> InGameCustomSpriteController::GetSpriteList(int max,

@@ -31,7 +31,9 @@ class InGameCustomSpriteController : public engine::Component {
     void Start() override;
 
     /// Puts the default face on CustomSprite; with `autoHide` and no default, disables its
-    /// renderer. A face that cannot be loaded leaves CustomSprite as it is.
+    /// renderer. Without a default (or with a face that cannot be loaded) CustomSprite shows
+    /// the scene's own picture again, the one it had before the first call, so a face deleted
+    /// meanwhile does not stay on screen.
     void GetGameSprite(bool autoHide);
     /// Faces of up to `max` characters in save order (see Collect), shuffled with `random`.
     std::vector<engine::SpritePtr> GetSpriteList(int max, bool skipDefault, bool random);
@@ -48,6 +50,10 @@ class InGameCustomSpriteController : public engine::Component {
         const std::vector<std::string>& imagePaths, const std::string& defaultPath, int max,
         bool skipDefault, bool random,
         const std::function<engine::SpritePtr(const std::string&)>& load);
+
+  private:
+    engine::SpritePtr m_scenePicture;  // CustomSprite's sprite before any face was put on it
+    bool m_scenePictureTaken = false;
 };
 
 }  // namespace characters

@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,7 +17,6 @@ namespace characters {
 void PlayerMenuController::Start() {
     const bool ingame = SelectedType == SelectType::Ingame;
     if (TitleText) TitleText->text = ingame ? "Select character" : "My Characters";
-    if (InfoText) InfoText->text = ingame ? "Select a character" : "You can add up to 5 characters";
     GetPlayers();
 }
 
@@ -25,18 +25,30 @@ void PlayerMenuController::GetPlayers() {
     const std::vector<PlayerCharacter> players = DataService::Instance().SaveData().AllPlayers;
     for (const PlayerCharacter& p : players)
         AddPlayerItem(p.ImageFilePath, p.PlayerId, p.isDefaultChar);
-    if (SelectedType != SelectType::Ingame && players.size() > 4 && InfoText)
-        InfoText->text =
-            "You have created the maximum number of characters, delete some if you'd like to add "
-            "more.";
+    UpdateInfoText();
+}
+
+void PlayerMenuController::UpdateInfoText() {
+    if (!InfoText) return;
+    if (SelectedType == SelectType::Ingame) {
+        InfoText->text = "Select a character";
+        return;
+    }
+    const size_t count = DataService::Instance().SaveData().AllPlayers.size();
+    InfoText->text = count > 4 ? "You have created the maximum number of characters, delete some "
+                                 "if you'd like to add more."
+                               : "You can add up to 5 characters";
 }
 
 void PlayerMenuController::AddPlayerItem(const std::string& imageFile, const std::string& playerId,
                                          bool /*isDefault*/) {
+    // GetSprite logs "Couldn't load texture from" for a face it cannot load. Such a character
+    // still counts toward the limit, so it gets a tile with the stand-in face: the player sees
+    // it and can delete it.
     engine::SpritePtr face = InGameCustomSpriteController::GetSprite(imageFile);
     if (!face) {
         if (imageFile.empty()) engine::Debug::Log("Couldn't load texture from " + imageFile);
-        return;
+        face = engine::Sprite::Load(kMissingFaceAsset, 100, 0, 1);
     }
     engine::Transform* parent = ScrollContent ? &ScrollContent->transform() : &transform();
     engine::GameObject* tile = engine::Instantiate(PlayerMenuPrefab, {}, {}, parent);
@@ -74,8 +86,23 @@ void PlayerMenuController::RemovePlayer(engine::GameObject* go) {
     if (audioSource && RemoveSound) audioSource->PlayOneShot(RemoveSound);
     std::erase_if(PlayerItems,
                   [go](const engine::Ref<engine::GameObject>& t) { return !t || t.get() == go; });
-    // Close the gap the tile leaves; the marks stay as they are until the menu is rebuilt.
+    // Close the gap the tile leaves. Removing the default moved it to another character: its
+    // tile gets the mark at once; and below the limit again, the line says so.
     LayoutTiles();
+    ShowDefaultMarks();
+    UpdateInfoText();
+    if (titleController) titleController->UpdateFirstPlayHint();
+}
+
+void PlayerMenuController::ShowDefaultMarks() {
+    const std::string& defaultId = DataService::Instance().SaveData().DefaultCharacterId;
+    for (auto& t : PlayerItems)
+        if (t)
+            if (auto* item = t->GetComponent<PlayerMenuItem>()) {
+                const bool isTheDefault = item->PlayerId == defaultId;
+                item->ShowSelectedIcon(isTheDefault);
+                item->ShowSelectButton(!isTheDefault);
+            }
 }
 
 void PlayerMenuController::LayoutTiles() {

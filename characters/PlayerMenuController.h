@@ -50,11 +50,16 @@ class PlayerMenuController : public engine::Component {
 
     /// A tile for every character, in save order; the limit message at more than 4.
     void GetPlayers();
-    /// A tile for one character; none (with a log line) when its face cannot be loaded.
+    /// The picture on the tile of a character whose face file cannot be loaded.
+    static constexpr const char* kMissingFaceAsset = "ui/face_missing.svg";
+    /// A tile for one character; a face that cannot be loaded gets the log line and the
+    /// stand-in picture (kMissingFaceAsset), so the character can still be deleted.
     void AddPlayerItem(const std::string& imageFile, const std::string& playerId, bool isDefault);
     /// Plays the select sound; every tile loses its mark and shows its set-as-default button.
     void ResetAllDefaultStatus();
-    /// Plays the remove sound and forgets the tile (the tile destroys itself).
+    /// Plays the remove sound and forgets the tile (the tile destroys itself); the other
+    /// tiles show the default as it now is, the information line and the home screen's
+    /// first-face hint follow the new number of characters.
     void RemovePlayer(engine::GameObject* go);
     /// Close button: home, or hide the panel (refreshing the home screen's face).
     void CloseButtonClicked();
@@ -63,6 +68,10 @@ class PlayerMenuController : public engine::Component {
 
   private:
     void LayoutTiles();
+    /// The mode's information line, or the limit message at more than 4 characters.
+    void UpdateInfoText();
+    /// The mark on the default character's tile only; the others show their button.
+    void ShowDefaultMarks();
 };
 
 }  // namespace characters

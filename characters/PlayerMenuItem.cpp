@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/GameSettings.h"
+#include "shell/Toast.h"
 
 namespace characters {
 
@@ -18,7 +19,8 @@ void PlayerMenuItem::Awake() {
 void PlayerMenuItem::ClickSetPlayerButton() {
     DataService& store = DataService::Instance();
     store.SaveData().DefaultCharacterId = PlayerId;
-    store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH);
+    if (!store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH))
+        shell::Toast::Show(kNotSavedMessage);
     if (MenuController) MenuController->ResetAllDefaultStatus();
     ShowSelectButton(false);
     ShowSelectedIcon(true);
@@ -28,7 +30,8 @@ void PlayerMenuItem::ClickRemoveButton() {
     engine::Debug::Log("remove " + PlayerId);
     DataService& store = DataService::Instance();
     store.SaveData().RemovePlayer(PlayerId);
-    store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH);
+    if (!store.WriteSaveData(shell::GameSettings::SAVE_DATA_FILE_PATH))
+        shell::Toast::Show(kNotSavedMessage);
     if (MenuController) MenuController->RemovePlayer(menuItem.get());
     if (menuItem) engine::Destroy(menuItem.get());
 }

@@ -19,6 +19,10 @@ class PlayerMenuController;
 
 class PlayerMenuItem : public engine::Component {
   public:
+    /// Told (a toast) when the save file cannot be written after a change on the tile; the
+    /// change holds for this run.
+    static constexpr const char* kNotSavedMessage =
+        "Couldn't save the change: the data folder is full or read-only.";
     /// The character's id (set by the menu).
     std::string PlayerId;
     /// The menu that made the tile (set by the menu).

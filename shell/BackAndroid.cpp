@@ -8,6 +8,7 @@ namespace shell {
 
 void BackAndroid::Update() {
     if (!engine::Input::backKeyDown()) return;
+    if (TakeBackFirst && TakeBackFirst()) return;
     if (ParentLeveleName == "Quit")
         engine::Application::Quit();
     else

@@ -41,7 +41,7 @@ std::shared_ptr<AnimatorController> NoticeController() {
     Card(parent, "PreviewFrame", pos, {size.x + 30, size.y + 30}, colors::ink);
     GameObject* previewObj = Group(parent, "GifPreview", pos, size);
     auto* raw = previewObj->AddComponent<RawImage>();
-    raw->color = Color::white();
+    raw->color = colors::ink;  // dark until the preview plays (then white, untinted frames)
     raw->raycastTarget = false;
     auto* preview = previewObj->AddComponent<GifPreviewPlayer>();
     preview->image = raw;

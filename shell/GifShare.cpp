@@ -3,6 +3,8 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
+#include "engine/ui/Text.h"
+#include "shell/Toast.h"
 
 #ifndef MUGLOO_STORE_LINK
 #define MUGLOO_STORE_LINK "https://play.google.com/store/apps/details?id=com.mugloo.app"
@@ -83,13 +85,23 @@ void GifShare::Generate(bool showShareButton) {
     _capture->Generate(fileNamePath, [self, showShareButton](const engine::GifRecorderResult& r) {
         Debug::Log("capture results " + r.ToString());
         if (!self) return;
-        // A failed generation keeps the message and the hidden button: there is nothing to
-        // show or share.
-        if (!r.ok) return;
-        if (self->_capturePreview) self->_capturePreview->Play(r.path);
+        // Without a GIF (not written, or unreadable) there is nothing to show or share: the
+        // button stays hidden and the player is told instead of facing an empty box.
+        const bool shown = r.ok && (!self->_capturePreview || self->_capturePreview->Play(r.path));
+        if (!shown) {
+            self->ShowFailure();
+            return;
+        }
         if (self->GeneratingPreviewMsg) self->GeneratingPreviewMsg->SetActive(false);
         if (showShareButton && self->ShareButton) self->ShareButton->SetActive(true);
     });
+}
+
+void GifShare::ShowFailure() {
+    if (GeneratingPreviewMsg)
+        if (auto* text = GeneratingPreviewMsg->GetComponent<engine::Text>())
+            text->text = NoGifText;
+    shell::Toast::Show(GifFailedMessage);
 }
 
 void GifShare::OnClickShare() {

@@ -17,6 +17,11 @@ class GifShare : public engine::Component {
     static constexpr const char* FileName = "result-tempcapt.gif";
     /// Folder of the GIF under the persistent data directory.
     static constexpr const char* GeneratedContentFolderName = "gifresult";
+    /// When no GIF could be made: the toast, and the text that replaces the "generating"
+    /// message (when it is a Text) in the empty preview.
+    static constexpr const char* GifFailedMessage =
+        "Couldn't make the GIF of this game: the data folder is full or read-only.";
+    static constexpr const char* NoGifText = "No GIF this time";
 
     // Set by the scene.
     /// Plays the generated GIF on the game-over panel.
@@ -62,6 +67,8 @@ class GifShare : public engine::Component {
     engine::Routine StopAndPreviewRoutine();
     /// Asks for the GIF; on success plays it, hides the message and, if asked, shows the button.
     void Generate(bool showShareButton);
+    /// The GIF could not be made: the message says so and a toast tells the player.
+    void ShowFailure();
 
     engine::Ref<engine::GifRecorder> _capture;
 };

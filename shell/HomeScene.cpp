@@ -151,7 +151,10 @@ void BuildHome() {
     clicks->playOnAwake = false;
     tc->audioSource = clicks;
     tc->ClickSound = AudioClip::Load("sounds/click.sfx");
-    hub->AddComponent<BackAndroid>()->ParentLeveleName = "Quit";
+    auto* back = hub->AddComponent<BackAndroid>();
+    back->ParentLeveleName = "Quit";
+    engine::Ref<TitleController> home(tc);
+    back->TakeBackFirst = [home] { return home && home->CloseTopPanel(); };
 
     auto* canvas = ui::Canvas("Canvas", 0);
     auto* title = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {0, 0}, {900, 240});

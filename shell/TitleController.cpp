@@ -1,6 +1,7 @@
 #include "shell/TitleController.h"
 
 #include "characters/InGameCustomSpriteController.h"
+#include "characters/PlayerMenuController.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 
@@ -28,6 +29,31 @@ void TitleController::Start() {
     if (PlayerSelect) PlayerSelect->SetActive(false);
     if (InfoFirstPlayIcon && customSpriteController && customSpriteController->HasSprites())
         InfoFirstPlayIcon->SetActive(false);
+}
+
+void TitleController::UpdateFirstPlayHint() {
+    if (InfoFirstPlayIcon && customSpriteController)
+        InfoFirstPlayIcon->SetActive(!customSpriteController->HasSprites());
+}
+
+bool TitleController::CloseTopPanel() {
+    if (PrivacyPolicyCanvas && PrivacyPolicyCanvas->activeSelf()) {
+        ClickPrivacyPolicyClose();
+        return true;
+    }
+    if (PlayerSelect && PlayerSelect->activeSelf()) {
+        // As its close button: the home face follows what was changed in the panel.
+        if (auto* menu = PlayerSelect->GetComponent<characters::PlayerMenuController>())
+            menu->CloseButtonClicked();
+        else
+            PlayerSelect->SetActive(false);
+        return true;
+    }
+    if (GameSelect && GameSelect->activeSelf()) {
+        ClickCloseGameSelectPanel();
+        return true;
+    }
+    return false;
 }
 
 void TitleController::PlayClickSound() {

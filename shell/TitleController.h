@@ -50,6 +50,14 @@ class TitleController : public engine::Component {
     void ClickPrivacyPolicyClose();
     /// Plays ClickSound once on audioSource, when both are set.
     void PlayClickSound();
+    /// Shows InfoFirstPlayIcon when the save data holds no character and hides it otherwise
+    /// (both it and customSpriteController must be set); the character panel calls it after
+    /// a delete.
+    void UpdateFirstPlayHint();
+    /// The back key on the home screen: closes the topmost open panel (privacy policy, then
+    /// the character panel as its close button does, then the game selection) and returns
+    /// true; false when none is open.
+    bool CloseTopPanel();
 
   private:
     void Go(const char* scene);

@@ -47,6 +47,8 @@ GameObject* Canvas(const std::string& name, int order, Vec2 reference) {
     c->sortingOrder = order;
     c->referenceResolution = reference;
     c->matchWidthOrHeight = 0.5f;
+    // Phones come in many shapes: the whole reference layout stays on screen.
+    c->fitReferenceInside = true;
     o->AddComponent<RectTransform>();
     return o;
 }

@@ -36,7 +36,8 @@ inline constexpr engine::Color veil{0.17f, 0.14f, 0.25f, 0.6f};
 
 enum class ButtonStyle { Primary, Secondary, Danger };
 
-/// A screen-overlay canvas scaled from 1080x1920 (or `reference`), drawn in `order`.
+/// A screen-overlay canvas scaled from 1080x1920 (or `reference`) so that the whole reference
+/// fits the screen (a taller screen adds room above and below), drawn in `order`.
 engine::GameObject* Canvas(const std::string& name, int order = 0,
                            engine::Vec2 reference = {1080, 1920});
 /// An empty rect under `parent` (a layout group or panel root).

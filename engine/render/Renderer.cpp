@@ -38,10 +38,10 @@ bool InCurrentEngine(const Component& c) {
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->m_longSide = std::max({width, height, 1});
-    r->m_aspect = static_cast<float>(std::max(width, 1)) / std::max(height, 1);
-    r->m_defaultAspect = r->m_aspect;
-    r->ResizeTo(std::max(width, 1), std::max(height, 1));
+    r->m_createdWidth = std::max(width, 1);
+    r->m_createdHeight = std::max(height, 1);
+    r->m_longSide = std::max(r->m_createdWidth, r->m_createdHeight);
+    r->ResizeTo(r->m_createdWidth, r->m_createdHeight);
     r->Init();
     return r;
 }
@@ -73,7 +73,6 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     r->m_sdl = sdl;
     r->m_id = g_nextId++;
     LiveIds().insert(r->m_id);
-    r->m_aspect = 9.0f / 16.0f;  // the window's own shape does not change the game's
     r->m_longSide = std::max(width, height);
     r->WindowResized();
     r->Init();
@@ -136,13 +135,21 @@ void Renderer::WindowResized() {
     ResizeTo(static_cast<int>(lb.width), static_cast<int>(lb.height));
 }
 
+float Renderer::sceneAspect() const {
+    if (!m_fill) return m_aspect;
+    return static_cast<float>(std::max(m_width, 1)) / static_cast<float>(std::max(m_height, 1));
+}
+
 void Renderer::SetSceneAspect(float a) {
     if (!(a > 0.05f && a < 20.0f)) {
         Debug::Log("Ignored scene aspect " + std::to_string(a));
         return;
     }
     m_aspect = a;
+    m_fill = false;
     if (m_window) {
+        m_turnBackDue = false;
+        TurnWindow(a > 1);
         WindowResized();
         return;
     }
@@ -152,8 +159,30 @@ void Renderer::SetSceneAspect(float a) {
         ResizeTo(static_cast<int>(std::lround(m_longSide * a)), m_longSide);
 }
 
+void Renderer::TurnWindow(bool landscape) {
+    if (!m_window || m_window->fullscreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window->native(), &w, &h);
+    // Only a turn the app made is undone; a window the user shaped is theirs.
+    if (landscape && !m_turned && w < h) {
+        SDL_SetWindowSize(m_window->native(), h, w);
+        m_turned = true;
+    } else if (!landscape && m_turned) {
+        if (w > h) SDL_SetWindowSize(m_window->native(), h, w);
+        m_turned = false;
+    }
+}
+
 void Renderer::SceneUnloading() {
-    SetSceneAspect(9.0f / 16.0f);
+    m_fill = true;
+    if (m_window) {
+        // Turned back once the next scene is built, unless it asks for landscape again (a
+        // title menu and its game): the window does not swing between them.
+        m_turnBackDue = m_turned;
+        WindowResized();
+        return;
+    }
+    ResizeTo(m_createdWidth, m_createdHeight);
 }
 
 void Renderer::Register(WorldRenderable* r) {
@@ -251,6 +280,11 @@ void Renderer::Render() {
         else
             SDL_EnableScreenSaver();
         m_sleepApplied = sleep;
+    }
+    if (m_turnBackDue) {
+        m_turnBackDue = false;
+        TurnWindow(false);
+        WindowResized();
     }
     DrawFrame();
     if (m_window) {

@@ -14,10 +14,14 @@
 //   (sorted by depth), then UI canvases on top; a window then presents the frame.
 //   Renderer::Current()->SaveScreenshot("/tmp/shot.png") saves what the player sees;
 //   ReadScreen() gives it as a Bitmap; frameDrawn is raised after each frame (GIF capture).
-//   A scene asks for its shape with Renderer::Current()->SetSceneAspect(1.6f) (width/height)
-//   in its builder; every scene load returns to the default: portrait 9:16 in a window, the
-//   created shape headless. Headless, the surface is re-made with the same longer side
-//   (540 x 960 -> 960 x 600 for 1.6).
+//   A scene that needs a fixed shape asks for it with Renderer::Current()->SetSceneAspect(1.6f)
+//   (width/height) in its builder; every other scene fills the screen, whatever its shape
+//   (a phone's screen, the window as the user sized it), and every scene load returns to
+//   that. Headless the screen is then exactly the created W x H; a fixed shape re-makes the
+//   surface with the same longer side (540 x 960 -> 960 x 600 for 1.6). In a window a
+//   landscape shape turns a portrait window to landscape, as a phone turns (the game screen
+//   is letterboxed to the shape inside it), and the next scene that does not ask for
+//   landscape turns it back; a full-screen window is not turned.
 //   Screen::width()/height() always report the game-screen size in pixels.
 //   UI: add engine::EventSystem (engine/ui/EventSystem.h) after the InputSystem so presses
 //   reach buttons; world code asks EventSystem::IsPointerOverUI(p) before taking a press.
@@ -84,13 +88,17 @@ class Renderer : public Subsystem {
     Window* window() const { return m_window.get(); }
     bool headless() const { return !m_window; }
 
-    /// Shape of the game screen as width / height (e.g. 9/16 portrait, 1.6 landscape).
+    /// Fixes the shape of the game screen as width / height (e.g. 1.6 landscape) until the
+    /// next scene load; refused (with a log line) outside 0.05..20.
     void SetSceneAspect(float widthOverHeight);
-    float sceneAspect() const { return m_aspect; }
+    /// The fixed shape asked for, or the screen's own shape when the scene fills it.
+    float sceneAspect() const;
+    /// True while the scene fills the whole screen (no fixed shape asked for).
+    bool fillsScreen() const { return m_fill; }
 
     /// Draws one frame (and presents it in a window). The engine calls it once per Tick.
     void Render() override;
-    /// Returns the aspect to the default for the next scene.
+    /// The next scene fills the screen again (see SetSceneAspect).
     void SceneUnloading() override;
 
     /// The last drawn frame as the player sees it (RGBA, opaque).
@@ -134,6 +142,8 @@ class Renderer : public Subsystem {
     Renderer() = default;
     void Init();
     void ResizeTo(int w, int h);
+    /// Window only: turns it to landscape (true) or back to portrait, swapping its sides.
+    void TurnWindow(bool landscape);
     void DrawCameraPass(Camera& cam, int w, int h);
     void DrawFrame();
 
@@ -143,8 +153,11 @@ class Renderer : public Subsystem {
     std::unique_ptr<Window> m_window;
     int m_width = 0, m_height = 0;
     int m_longSide = 960;
-    float m_aspect = 9.0f / 16.0f;
-    float m_defaultAspect = 9.0f / 16.0f;  // what each scene starts with
+    int m_createdWidth = 540, m_createdHeight = 960;  // headless: the screen of filling scenes
+    float m_aspect = 9.0f / 16.0f;  // the fixed shape, when !m_fill
+    bool m_fill = true;
+    bool m_turned = false;       // the window was turned to landscape for a scene
+    bool m_turnBackDue = false;  // ... and the scene now shown did not ask for landscape
     int m_id = 0;
     int m_sleepApplied = 0;
     Renderer* m_previous = nullptr;

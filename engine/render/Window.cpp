@@ -74,6 +74,7 @@ int Window::drawableHeight() const {
 
 Rect Window::letterbox() const {
     const float dw = static_cast<float>(drawableWidth()), dh = static_cast<float>(drawableHeight());
+    if (m_owner.fillsScreen()) return {0, 0, dw, dh};
     const float aspect = m_owner.sceneAspect();
     float w = dw, h = dw / aspect;
     if (h > dh) {

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: resizable, the game screen letterboxed inside it at the scene's aspect,
+// The desktop window: resizable, the game screen filling it (letterboxed inside it when the
+// scene fixed its shape, see Renderer::SetSceneAspect),
 // F11 or Alt+Enter toggle full screen. PumpEvents feeds InputSystem: the mouse is pointer 0
 // (window pixels mapped to game-screen pixels from the bottom left), touch fingers are
 // pointers 1 and up, keys by KeyCode, the wheel scrolls, and the arrow keys (or the mouse

@@ -260,22 +260,23 @@ bool AdsNetwork::Show(const std::shared_ptr<AdState>& ad) {
     cardImage->color = cardImage->sprite ? Color::white() : Color::Hex(kCream);
     Transform* ct = &card->transform();
     if (!advert.iconAsset.empty()) {
-        GameObject* icon = Element("AdIcon", ct, {0.5f, 0.5f}, {0, 220}, {560, 560});
+        GameObject* icon = Element("AdIcon", ct, {0.5f, 0.5f}, {0, 240}, {520, 520});
         auto* img = icon->AddComponent<Image>();
         img->sprite = Sprite::Load(advert.iconAsset);
         img->preserveAspect = true;
         img->raycastTarget = false;
     }
-    Label("AdTitle", ct, {0, -170}, {820, 130}, advert.title, 88, Color::Hex(kInk));
-    Label("AdTagline", ct, {0, -300}, {820, 120}, advert.tagline, 44, Color::Hex(kInk));
-    GameObject* cta = Element("AdPlayNow", ct, {0.5f, 0.5f}, {0, -430}, {480, 160});
+    // Title, tagline (up to two lines), button and link top to bottom, with room between.
+    Label("AdTitle", ct, {0, -130}, {820, 130}, advert.title, 88, Color::Hex(kInk));
+    Label("AdTagline", ct, {0, -265}, {820, 120}, advert.tagline, 44, Color::Hex(kInk));
+    GameObject* cta = Element("AdPlayNow", ct, {0.5f, 0.5f}, {0, -440}, {480, 160});
     auto* ctaImage = cta->AddComponent<Image>();
     ctaImage->sprite = Sprite::Load("ui/button_primary.svg");
     ctaImage->color = ctaImage->sprite ? Color::white() : Color::Hex(0xFFD43B);
     ctaImage->raycastTarget = false;
     Label("AdPlayNowLabel", &cta->transform(), {0, 6}, {440, 120}, "Play free!", 60,
           Color::Hex(kInk));
-    Label("AdStoreLink", ct, {0, -548}, {840, 50}, advert.storeLink, 22, Color::Hex(kInk, 0.6f))
+    Label("AdStoreLink", ct, {0, -562}, {840, 50}, advert.storeLink, 22, Color::Hex(kInk, 0.6f))
         ->wrap = false;
     Label("AdLabel", rt, {-420, 880}, {200, 80}, "Ad", 40, Color::white());
 

@@ -30,6 +30,7 @@ PickerPermission CameraPicker::TakePicture(Callback done, int maxSize) {
         m_ready.push_back({std::move(done), std::nullopt});
         return PickerPermission::Granted;
     }
+    m_noCamera = false;
     if (auto answer = PickerAnswers::TakeCamera()) {
         m_ready.push_back({std::move(done), *answer});
         return PickerPermission::Granted;
@@ -39,6 +40,7 @@ PickerPermission CameraPicker::TakePicture(Callback done, int maxSize) {
     if (!m_source || !m_source->Start()) {
         m_source.reset();
         Debug::Log("No camera available");
+        m_noCamera = true;
         m_ready.push_back({std::move(done), std::nullopt});
         return devices.empty() ? PickerPermission::Granted : PickerPermission::Denied;
     }

@@ -32,6 +32,9 @@ class CameraPicker : public Component {
     /// `done` runs on a later frame. A request while one is open is answered with none.
     PickerPermission TakePicture(Callback done, int maxSize);
     bool busy() const { return static_cast<bool>(m_waiting); }
+    /// Whether the latest request was answered with none because no camera could be started
+    /// (rather than cancelled or timed out), so the caller can tell the player.
+    bool lastFoundNoCamera() const { return m_noCamera; }
 
     /// Frames to wait for a camera's first picture before giving up.
     int timeoutFrames = 180;
@@ -51,6 +54,7 @@ class CameraPicker : public Component {
     std::unique_ptr<CameraSource> m_source;
     int m_maxSize = 0;
     int m_waited = 0;
+    bool m_noCamera = false;
 };
 
 }  // namespace engine

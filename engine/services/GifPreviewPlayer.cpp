@@ -48,7 +48,10 @@ void GifPreviewPlayer::ShowNext() {
 
 void GifPreviewPlayer::Attach() {
     RawImage* target = image ? image.get() : GetComponent<RawImage>();
-    if (target && target->texture != m_texture) target->texture = m_texture;
+    if (target && target->texture != m_texture) {
+        target->texture = m_texture;
+        target->color = Color::white();  // the frames as they are, whatever the empty look was
+    }
 }
 
 void GifPreviewPlayer::Update() {

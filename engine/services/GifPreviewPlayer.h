@@ -22,8 +22,10 @@ class GifPreviewPlayer : public Component {
     GifPreviewPlayer(const GifPreviewPlayer&) = delete;
     ~GifPreviewPlayer() override;
 
-    /// Starts playing the GIF at `path` from its first frame, looping. False (with a log line,
-    /// and whatever was playing stopped) when the file cannot be read as a GIF.
+    /// Starts playing the GIF at `path` from its first frame, looping; the image's colour
+    /// becomes white so the frames show untinted (a scene may tint the empty image meanwhile).
+    /// False (with a log line, and whatever was playing stopped) when the file cannot be read
+    /// as a GIF.
     bool Play(const std::string& path);
     /// Stops and keeps the frame shown.
     void Stop() { m_playing = false; }

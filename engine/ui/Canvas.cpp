@@ -211,7 +211,9 @@ void Canvas::Layout(int w, int h) {
     float s = 1;
     if (scaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
         float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-        s = std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+        s = fitReferenceInside
+                ? std::exp2(std::min(lw, lh))
+                : std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
     }
     m_scale = s;
     auto& rt = *GetComponent<RectTransform>();

@@ -27,6 +27,10 @@ class Canvas : public Component, public OverlayDrawer {
     Vec2 referenceResolution{1080, 1920};
     /// 0 matches width, 1 matches height (log-interpolated between).
     float matchWidthOrHeight = 0;
+    /// Instead of matching: the scale that fits the whole referenceResolution inside the
+    /// screen (the smaller of the width and height ratios), so a layout made for the
+    /// reference stays whole on a taller or wider screen, which just shows more room.
+    bool fitReferenceInside = false;
 
     /// Target pixels per canvas unit from the last layout.
     float scaleFactor() const { return m_scale; }

@@ -111,6 +111,36 @@ TEST_F(AppTest, ABadLineExits2NamingIt) {
     EXPECT_NE(o.err.find("cannot read the script"), std::string::npos) << o.err;
 }
 
+TEST_F(AppTest, BadOptionValuesExit64NamingTheFault) {
+    const std::string d = dir.string();
+    const std::string file = Write("frames.txt", "frames 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--script", d}, "option '--script' requires a file, not '" + d + "'"},
+        {{"--script", "/dev/null"}, "option '--script' requires a file, not '/dev/null'"},
+        {{"--script="}, "option '--script' requires a file"},
+        {{"--data-dir", ""}, "option '--data-dir' requires a directory"},
+        {{"--data-dir="}, "option '--data-dir' requires a directory"},
+        {{"--data-dir", file}, "option '--data-dir' requires a directory, not '" + file + "'"},
+        {{"--size", "540x960junk"}, "option '--size' requires WxH"},
+        {{"--size", "540x"}, "option '--size' requires WxH"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome o = Run(args);
+        EXPECT_EQ(o.status, 64) << c.args[0] << " " << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+    // The same options with good values run.
+    Outcome o = Run({"--headless", "--size", "90x160", "--script", file, "--data-dir",
+                     (dir / "fresh").string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
 TEST_F(AppTest, TheSameScriptAndSeedRepeatExactly) {
     const std::string script = Write(
         "tour.txt", "wait 0.25\ntap 0.5 0.5\nframes 5\ndump " + (dir / "run.json").string() + "\n");

@@ -243,6 +243,8 @@ TEST_F(RunnerTest, AScriptErrorStopsTheRunWithStatus2AndNamesTheLine) {
         {"frames 2.5", "test.txt:3: bad number '2.5' for frames"},
         {"tap 0.5", "test.txt:3: usage: tap X Y"},
         {"tap 0.5 nan", "test.txt:3: bad number '0.5 nan' for tap"},
+        {"tap 1.5 0.5", "test.txt:3: tap 1.5 0.5 is off the screen (X and Y go from 0 to 1)"},
+        {"tap 0.5 -0.1", "test.txt:3: tap 0.5 -0.1 is off the screen (X and Y go from 0 to 1)"},
         {"key tap hyperspace", "test.txt:3: unknown key 'hyperspace'"},
         {"load NoSuchScene", "test.txt:3: no scene named NoSuchScene in the scene list"},
         {"load #7", "test.txt:3: no scene at position 7 of the scene list"},

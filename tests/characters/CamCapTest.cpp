@@ -22,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/Toast.h"
 
 using characters::CamCap;
 namespace fs = std::filesystem;
@@ -122,6 +123,7 @@ TEST_F(CamCapTest, CancelledCameraOrGalleryChangesNothing) {
         engine::Debug::Contains("TakePic maxsize " + std::to_string(CamCap::kPhotoMaxSize)));
     EXPECT_TRUE(Selecting());
     EXPECT_FALSE(cap->rawImageDisplay->texture);
+    EXPECT_EQ(shell::Toast::Find(), nullptr) << "a cancel is no failure to report";
 }
 
 TEST_F(CamCapTest, BadPicturesGiveTheLogLineAndTheFirstPanelAndSaveNothing) {
@@ -149,6 +151,9 @@ TEST_F(CamCapTest, BadPicturesGiveTheLogLineAndTheFirstPanelAndSaveNothing) {
             engine::Debug::Clear();
             PickVia(button, bad);
             EXPECT_TRUE(engine::Debug::Contains("Couldn't load texture from " + bad));
+            EXPECT_TRUE(engine::Debug::Contains(std::string("Toast: ") +
+                                                CamCap::kCannotOpenMessage))
+                << "the player is told";
             EXPECT_TRUE(Selecting());
             EXPECT_FALSE(cap->AdjustCanvas->gameObject().activeSelf());
             EXPECT_FALSE(cap->rawImageDisplay->texture);
@@ -262,6 +267,80 @@ TEST_F(CamCapTest, NoCameraReportsNoneWithALogLine) {
     EXPECT_TRUE(engine::Debug::Contains("No camera available"));
     EXPECT_TRUE(engine::Debug::Contains("Image path: "));
     EXPECT_TRUE(Selecting());
+    shell::Toast* toast = shell::Toast::Find();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->shown());
+    EXPECT_EQ(toast->message(), CamCap::kNoCameraMessage);
+}
+
+// A save that cannot reach the disk: the screen stays with a message, the earlier characters
+// and their file are kept, and the new face leaves no file behind. Once the fault is gone the
+// same press saves.
+TEST_F(CamCapTest, AFailedSaveStaysOnTheFramingScreenTellsThePlayerAndLeavesNoOrphan) {
+    using Step = engine::Files::WriteStep;
+    struct Case {
+        const char* what;
+        bool saveFileIsADirectory;
+        Step failedStep;  // of the save file's write (the face's write comes first)
+        bool inject;
+    };
+    const Case cases[] = {
+        {"the save file replaced by a directory", true, Step::Open, false},
+        {"the disk full mid-write", false, Step::Write, true},
+        {"a read-only folder", false, Step::Open, true},
+        {"a failed rename", false, Step::Rename, true},
+    };
+    const std::string earlier = Face("capture_earlier.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string savePath = shell::GameSettings::SAVE_DATA_FILE_PATH;
+        fs::remove_all(savePath);
+        Data() = characters::SaveData();
+        const std::string kept = Data().AddPlayer(earlier, false, "");
+        ASSERT_TRUE(characters::DataService::Instance().WriteSaveData(savePath));
+        const std::string fileBefore = *engine::Files::ReadAll(savePath);
+        if (c.saveFileIsADirectory) {
+            fs::remove(savePath);
+            fs::create_directories(fs::path(savePath) / "inside");
+        }
+        int opens = 0;
+        if (c.inject)
+            engine::Files::SetWriteFaultForTesting([&opens, &c](Step s) {
+                if (s == Step::Open) ++opens;
+                return opens >= 2 && s == c.failedStep;
+            });
+        Load(characters::kCreateCharacterScene);
+        cap = eng->FindObjectOfType<CamCap>();
+        PickVia("GalleryButton", Photo("photo.png", 400, 300, engine::Color::green()));
+        ASSERT_TRUE(Framing());
+        engine::Debug::Clear();
+        eng->Find("TakePhoto_Clicked")->GetComponent<engine::Button>()->Press();
+        Frames(2);
+
+        EXPECT_EQ(eng->activeSceneName(), characters::kCreateCharacterScene);
+        EXPECT_TRUE(Framing()) << "the player stays with the framed photo";
+        shell::Toast* toast = shell::Toast::Find();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->shown());
+        EXPECT_EQ(toast->message(), CamCap::kNotSavedMessage);
+        ASSERT_EQ(Data().AllPlayers.size(), 1u);
+        EXPECT_EQ(Data().AllPlayers[0].PlayerId, kept);
+        EXPECT_EQ(Captures(), std::vector<std::string>{earlier}) << "no orphaned face";
+        if (!c.saveFileIsADirectory)
+            EXPECT_EQ(*engine::Files::ReadAll(savePath), fileBefore);
+
+        // The fault mended, the same screen saves.
+        engine::Files::SetWriteFaultForTesting({});
+        if (c.saveFileIsADirectory) fs::remove_all(savePath);
+        eng->Find("TakePhoto_Clicked")->GetComponent<engine::Button>()->Press();
+        Frames(2);
+        EXPECT_EQ(eng->activeSceneName(), characters::kPlayersScene);
+        auto saved = characters::SaveData::ReadFromFile(savePath);
+        ASSERT_EQ(saved.AllPlayers.size(), 2u);
+        EXPECT_EQ(Captures().size(), 2u);
+        for (const std::string& f : Captures())
+            if (f != earlier) fs::remove(f);
+    }
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "characters/PlayerMenuController.h"
 #include "characters/PlayerMenuItem.h"
 #include "engine/Files.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/Toast.h"
 #include "shell/UiKit.h"
 
 using characters::PlayerMenuController;
@@ -130,8 +132,11 @@ TEST_F(PlayerMenuTest, DeletingTheDefaultMovesItToTheFirstRemaining) {
     EXPECT_FALSE(engine::Files::Exists(face0));
     ASSERT_EQ(m->PlayerItems.size(), 2u);
     for (auto& t : m->PlayerItems) EXPECT_NE(t.get(), gone);
-    // The other tiles are not refreshed: the new default shows its mark next time.
-    EXPECT_FALSE(Marked(Item(m, 0)));
+    // The new default's tile is marked at once, and only it.
+    EXPECT_TRUE(Marked(Item(m, 0)));
+    EXPECT_FALSE(OffersDefault(Item(m, 0)));
+    EXPECT_FALSE(Marked(Item(m, 1)));
+    EXPECT_TRUE(OffersDefault(Item(m, 1)));
 
     // Deleting one that is not the default leaves the default alone.
     Item(m, 1)->CloseButton->Press();
@@ -153,16 +158,61 @@ TEST_F(PlayerMenuTest, DeletingTheOnlyCharacterLeavesAnEmptyRowAndNoDefault) {
     EXPECT_EQ(f.DefaultCharacterId, "");
 }
 
-TEST_F(PlayerMenuTest, AFaceFileGoneBehindTheAppsBackGetsNoTile) {
+TEST_F(PlayerMenuTest, AFaceThatCannotBeLoadedGetsAStandInTileThatCanBeDeleted) {
     auto ids = Characters(3);
-    std::filesystem::remove(Data().AllPlayers[1].ImageFilePath);
-    std::ofstream(Data().AllPlayers[2].ImageFilePath, std::ios::trunc) << "not a png";
+    const std::string gone = Data().AllPlayers[1].ImageFilePath;
+    const std::string broken = Data().AllPlayers[2].ImageFilePath;
+    std::filesystem::remove(gone);
+    std::ofstream(broken, std::ios::trunc) << "not a png";
     PlayerMenuController* m = Menu(SelectType::AfterAdding);
-    ASSERT_EQ(m->PlayerItems.size(), 1u);
-    EXPECT_EQ(Item(m, 0)->PlayerId, ids[0]);
-    EXPECT_TRUE(engine::Debug::Contains("Couldn't load texture from " +
-                                        Data().AllPlayers[1].ImageFilePath));
-    EXPECT_EQ(Data().AllPlayers.size(), 3u) << "the characters stay saved";
+    ASSERT_EQ(m->PlayerItems.size(), 3u) << "every saved character has a tile";
+    EXPECT_TRUE(engine::Debug::Contains("Couldn't load texture from " + gone));
+    EXPECT_TRUE(engine::Debug::Contains("Couldn't load texture from " + broken));
+    auto faceOf = [&](size_t i) { return Item(m, i)->FaceImage->sprite; };
+    ASSERT_TRUE(faceOf(0) && faceOf(1) && faceOf(2));
+    const auto standIn = engine::Sprite::Load(PlayerMenuController::kMissingFaceAsset, 100, 0, 1);
+    ASSERT_TRUE(standIn);
+    EXPECT_NE(faceOf(0)->texture, standIn->texture) << "a loadable face is shown as it is";
+    EXPECT_EQ(faceOf(1)->texture, standIn->texture);
+    EXPECT_EQ(faceOf(2)->texture, standIn->texture);
+
+    Item(m, 1)->CloseButton->Press();
+    Frames(1);
+    SaveData f = File();
+    ASSERT_EQ(f.AllPlayers.size(), 2u);
+    EXPECT_EQ(f.AllPlayers[0].PlayerId, ids[0]);
+    EXPECT_EQ(f.AllPlayers[1].PlayerId, ids[2]);
+}
+
+TEST_F(PlayerMenuTest, AChangeThatCannotBeSavedIsToldOnScreen) {
+    auto ids = Characters(2);
+    ASSERT_TRUE(characters::DataService::Instance().WriteSaveData(
+        shell::GameSettings::SAVE_DATA_FILE_PATH));
+    PlayerMenuController* m = Menu(SelectType::FromHome);
+    engine::Files::SetWriteFaultForTesting([](engine::Files::WriteStep s) {
+        return s == engine::Files::WriteStep::Open;
+    });
+    for (auto* button : {Item(m, 1)->SelectPlayerButton.get(), Item(m, 0)->CloseButton.get()}) {
+        SCOPED_TRACE(button->name());
+        engine::Debug::Clear();
+        button->Press();
+        Frames(1);
+        EXPECT_TRUE(engine::Debug::Contains(std::string("Toast: ") +
+                                            PlayerMenuItem::kNotSavedMessage));
+    }
+    engine::Files::SetWriteFaultForTesting({});
+    EXPECT_EQ(File().AllPlayers.size(), 2u) << "the file on disk is as it was";
+}
+
+TEST_F(PlayerMenuTest, BelowTheLimitAgainTheInfoLineSaysSo) {
+    Characters(5);
+    PlayerMenuController* m = Menu(SelectType::FromHome);
+    EXPECT_EQ(m->InfoText->text,
+              "You have created the maximum number of characters, delete some if you'd like to add "
+              "more.");
+    Item(m, 4)->CloseButton->Press();
+    Frames(1);
+    EXPECT_EQ(m->InfoText->text, "You can add up to 5 characters");
 }
 
 TEST_F(PlayerMenuTest, CloseLeavesForHomeOrHidesThePanel) {

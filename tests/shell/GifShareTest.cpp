@@ -12,7 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "shell/GifShare.h"
+#include "shell/Toast.h"
 
 using namespace engine;
 
@@ -50,6 +52,7 @@ class GifShareTest : public ::testing::Test {
             rec->encoderThreads = 2;
             auto* share = host->AddComponent<GifShare>();
             share->GeneratingPreviewMsg = NewObject("GeneratingPreviewMsg");
+            share->GeneratingPreviewMsg->AddComponent<Text>()->text = "Making your GIF...";
             share->ShareButton = NewObject("ShareButton");
             auto* preview = NewObject("Preview");
             preview->AddComponent<RawImage>();
@@ -165,11 +168,34 @@ TEST_F(GifShareTest, StopAndPreviewWaitsHalfASecondAndLeavesTheButtonAlone) {
     EXPECT_FALSE(ButtonShown());
 }
 
-TEST_F(GifShareTest, AFailedGenerationKeepsTheMessageAndHidesTheButton) {
-    share->PreviewCapture();  // nothing was recorded
-    ASSERT_TRUE(TickUntil([&] { return Debug::Contains("capture results failed"); }));
-    eng.RunFrames(3);
-    EXPECT_TRUE(MessageShown());
-    EXPECT_FALSE(ButtonShown());
-    EXPECT_FALSE(share->_capturePreview->isPlaying());
+TEST_F(GifShareTest, WithoutAGifThePlayerIsToldAndTheButtonStaysHidden) {
+    struct Case {
+        const char* what;
+        double played;         // seconds recorded
+        bool pathIsADirectory;  // the GIF's file cannot be written
+    };
+    const Case cases[] = {
+        {"nothing recorded", 0, false},
+        {"the GIF cannot be written", 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        Debug::Clear();
+        if (c.pathIsADirectory) std::filesystem::create_directories(share->fileNamePath + "/x");
+        if (c.played > 0) PlayGame(c.played);
+        share->PreviewCapture();
+        ASSERT_TRUE(TickUntil([&] { return Debug::Contains("capture results failed"); }));
+        eng.RunFrames(3);
+        EXPECT_TRUE(Debug::Contains(std::string("Toast: ") + GifShare::GifFailedMessage));
+        EXPECT_TRUE(MessageShown());
+        EXPECT_EQ(share->GeneratingPreviewMsg->GetComponent<Text>()->text, GifShare::NoGifText);
+        EXPECT_FALSE(ButtonShown());
+        EXPECT_FALSE(share->_capturePreview->isPlaying());
+        shell::Toast* toast = shell::Toast::Find();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->shown());
+        EXPECT_EQ(toast->message(), GifShare::GifFailedMessage);
+        std::filesystem::remove_all(share->fileNamePath);
+    }
 }

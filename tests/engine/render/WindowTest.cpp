@@ -43,30 +43,74 @@ class WindowTest : public ::testing::Test {
     Renderer* renderer = nullptr;
 };
 
-TEST_F(WindowTest, GameScreenIsLetterboxedAndTheMouseMapsIntoIt) {
+TEST_F(WindowTest, GameScreenFillsTheWindowAndTheMouseMapsIntoIt) {
     Window* w = renderer->window();
     ASSERT_NE(w, nullptr);
-    // Portrait 9:16 in a 400 x 400 window: 225 x 400, centred.
+    // A scene that asks for no shape fills the window, whatever the window's shape.
     Rect lb = w->letterbox();
-    EXPECT_EQ(lb.width, 225);
-    EXPECT_EQ(lb.height, 400);
-    EXPECT_EQ(lb.x, 87);
-    EXPECT_EQ(Screen::width(), 225);
+    EXPECT_EQ(lb, (Rect{0, 0, 400, 400}));
+    EXPECT_EQ(Screen::width(), 400);
     EXPECT_EQ(Screen::height(), 400);
-    w->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 87 + 100, 50), *input);
+    w->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50), *input);
     eng.Tick(1.0 / 60);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 100);
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 350) << "y from the bottom";
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    w->HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 87 + 100, 50), *input);
+    w->HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 100, 50), *input);
     eng.Tick(1.0 / 60);
 
-    // A landscape scene reshapes the game screen.
+    // A fixed shape is letterboxed: the square window is not turned, 1.6 fits its width.
     renderer->SetSceneAspect(1.6f);
     EXPECT_EQ(Screen::width(), 400);
     EXPECT_EQ(Screen::height(), 250);
+    EXPECT_EQ(w->letterbox().y, 75);
+    w->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 75 + 50), *input);
+    eng.Tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 200);
+    w->HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 100, 75 + 50), *input);
+    eng.Tick(1.0 / 60);
+}
+
+// A landscape scene turns a portrait window, as a phone turns; the next portrait scene turns
+// it back, and a window the user resized keeps its size and is filled.
+TEST_F(WindowTest, ALandscapeSceneTurnsThePortraitWindowAndThenItTurnsBack) {
+    Window* w = renderer->window();
+    SDL_SetWindowSize(w->native(), 360, 640);
+    renderer->WindowResized();
+    eng.RegisterScene("Portrait", [] {});
+    eng.RegisterScene("Landscape", [] { Renderer::Current()->SetSceneAspect(1.6f); });
+    auto windowSize = [&] {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w->native(), &ww, &wh);
+        return std::pair{ww, wh};
+    };
+    struct Step {
+        const char* scene;
+        std::pair<int, int> window;
+        int screenW, screenH;
+    };
+    const Step steps[] = {
+        {"Portrait", {360, 640}, 360, 640},
+        {"Landscape", {640, 360}, 576, 360},  // 1.6 letterboxed in the turned window
+        {"Landscape", {640, 360}, 576, 360},  // a second landscape scene stays turned
+        {"Portrait", {360, 640}, 360, 640},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.scene);
+        ASSERT_TRUE(eng.LoadScene(s.scene));
+        eng.Tick(1.0 / 60);
+        EXPECT_EQ(windowSize(), s.window);
+        EXPECT_EQ(Screen::width(), s.screenW);
+        EXPECT_EQ(Screen::height(), s.screenH);
+    }
+    // The user makes the window tall and narrow: the portrait scene fills it.
+    SDL_SetWindowSize(w->native(), 300, 700);
+    renderer->WindowResized();
+    eng.Tick(1.0 / 60);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 700);
 }
 
 TEST_F(WindowTest, KeysTiltAndCloseQuits) {
@@ -98,10 +142,10 @@ TEST_F(WindowTest, ScreenshotShowsTheGameScreen) {
     NewObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::red();
     eng.Tick(1.0 / 60);
     Bitmap shot = renderer->ReadScreen();
-    ASSERT_EQ(shot.width, 225);
+    ASSERT_EQ(shot.width, 400);
     ASSERT_EQ(shot.height, 400);
     EXPECT_EQ(shot.GetPixel(0, 0), Color::red());
-    EXPECT_EQ(shot.GetPixel(224, 399), Color::red());
+    EXPECT_EQ(shot.GetPixel(399, 399), Color::red());
     std::string path = MUGLOO_BINARY_DIR;
     path += "/window_shot.png";
     ASSERT_TRUE(renderer->SaveScreenshot(path));

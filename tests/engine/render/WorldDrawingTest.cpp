@@ -158,3 +158,31 @@ TEST_F(WorldDrawingTest, WorldTextAndLinesDrawInsideTheirArea) {
 }
 
 }  // namespace
+
+// A headless screen is exactly the size it was made with for every scene that asks for no
+// shape, whatever that size's aspect; a fixed shape keeps the longer side until the next load.
+TEST(HeadlessScreenSize, ScenesFillTheScreenItWasMadeWith) {
+    struct Case {
+        int w, h;
+        int landscapeW, landscapeH;  // after SetSceneAspect(1.6)
+    };
+    const Case cases[] = {
+        {1080, 2340, 2340, 1463}, {720, 1280, 1280, 800}, {1280, 720, 1280, 800},
+        {1081, 1921, 1921, 1201}, {540, 960, 960, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Engine eng;
+        Renderer* r = eng.AddSubsystem(Renderer::CreateHeadless(c.w, c.h));
+        eng.RegisterScene("Portrait", [] {});
+        eng.RegisterScene("Landscape", [] { Renderer::Current()->SetSceneAspect(1.6f); });
+        for (const char* scene : {"Portrait", "Landscape", "Portrait"}) {
+            ASSERT_TRUE(eng.LoadScene(scene));
+            eng.Tick(1.0 / 60);
+            const bool landscape = std::string(scene) == "Landscape";
+            EXPECT_EQ(Screen::width(), landscape ? c.landscapeW : c.w) << scene;
+            EXPECT_EQ(Screen::height(), landscape ? c.landscapeH : c.h) << scene;
+            EXPECT_EQ(r->ReadScreen().width, Screen::width());
+        }
+    }
+}

@@ -114,6 +114,28 @@ TEST_F(UiTest, AnchorsPlaceRectsInTheScaledCanvas) {
     EXPECT_NEAR(c[2].x, 540 - 60, 1e-3);
 }
 
+TEST_F(UiTest, FittingTheReferenceInsideKeepsTheWholeLayoutOnAnyScreen) {
+    struct Case {
+        int w, h;
+        float scale;  // screen pixels per canvas unit
+    };
+    // 1080 x 1920 reference: a taller phone matches its width, a wider screen its height.
+    const Case cases[] = {
+        {540, 960, 0.5f}, {1080, 2340, 1.0f}, {720, 1280, 2.0f / 3}, {1280, 720, 0.375f},
+        {1536, 2048, 2048.0f / 1920},
+    };
+    canvas->fitReferenceInside = true;
+    canvas->matchWidthOrHeight = 0.5f;  // not used
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        canvas->Layout(c.w, c.h);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
+        const Vec2 units = canvas->GetComponent<RectTransform>()->sizeDelta;
+        EXPECT_GE(units.x, 1080 - 0.01f);
+        EXPECT_GE(units.y, 1920 - 0.01f);
+    }
+}
+
 TEST_F(UiTest, ImagesAndTextDrawOverTheWorld) {
     auto* world = NewObject("World")->AddComponent<SpriteRenderer>();
     world->sprite = Sprite::Create(Texture::FromBitmap(Bitmap(100, 100, Color::blue())), 10);

@@ -1,0 +1,129 @@
+// What the player sees stays clear of what is next to it: labels against pictures and
+// buttons on the screens where they once overlapped.
+#include <gtest/gtest.h>
+
+#include "engine/services/AdsInterstitial.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/app/AppHarness.h"
+
+namespace fs = std::filesystem;
+using engine::Rect;
+using engine::Vec3;
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("mugloo-layout-") + info->name());
+        app = std::make_unique<mugloo_test::AppHarness>(dir);
+        photo = (dir / "photo.png").string();
+        ASSERT_TRUE(engine::Bitmap(300, 400, engine::Color(0.3f, 0.7f, 0.4f)).SavePng(photo));
+        ASSERT_TRUE(app->Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\n"
+                              "wait 1\n"));
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dir);
+    }
+    void MakeCharacter() {
+        ASSERT_TRUE(app->Play("load CreateCharacterScene\npick " + photo +
+                              "\npress GalleryButton\nwait 0.5\npress TakePhoto_Clicked\n"
+                              "frames 3\n"));
+    }
+    // Screen rectangle (pixels from the bottom left) of the active object at `path`.
+    Rect ScreenRect(const std::string& path) {
+        engine::GameObject* o = app->eng->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return {};
+        Vec3 c[4];
+        o->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    // Pixels between two rectangles (negative when they overlap).
+    static float Gap(const Rect& a, const Rect& b) {
+        const float dx = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+        const float dy = std::max(b.y - (a.y + a.height), a.y - (b.y + b.height));
+        return std::max(dx, dy);
+    }
+    struct Pair {
+        const char* a;
+        const char* b;
+        float minGap;  // screen pixels at 540 x 960
+    };
+    void ExpectApart(const std::vector<Pair>& pairs) {
+        for (const Pair& p : pairs)
+            EXPECT_GE(Gap(ScreenRect(p.a), ScreenRect(p.b)), p.minGap) << p.a << " / " << p.b;
+    }
+
+    fs::path dir;
+    std::string photo;
+    std::unique_ptr<mugloo_test::AppHarness> app;
+};
+
+TEST_F(LayoutTest, TheDefaultLabelSitsClearOfTheFaceAndTheStar) {
+    MakeCharacter();
+    ASSERT_TRUE(app->Play("press ClickSetPlayerButton\nframes 2\n"));
+    ExpectApart({{"DefaultLabel", "Face", 4}, {"DefaultLabel", "Star", 4}});
+}
+
+TEST_F(LayoutTest, TheLimitScreenShowsNoCaptionsOfHiddenButtons) {
+    for (int i = 0; i < 5; ++i) MakeCharacter();
+    ASSERT_TRUE(app->Play("load CreateCharacterScene\nframes 2\n"));
+    for (const char* caption : {"CameraButton/Caption", "GalleryButton/Caption"}) {
+        engine::GameObject* o = app->eng->FindIncludingInactive(std::string("SelectCanvas/") +
+                                                                caption);
+        ASSERT_NE(o, nullptr) << caption;
+        EXPECT_FALSE(o->activeInHierarchy()) << caption;
+    }
+    EXPECT_NE(app->eng->Find("HomeButton"), nullptr);
+}
+
+TEST_F(LayoutTest, TheAdvertsTaglineKeepsClearOfItsButton) {
+    engine::AdsInterstitial ad("layout-test");
+    ad.LoadAd({});
+    for (int i = 0; i < 300 && !ad.IsLoaded(); ++i) app->eng->RunFrames(1);
+    ASSERT_TRUE(ad.IsLoaded());
+    ad.Show();
+    app->eng->RunFrames(2);
+    // Every house advert: its tagline may take two lines of its box.
+    ExpectApart({{"AdTagline", "AdPlayNow", 10}, {"AdTitle", "AdTagline", 2},
+                 {"AdPlayNow", "AdStoreLink", 2}});
+}
+
+TEST_F(LayoutTest, ChefsResultsTitleIsNotCoveredByThePanelsStars) {
+    ASSERT_TRUE(app->Play("load GameSceneChef\nframes 2\n"));
+    engine::GameObject* over = app->eng->FindIncludingInactive("ResultCanvas/GameOverObject");
+    ASSERT_NE(over, nullptr);
+    over->SetActive(true);
+    app->eng->RunFrames(1);
+    engine::GameObject* titleObj = app->eng->Find("ResultTitle");
+    ASSERT_NE(titleObj, nullptr);
+    auto* title = titleObj->GetComponent<engine::Text>();
+    ASSERT_EQ(title->text, "Time's up!");
+    // The drawn text: the span of its white pixels across the label's box.
+    const Rect box = ScreenRect("ResultTitle");
+    const engine::Bitmap shot = engine::Renderer::Current()->ReadScreen();
+    auto at = [&](int x, int y) { return shot.GetPixel(x, shot.height - 1 - y); };
+    int left = shot.width, right = -1;
+    for (int y = static_cast<int>(box.y); y < box.y + box.height; ++y)
+        for (int x = static_cast<int>(box.x); x < box.x + box.width; ++x) {
+            const engine::Color c = at(x, y);
+            if (c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_LT(left, right) << "the title is drawn";
+    int yellow = 0;
+    for (int y = static_cast<int>(box.y); y < box.y + box.height; ++y)
+        for (int x = left; x <= right; ++x) {
+            const engine::Color c = at(x, y);
+            yellow += c.r > 0.9f && c.g > 0.75f && c.g < 0.9f && c.b < 0.35f;  // the stars' FFD43B
+        }
+    EXPECT_EQ(yellow, 0) << "star pixels inside the title";
+}
+
+}  // namespace

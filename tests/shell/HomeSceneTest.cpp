@@ -1,0 +1,106 @@
+// The home screen as built for the app: its panels, the back key, and what it shows after the
+// character panel changed the characters.
+#include "shell/HomeScene.h"
+
+#include <gtest/gtest.h>
+
+#include "characters/PlayerMenuController.h"
+#include "characters/PlayerMenuItem.h"
+#include "engine/Application.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "shell/TitleController.h"
+#include "tests/characters/CharacterFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class HomeSceneTest : public mugloo_test::CharacterFixture {
+  protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        shell::RegisterHomeScene(*eng);
+        Application::ClearQuit();
+    }
+    void TearDown() override {
+        Application::ClearQuit();
+        CharacterFixture::TearDown();
+    }
+    shell::TitleController* Home() {
+        Load("HomeScene");
+        Frames(1);
+        return eng->FindObjectOfType<shell::TitleController>();
+    }
+    void Back() {
+        input->KeyDown(KeyCode::Escape);
+        Frames(1);
+        input->KeyUp(KeyCode::Escape);
+        Frames(1);
+    }
+    SpritePtr HomeFace() {
+        return eng->Find("CustomSprite")->GetComponent<SpriteRenderer>()->sprite;
+    }
+};
+
+TEST_F(HomeSceneTest, BackClosesTheTopmostOpenPanelFirstAndQuitsOnlyWithNoneOpen) {
+    shell::TitleController* tc = Home();
+    ASSERT_NE(tc, nullptr);
+    tc->ClickOpenGameSelectPanel();
+    tc->ClickMyCharacters();
+    tc->ClickPrivacyPolicy();
+    Frames(1);
+    struct Step {
+        bool privacy, characters, games, quit;  // what is open (and whether quit was asked) after
+    };
+    const Step steps[] = {
+        {false, true, true, false},
+        {false, false, true, false},
+        {false, false, false, false},
+        {false, false, false, true},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("back press " + std::to_string(++n));
+        Back();
+        EXPECT_EQ(tc->PrivacyPolicyCanvas->activeSelf(), s.privacy);
+        EXPECT_EQ(tc->PlayerSelect->activeSelf(), s.characters);
+        EXPECT_EQ(tc->GameSelect->activeSelf(), s.games);
+        EXPECT_EQ(Application::quitRequested(), s.quit);
+    }
+}
+
+TEST_F(HomeSceneTest, DeletingEveryCharacterBringsBackTheCartoonFaceAndTheHint) {
+    shell::TitleController* tc = Home();
+    const SpritePtr cartoon = HomeFace();
+    ASSERT_TRUE(cartoon);
+    const std::string a = Data().AddPlayer(Face("capture_a.png", Color::green()));
+    Data().AddPlayer(Face("capture_b.png", Color::blue()));
+    Data().DefaultCharacterId = a;
+    tc = Home();
+    EXPECT_NE(HomeFace(), cartoon) << "the default's face is shown";
+    EXPECT_FALSE(tc->InfoFirstPlayIcon->activeSelf());
+
+    tc->ClickMyCharacters();
+    Frames(1);
+    auto* menu = tc->PlayerSelect->GetComponent<characters::PlayerMenuController>();
+    ASSERT_EQ(menu->PlayerItems.size(), 2u);
+    // Deleting the default passes it on, and that tile is marked.
+    menu->PlayerItems[0]->GetComponent<characters::PlayerMenuItem>()->CloseButton->Press();
+    Frames(1);
+    ASSERT_EQ(menu->PlayerItems.size(), 1u);
+    auto* left = menu->PlayerItems[0]->GetComponent<characters::PlayerMenuItem>();
+    EXPECT_TRUE(left->SelectedIcon->activeSelf());
+    EXPECT_FALSE(tc->InfoFirstPlayIcon->activeSelf());
+    left->CloseButton->Press();
+    Frames(1);
+    EXPECT_TRUE(tc->InfoFirstPlayIcon->activeSelf()) << "no character left: the hint is back";
+
+    Back();  // closes the panel as its close button does
+    EXPECT_FALSE(tc->PlayerSelect->activeSelf());
+    EXPECT_EQ(HomeFace(), cartoon) << "the deleted face is gone from the home screen";
+    EXPECT_TRUE(tc->InfoFirstPlayIcon->activeSelf());
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+}  // namespace
