@@ -1,0 +1,9 @@
+#include "games/whackamole/WAMRemoveAfterTime.h"
+
+#include "engine/Engine.h"
+
+namespace whackamole {
+
+void WAMRemoveAfterTime::Start() { engine::Destroy(&gameObject(), removeAfterTime); }
+
+}  // namespace whackamole
