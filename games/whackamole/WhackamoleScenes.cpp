@@ -498,7 +498,7 @@ void BuildMusic() {
     music->clip = AudioClip::Load("sounds/whackamole/meadow_loop.mus");
     music->loop = true;
     music->playOnAwake = true;
-    music->volume = 0.5f;
+    music->volume = 1;  // the sound button switches between 1 and 0; the loop itself is soft
     auto* global = o->AddComponent<WAMGlobalMusic>();
     global->scenes = {kTitleScene, kGameScene};
 }
