@@ -277,9 +277,10 @@ Animations MakeAnimations() {
     auto rise = std::make_shared<AnimationClip>("Rise", 1.0f, false);
     for (const char* path : {"Back", "Text"}) {
         rise->Position(0, {0, 0, 0}, path).Position(1.0f, {0, 0.9f, 0}, path);
-        rise->Scale(0, {0.4f, 0.4f, 1}, path)
-            .Scale(0.12f, {1.2f, 1.2f, 1}, path)
-            .Scale(0.25f, {1, 1, 1}, path);
+        const float k = std::string(path) == "Back" ? 0.85f : 1.0f;  // the badge's own size
+        rise->Scale(0, {0.4f * k, 0.4f * k, 1}, path)
+            .Scale(0.12f, {1.2f * k, 1.2f * k, 1}, path)
+            .Scale(0.25f, {k, k, 1}, path);
     }
     rise->Color(0.6f, Color::white(), "Back").Color(1.0f, Color(1, 1, 1, 0), "Back");
     rise->Color(0.6f, colors::ink, "Text").Color(1.0f, colors::ink.WithAlpha(0), "Text");
@@ -433,10 +434,9 @@ TextMesh* WorldText(GameObject* parent, const std::string& name, const std::stri
 // and fading; it plays the hit's knock on the game's sound source.
 GameObject* BuildBonusEffect() {
     GameObject* root = NewObject(kBonusEffect);
-    SpriteRenderer* back = Layer(root, "Back", WorldSprite("whackamole/popup_burst.svg"),
-                                 kPopupOrder, {}, 1, "Foreground");
-    back->transform().SetLocalScale({1, 1, 1});
-    WorldText(root, "Text", "+10", 0.34f, colors::ink, kPopupOrder + 1);
+    Layer(root, "Back", WorldSprite("whackamole/popup_burst.svg"), kPopupOrder, {}, 0.85f,
+          "Foreground");
+    WorldText(root, "Text", "+10", 0.27f, colors::ink, kPopupOrder + 1);
     root->AddComponent<Animator>()->controller = Anims().popup;
     auto* sound = root->AddComponent<WAMPlaySound>();
     sound->sound = AudioClip::Load("sounds/whackamole/bonk.sfx");
@@ -684,9 +684,10 @@ GameObject* BuildPause(WAMGameController* gc) {
 }
 
 // Score and best lines of a final canvas, under its child "Base".
-void ScoreLines(GameObject* base, float y) {
-    ui::Label(base, "TextScore", "SCORE 0", 76, {0, y}, {760, 110}, colors::orange);
-    ui::Label(base, "TextHighScore", "HIGH SCORE 0", 50, {0, y - 110}, {760, 80});
+void ScoreLines(GameObject* base, Vec2 at, float width, int fontSize) {
+    ui::Label(base, "TextScore", "SCORE 0", fontSize, at, {width, 110}, colors::orange);
+    ui::Label(base, "TextHighScore", "HIGH SCORE 0", fontSize * 2 / 3,
+              {at.x, at.y - fontSize * 1.5f}, {width, 80});
 }
 
 struct Results {
@@ -704,16 +705,16 @@ Results BuildResults(shell::InGameTitleController* nav) {
         ui::Picture(r.gameOver, "Base", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
     GameObject* p = &panel->gameObject();
     ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
-    ScoreLines(p, 340);
-    ui::NavigationRow(p, nav, {0, -400}, 250, 180);
+    ScoreLines(p, {215, 330}, 400, 60);
+    ui::NavigationRow(p, nav, {0, -330}, 250, 180);
     p->AddComponent<WAMAnimateUI>()->introAnimation = Anims().panelIntro;
 
     // The GIF of the game and its share button, over the panel.
     r.shareUI = ui::Group(r.gameOver, "ShareUI", {0, -30}, {900, 1200});
     Button* share =
-        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {230, -60}, 170);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
-    r.gif = ui::GifPreview(r.shareUI, {-150, 30}, {230, 408}, share, 270);
+        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -20}, 180);
+    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+    r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
 
     r.victory = ui::Canvas("victoryCanvas", 10);
     ui::Fill(r.victory, "Veil", colors::veil);
@@ -723,7 +724,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::Label(v, "ResultTitle", "You win!", 80, {0, 530}, {560, 110});
     ui::Picture(v, "Trophy", "ui/highscore_burst.svg", {0, 220}, {380, 380});
     ui::Label(v, "Cheer", "Every level cleared!", 50, {0, 220}, {340, 200}, colors::ink);
-    ScoreLines(v, -20);
+    ScoreLines(v, {0, -10}, 760, 76);
     ui::NavigationRow(v, nav, {0, -370}, 250, 170);
     const struct {
         const char* art;
