@@ -627,12 +627,12 @@ struct Hud {
 Hud BuildHud() {
     Hud h;
     h.gameCanvas = ui::Canvas("gameCanvas", 0);
-    Image* timePill = ui::Pill(h.gameCanvas, "TimePill", {0, 1}, {220, -100}, {340, 120});
+    Image* timePill = ui::Pill(h.gameCanvas, "TimePill", {0, 0}, {220, 100}, {340, 120});
     ui::Picture(&timePill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-105, 0},
                 {90, 90});
     h.time = ui::Label(&timePill->gameObject(), "timeText", "35", 72, {45, 2}, {200, 100},
                        colors::white);
-    Image* scorePill = ui::Pill(h.gameCanvas, "ScorePill", {1, 1}, {-220, -100}, {340, 120});
+    Image* scorePill = ui::Pill(h.gameCanvas, "ScorePill", {1, 0}, {-220, 100}, {340, 120});
     ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-105, 0},
                 {90, 90});
     h.score = ui::Label(&scorePill->gameObject(), "scoreText", "0", 72, {45, 2}, {200, 100},
@@ -640,20 +640,20 @@ Hud BuildHud() {
 
     // The level badge and the bar that fills towards the next level.
     h.progress = ui::Group(h.gameCanvas, "progressCanvas", {}, {820, 110});
-    ui::Anchor(h.progress, {0.5f, 1}, {0, -260});
-    ui::Pill(h.progress, "BarBack", {0.5f, 0.5f}, {50, 0}, {700, 76});
-    Image* fill = ui::Picture(h.progress, "BarFill", "whackamole/progress_fill.svg", {50, 0},
-                              {680, 56});
+    ui::Anchor(h.progress, {0.5f, 1}, {-70, -110});
+    ui::Pill(h.progress, "BarBack", {0.5f, 0.5f}, {40, 0}, {620, 76});
+    Image* fill = ui::Picture(h.progress, "BarFill", "whackamole/progress_fill.svg", {40, 0},
+                              {600, 56});
     fill->preserveAspect = false;
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    ui::Picture(h.progress, "Badge", "whackamole/level_badge.svg", {-340, 0}, {140, 140});
-    ui::Label(h.progress, "Caption", "LEVEL", 24, {-340, 36}, {120, 36}, colors::white);
-    ui::Label(h.progress, "Text", "1", 58, {-340, -12}, {120, 70}, colors::white);
+    ui::Picture(h.progress, "Badge", "whackamole/level_badge.svg", {-300, 0}, {140, 140});
+    ui::Label(h.progress, "Caption", "LEVEL", 24, {-300, 36}, {120, 36}, colors::white);
+    ui::Label(h.progress, "Text", "1", 58, {-300, -12}, {120, 70}, colors::white);
 
     h.pause = ui::IconButton(h.gameCanvas, "OnClickPause", "ui/icon_pause.svg", {}, 130);
-    ui::Anchor(&h.pause->gameObject(), {1, 0}, {-110, 110});
+    ui::Anchor(&h.pause->gameObject(), {1, 1}, {-100, -110});
     return h;
 }
 
@@ -722,9 +722,10 @@ Results BuildResults(shell::InGameTitleController* nav) {
     GameObject* v = &card->gameObject();
     ui::Picture(v, "Ribbon", "ui/ribbon.svg", {0, 520}, {860, 230});
     ui::Label(v, "ResultTitle", "You win!", 80, {0, 530}, {560, 110});
-    ui::Picture(v, "Trophy", "ui/highscore_burst.svg", {0, 220}, {380, 380});
-    ui::Label(v, "Cheer", "Every level cleared!", 50, {0, 220}, {340, 200}, colors::ink);
-    ScoreLines(v, {0, -10}, 760, 76);
+    ui::Picture(v, "Trophy", "ui/highscore_burst.svg", {0, 270}, {300, 300});
+    ui::Picture(v, "TrophyStar", "ui/icon_star.svg", {0, 270}, {150, 150});
+    ui::Label(v, "Cheer", "Every level cleared!", 50, {0, 70}, {760, 80}, colors::ink);
+    ScoreLines(v, {0, -50}, 760, 72);
     ui::NavigationRow(v, nav, {0, -370}, 250, 170);
     const struct {
         const char* art;
