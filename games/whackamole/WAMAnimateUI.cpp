@@ -7,7 +7,7 @@
 namespace whackamole {
 
 void WAMAnimateUI::Awake() {
-    currentTime = engine::Time::realtimeSinceStartup();
+    currentTime = engine::Time::unscaledTime();
     previousTime = currentTime;
 }
 
@@ -18,7 +18,7 @@ void WAMAnimateUI::OnEnable() {
 void WAMAnimateUI::PlayAnimation() {
     if (!introAnimation) return;
     animationTime = 0;
-    currentTime = engine::Time::realtimeSinceStartup();
+    currentTime = engine::Time::unscaledTime();
     previousTime = currentTime;
     deltaTime = 0;
     isAnimating = true;
@@ -27,7 +27,7 @@ void WAMAnimateUI::PlayAnimation() {
 
 void WAMAnimateUI::Update() {
     if (!isAnimating || !introAnimation) return;
-    currentTime = engine::Time::realtimeSinceStartup();
+    currentTime = engine::Time::unscaledTime();
     deltaTime = currentTime - previousTime;
     previousTime = currentTime;
     introAnimation->Sample(gameObject(), animationTime);

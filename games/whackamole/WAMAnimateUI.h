@@ -19,7 +19,8 @@ class WAMAnimateUI : public engine::Component {
     bool isAnimating = false;
     /// Play whenever the object is enabled.
     bool playOnEnabled = true;
-    // The unscaled clock (seconds since start-up).
+    // The unscaled clock (game seconds since start-up, running on while the time scale is 0;
+    // headless it advances a frame's length a frame, so menus animate the same every run).
     double currentTime = 0;
     double previousTime = 0;
     double deltaTime = 0;

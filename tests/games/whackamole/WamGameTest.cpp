@@ -14,6 +14,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "games/whackamole/WAMAnimateUI.h"
 #include "games/whackamole/WAMToggleSound.h"
 
 using namespace engine;
@@ -430,6 +431,44 @@ TEST_F(WamGameTest, ReleasingThePointerOverAMoleStrikesIt) {
     ASSERT_TRUE(RunUntil([&] { return gc->score > 0; }, 0.3));
     EXPECT_EQ(gc->score, 10);
     EXPECT_TRUE(mole->isDead);
+}
+
+TEST_F(WamGameTest, OneMusicPlaysOnFromTheTitleIntoTheGameAndGoesOutsideTheGame) {
+    eng->RegisterScene("HomeScene", [] {});
+    Load(whackamole::kTitleScene);
+    Frames(1);
+    Ref<GameObject> music = eng->FindWithTag("Music");
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(music->GetComponent<AudioSource>()->isPlaying());
+    Frames(30);
+    const float playedFor = music->GetComponent<AudioSource>()->time();
+    Load(whackamole::kGameScene);
+    Frames(2);
+    EXPECT_TRUE(music) << "the title's music object lives on";
+    EXPECT_EQ(eng->FindGameObjectsWithTag("Music").size(), 1u) << "the game's copy removed itself";
+    EXPECT_GT(music->GetComponent<AudioSource>()->time(), playedFor) << "without a restart";
+    Load("HomeScene");
+    Frames(1);
+    EXPECT_FALSE(music);
+    EXPECT_TRUE(eng->FindGameObjectsWithTag("Music").empty());
+}
+
+TEST_F(WamGameTest, ThePauseCardAnimatesWhileTheGameStands) {
+    LoadGame();
+    StartPlaying();
+    gc->Pause(true);
+    auto* intro = eng->FindObjectOfType<whackamole::WAMAnimateUI>();
+    ASSERT_TRUE(intro);
+    ASSERT_TRUE(intro->gameObject().activeInHierarchy());
+    EXPECT_TRUE(intro->isAnimating);
+    Frames(3);
+    const float partway = intro->gameObject().transform().localScale().x;
+    EXPECT_GT(partway, 0.6f);
+    EXPECT_NE(partway, 1.0f);
+    Frames(30);
+    EXPECT_FALSE(intro->isAnimating);
+    EXPECT_FLOAT_EQ(intro->gameObject().transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
 }
 
 }  // namespace
