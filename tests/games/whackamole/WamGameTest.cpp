@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "games/whackamole/WAMAnimateUI.h"
+#include "games/whackamole/WAMLoadLevel.h"
 #include "games/whackamole/WAMToggleSound.h"
 
 using namespace engine;
@@ -469,6 +470,64 @@ TEST_F(WamGameTest, ThePauseCardAnimatesWhileTheGameStands) {
     EXPECT_FALSE(intro->isAnimating);
     EXPECT_FLOAT_EQ(intro->gameObject().transform().localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+}
+
+TEST_F(WamGameTest, AtGameOverTheConfirmKeyPlaysAgainAndTheBackKeyLeaves) {
+    eng->RegisterScene(whackamole::kTitleScene, [] {});
+    const struct {
+        KeyCode key;
+        const char* scene;
+        bool freshGame;
+    } cases[] = {{KeyCode::Return, whackamole::kGameScene, true},
+                 {KeyCode::Space, whackamole::kGameScene, true},
+                 {KeyCode::Escape, whackamole::kTitleScene, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LoadGame();
+        StartPlaying();
+        gc->timeLeft = 0.01f;
+        ASSERT_TRUE(RunUntil([&] { return gc->isGameOver; }, 0.5));
+        Frames(1);
+        input->KeyDown(c.key);
+        Frames(2);
+        input->KeyUp(c.key);
+        Frames(1);
+        EXPECT_EQ(eng->activeSceneName(), c.scene);
+        EXPECT_FALSE(gc) << "the ended game's scene is gone";
+        auto* fresh = eng->FindObjectOfType<WAMGameController>();
+        EXPECT_EQ(fresh != nullptr, c.freshGame);
+        if (fresh) EXPECT_FALSE(fresh->isGameOver);
+    }
+}
+
+TEST_F(WamGameTest, ThePauseMenuButtonsRestartTheTimeAndChangeSceneAfterTheirDelay) {
+    eng->RegisterScene(whackamole::kTitleScene, [] { NewObject("TitleMarker"); });
+    const struct {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"RestartLevel", whackamole::kGameScene}, {"LoadLevel", whackamole::kTitleScene}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoadGame();
+        StartPlaying();
+        gc->Pause(true);
+        Frames(1);
+        Transform* button = gc->pauseCanvas->transform().Find("Card/" + std::string(c.button));
+        ASSERT_TRUE(button);
+        auto* load = button->gameObject().GetComponent<whackamole::WAMLoadLevel>();
+        ASSERT_TRUE(load);
+        Ref<WAMGameController> before = gc;
+        if (std::string(c.button) == "LoadLevel")
+            load->LoadLevel();
+        else
+            load->RestartLevel();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "a paused game's menu still works";
+        Frames(10);
+        EXPECT_TRUE(before) << "the scene stays until the delay is over";
+        Frames(15);
+        EXPECT_FALSE(before);
+        EXPECT_EQ(eng->activeSceneName(), c.scene);
+    }
 }
 
 }  // namespace
