@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "WamFixture.h"
+#include "characters/DataService.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/render/Bitmap.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -365,23 +367,41 @@ TEST_F(WamGameTest, AWaveUsesOnlyHolesThatWereEmptyWhenItBegan) {
     EXPECT_EQ(Wave(3).size(), 3u);
 }
 
-TEST_F(WamGameTest, MolesWearTheSuppliedFacesOrKeepTheirOwn) {
-    LoadGame();
-    StartPlaying();
-    auto faceOf = [](WAMMole* m) { return m->face->GetComponent<SpriteRenderer>()->sprite; };
-    const SpritePtr own = faceOf(Wave(1).at(0));
-    ASSERT_TRUE(own);
-    const SpritePtr a = Sprite::Load("common/star.svg"), b = Sprite::Load("common/sparkle.svg");
-    gc->customSprites = {a, b};
-    bool sawA = false, sawB = false;
-    for (int wave = 0; wave < 6; ++wave)
-        for (WAMMole* m : Wave(5)) {
-            const SpritePtr f = faceOf(m);
-            EXPECT_TRUE(f == a || f == b);
-            sawA |= f == a;
-            sawB |= f == b;
+TEST_F(WamGameTest, MolesWearUpToFiveSavedFacesOrKeepTheirOwn) {
+    const struct {
+        int characters;
+        size_t faces;
+    } cases[] = {{0, 0}, {2, 2}, {7, 5}};
+    AddHub();
+    Frames(1);
+    characters::SaveData& data = characters::DataService::Instance().SaveData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.characters);
+        data.AllPlayers.clear();
+        for (int i = 0; i < c.characters; ++i) {
+            const std::string path =
+                shell::GameSettings::SAVE_DATA_PATH + "/face" + std::to_string(i) + ".png";
+            ASSERT_TRUE(Bitmap(500, 500, Color(0.1f * i, 0.5f, 0.2f)).SavePng(path));
+            data.AddPlayer(path);
         }
-    EXPECT_TRUE(sawA && sawB) << "a face is drawn per mole";
+        LoadGame();
+        StartPlaying();
+        ASSERT_EQ(gc->customSprites.size(), c.faces);
+        std::vector<int> seen(c.faces, 0);
+        for (int wave = 0; wave < 8; ++wave)
+            for (WAMMole* m : Wave(5)) {
+                const SpritePtr face = m->face->GetComponent<SpriteRenderer>()->sprite;
+                ASSERT_TRUE(face);
+                const auto at = std::find(gc->customSprites.begin(), gc->customSprites.end(), face);
+                if (c.faces == 0) {
+                    EXPECT_EQ(face, Sprite::Load("common/default_face.svg", 100, 0, 0.5f));
+                } else {
+                    ASSERT_NE(at, gc->customSprites.end()) << "a supplied face";
+                    ++seen[static_cast<size_t>(at - gc->customSprites.begin())];
+                }
+            }
+        for (size_t i = 0; i < seen.size(); ++i) EXPECT_GT(seen[i], 0) << "face " << i;
+    }
 }
 
 TEST_F(WamGameTest, PlainMolesHideAfterTheirTimeAndQuickOnesGoByTheirAnimation) {
