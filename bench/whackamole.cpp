@@ -74,7 +74,7 @@ Stats Run(bool draw, int frames) {
     gc->helmetChance = 0.33f;
     gc->moles = {whackamole::kMolePlain, whackamole::kMoleGold};
     eng.RunFrames(90, 1.0 / 60);  // past the start delay
-    gc->ShowTargets(0);             // the first wave goes...
+    gc->ShowTargets(0);           // the first wave goes...
     eng.Tick(1.0 / 60);
     gc->ShowTargets(whackamole::kHoleColumns * whackamole::kHoleRows);  // ...and all holes fill
     // Moles that take every strike (the knock, the points) and never go down.
@@ -84,18 +84,22 @@ Stats Run(bool draw, int frames) {
     for (int f = 0; f < frames + 60; ++f) {
         // The pointer sweeps over the holes and strikes every 20 frames.
         const int hole = (f / 20) % 9;
-        const Vec3 at{(static_cast<float>(hole % 3) - 1) * whackamole::kHoleSpacingX,
-                      whackamole::kTopHoleY - static_cast<float>(hole / 3) * whackamole::kHoleSpacingY +
-                          0.4f,
-                      0};
+        const Vec3 at{
+            (static_cast<float>(hole % 3) - 1) * whackamole::kHoleSpacingX,
+            whackamole::kTopHoleY - static_cast<float>(hole / 3) * whackamole::kHoleSpacingY + 0.4f,
+            0};
         const Vec3 px = Camera::main()->WorldToScreenPoint(at);
-        if (f % 20 == 0) input->PointerDown(0, {px.x, px.y});
-        else if (f % 20 == 10) input->PointerUp(0, {px.x, px.y});
-        else input->PointerMove(0, {px.x, px.y});
+        if (f % 20 == 0)
+            input->PointerDown(0, {px.x, px.y});
+        else if (f % 20 == 10)
+            input->PointerUp(0, {px.x, px.y});
+        else
+            input->PointerMove(0, {px.x, px.y});
         const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
         if (f >= 60) ms.push_back(t);
     }
-    if (LiveMoles(eng) != busy || busy != 9) std::printf("  (only %d holes busy)\n", LiveMoles(eng));
+    if (LiveMoles(eng) != busy || busy != 9)
+        std::printf("  (only %d holes busy)\n", LiveMoles(eng));
     std::printf("  %s: score %d after the strikes\n", draw ? "drawn" : "simulated", gc->score);
     whackamole::WAMMole::gameController = {};
     return Summarise(ms);

@@ -218,8 +218,8 @@ void WAMGameController::ShowTargets(int targetCount) {
         WAMMole* mole = obj->GetComponent<WAMMole>();
         if (!customSprites.empty() && mole && mole->face)
             if (auto* sr = mole->face->GetComponent<engine::SpriteRenderer>())
-                sr->sprite = customSprites[engine::Random::Range(
-                    0, static_cast<int>(customSprites.size()))];
+                sr->sprite =
+                    customSprites[engine::Random::Range(0, static_cast<int>(customSprites.size()))];
         obj->transform().SetParent(&hole, true);
         if (mole) {
             if (engine::Random::value() < quickChance)
@@ -271,7 +271,9 @@ void WAMGameController::ChangeScore(int changeValue) {
     UpdateScore();
 }
 
-void WAMGameController::SetScoreMultiplier(int setValue) { scoreMultiplier = setValue; }
+void WAMGameController::SetScoreMultiplier(int setValue) {
+    scoreMultiplier = setValue;
+}
 
 void WAMGameController::UpdateScore() {
     if (scoreText) scoreText->text = std::to_string(score);
@@ -291,7 +293,8 @@ void WAMGameController::UpdateScore() {
         const float span = levels[currentLevel].scoreToNextLevel - previous;
         const float fill = span > 0 ? (score - previous) / span : 1;
         for (auto* img : progressCanvas->GetComponentsInChildren<engine::Image>(true))
-            if (img->type == engine::Image::Type::Filled) img->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+            if (img->type == engine::Image::Type::Filled)
+                img->fillAmount = std::clamp(fill, 0.0f, 1.0f);
     }
 }
 
@@ -405,6 +408,8 @@ void WAMGameController::Restart() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneName());
 }
 
-void WAMGameController::MainMenu() { engine::SceneManager::LoadScene(mainMenuLevelName); }
+void WAMGameController::MainMenu() {
+    engine::SceneManager::LoadScene(mainMenuLevelName);
+}
 
 }  // namespace whackamole

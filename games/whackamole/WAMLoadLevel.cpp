@@ -31,11 +31,19 @@ void WAMLoadLevel::Begin(const std::string& step) {
     Invoke(step, loadDelay);
 }
 
-void WAMLoadLevel::LoadLevel() { Begin("ExecuteLoadLevel"); }
-void WAMLoadLevel::RestartLevel() { Begin("ExecuteRestartLevel"); }
-void WAMLoadLevel::LoadURL() { Begin("ExecuteLoadURL"); }
+void WAMLoadLevel::LoadLevel() {
+    Begin("ExecuteLoadLevel");
+}
+void WAMLoadLevel::RestartLevel() {
+    Begin("ExecuteRestartLevel");
+}
+void WAMLoadLevel::LoadURL() {
+    Begin("ExecuteLoadURL");
+}
 
-void WAMLoadLevel::ExecuteLoadLevel() { engine::SceneManager::LoadScene(levelName); }
+void WAMLoadLevel::ExecuteLoadLevel() {
+    engine::SceneManager::LoadScene(levelName);
+}
 
 void WAMLoadLevel::ExecuteRestartLevel() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneName());

@@ -32,13 +32,17 @@ void WAMMole::Show(bool withHelmet, int startHealth, const std::string& state, f
     hideDelay = delay;
 }
 
-void WAMMole::ShowMole(float showDuration) { Show(false, 1, animationShow, showDuration); }
+void WAMMole::ShowMole(float showDuration) {
+    Show(false, 1, animationShow, showDuration);
+}
 
 void WAMMole::ShowHelmet(float showDuration) {
     Show(true, helmetHealth, animationShow, showDuration);
 }
 
-void WAMMole::ShowQuick(float /*showDuration*/) { Show(false, 1, "MoleQuick", 0); }
+void WAMMole::ShowQuick(float /*showDuration*/) {
+    Show(false, 1, "MoleQuick", 0);
+}
 
 void WAMMole::Update() {
     if (isDead || hideDelay <= 0) return;
@@ -81,6 +85,8 @@ void WAMMole::HideMole() {
     if (moleAnimator) moleAnimator->Play(animationHide);
 }
 
-void WAMMole::RemoveTarget() { engine::Destroy(&gameObject()); }
+void WAMMole::RemoveTarget() {
+    engine::Destroy(&gameObject());
+}
 
 }  // namespace whackamole

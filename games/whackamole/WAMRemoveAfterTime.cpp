@@ -4,6 +4,8 @@
 
 namespace whackamole {
 
-void WAMRemoveAfterTime::Start() { engine::Destroy(&gameObject(), removeAfterTime); }
+void WAMRemoveAfterTime::Start() {
+    engine::Destroy(&gameObject(), removeAfterTime);
+}
 
 }  // namespace whackamole

@@ -5,7 +5,8 @@
 namespace whackamole {
 
 void WAMSelectButton::OnEnable() {
-    if (auto* events = engine::EventSystem::current()) events->SetSelectedGameObject(selectedButton.get());
+    if (auto* events = engine::EventSystem::current())
+        events->SetSelectedGameObject(selectedButton.get());
 }
 
 }  // namespace whackamole

@@ -188,10 +188,9 @@ ControllerPtr MakeMoleController() {
     const Color dazed = Color::Hex(0xD8D2E8);
     auto smack = std::make_shared<AnimationClip>("MoleSmack", 0.75f, false);
     MoleBase(*smack, true, true, dazed);
-    BodyScale(*smack, {{0, {1.35f, 0.5f}},
-                       {0.08f, {1.25f, 0.55f}},
-                       {0.45f, {1.2f, 0.6f}},
-                       {0.7f, {1, kDown}}});
+    BodyScale(
+        *smack,
+        {{0, {1.35f, 0.5f}}, {0.08f, {1.25f, 0.55f}}, {0.45f, {1.2f, 0.6f}}, {0.7f, {1, kDown}}});
     smack->Active(0.15f, false, "Body/Figure/Spark");
     smack->Active(0, true, "DieSound");
     smack->Event(0.75f, "RemoveTarget");
@@ -260,8 +259,9 @@ ControllerPtr MakeHammerController() {
         .Scale(0.14f, {1.15f, 1.15f, 1}, "Impact")
         .Scale(0.3f, {1.3f, 1.3f, 1}, "Impact");
     down->Color(0.06f, Color::white(), "Impact").Color(0.3f, Color(1, 1, 1, 0), "Impact");
-    down->Scale(0, {1, 1, 1}, "Aim").Scale(0.06f, {0.7f, 0.7f, 1}, "Aim").Scale(0.3f, {1, 1, 1},
-                                                                               "Aim");
+    down->Scale(0, {1, 1, 1}, "Aim")
+        .Scale(0.06f, {0.7f, 0.7f, 1}, "Aim")
+        .Scale(0.3f, {1, 1, 1}, "Aim");
     auto c = std::make_shared<AnimatorController>();
     c->AddState("HammerIdle", idle);
     c->AddState("HammerDown", down);
@@ -371,9 +371,9 @@ MoleFigure BuildMoleFigure(GameObject* root, const std::string& bodyArt) {
                   ->gameObject();
     Layer(figure, "HeadFrame", WorldSprite("whackamole/mole_head_frame.svg"), kHeadFrameOrder,
           kBodyCentre);
-    f.helmet = &Layer(figure, "helmet", WorldSprite("whackamole/helmet.svg"), kHelmetOrder,
-                      kBodyCentre)
-                    ->gameObject();
+    f.helmet =
+        &Layer(figure, "helmet", WorldSprite("whackamole/helmet.svg"), kHelmetOrder, kBodyCentre)
+             ->gameObject();
     f.helmet->SetActive(false);
     SpriteRenderer* spark = Layer(figure, "Spark", WorldSprite("whackamole/star_burst.svg"),
                                   kStarsOrder, {0, 1.55f, 0}, 0.8f);
@@ -550,8 +550,7 @@ void BuildTitle() {
     // Three moles peek from their holes; the middle one wears the player's face.
     GameObject* faceHolder = nullptr;
     for (int i = 0; i < 3; ++i) {
-        const Vec3 pos{(static_cast<float>(i) - 1) * kHoleSpacingX, -0.9f - (i == 1 ? 0.5f : 0),
-                       0};
+        const Vec3 pos{(static_cast<float>(i) - 1) * kHoleSpacingX, -0.9f - (i == 1 ? 0.5f : 0), 0};
         GameObject* hole = BuildHole("Hole", pos);
         GameObject* mole = NewObject("TitleMole", &hole->transform());
         MoleFigure f = BuildMoleFigure(mole, kMoleKinds[i == 1 ? 0 : (i == 0 ? 1 : 2)].body);
@@ -588,11 +587,11 @@ void BuildTitle() {
     Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {600, 120});
     ui::Picture(&pill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-230, 0}, {86, 86});
     ui::Label(&pill->gameObject(), "HighScoreText",
-              best > 0 ? "Best: " + std::to_string(best) : "No best yet", 56, {40, 0},
-              {460, 90}, colors::white);
+              best > 0 ? "Best: " + std::to_string(best) : "No best yet", 56, {40, 0}, {460, 90},
+              colors::white);
 
-    Button* play = ui::TextButton(canvas, "LoadLevel", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
+    Button* play =
+        ui::TextButton(canvas, "LoadLevel", "Play", {}, {620, 190}, ui::ButtonStyle::Primary, 84);
     ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
     Bind(play, LoadButton(play, kGameScene), &WAMLoadLevel::LoadLevel);
 
@@ -642,8 +641,8 @@ Hud BuildHud() {
     h.progress = ui::Group(h.gameCanvas, "progressCanvas", {}, {820, 110});
     ui::Anchor(h.progress, {0.5f, 1}, {-70, -110});
     ui::Pill(h.progress, "BarBack", {0.5f, 0.5f}, {40, 0}, {620, 76});
-    Image* fill = ui::Picture(h.progress, "BarFill", "whackamole/progress_fill.svg", {40, 0},
-                              {600, 56});
+    Image* fill =
+        ui::Picture(h.progress, "BarFill", "whackamole/progress_fill.svg", {40, 0}, {600, 56});
     fill->preserveAspect = false;
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
@@ -664,14 +663,14 @@ GameObject* BuildPause(WAMGameController* gc) {
     GameObject* c = &card->gameObject();
     ui::Picture(c, "Ribbon", "ui/ribbon.svg", {0, 470}, {760, 210});
     ui::Label(c, "Title", "Paused", 76, {0, 480}, {520, 110});
-    Button* resume = ui::TextButton(c, "Unpause", "Resume", {0, 220}, {560, 160},
-                                    ui::ButtonStyle::Primary, 64);
+    Button* resume =
+        ui::TextButton(c, "Unpause", "Resume", {0, 220}, {560, 160}, ui::ButtonStyle::Primary, 64);
     Bind(resume, gc, &WAMGameController::Unpause);
     Button* restart = ui::TextButton(c, "RestartLevel", "Restart", {0, 20}, {560, 160},
                                      ui::ButtonStyle::Secondary, 64);
     Bind(restart, LoadButton(restart, kGameScene), &WAMLoadLevel::RestartLevel);
-    Button* menu = ui::TextButton(c, "LoadLevel", "Menu", {0, -180}, {560, 160},
-                                  ui::ButtonStyle::Danger, 64);
+    Button* menu =
+        ui::TextButton(c, "LoadLevel", "Menu", {0, -180}, {560, 160}, ui::ButtonStyle::Danger, 64);
     Bind(menu, LoadButton(menu, kTitleScene), &WAMLoadLevel::LoadLevel);
     GameObject* soundRow = ui::Group(c, "SoundRow", {0, -370}, {600, 150});
     SoundButton(soundRow, {0.5f, 0.5f}, {-110, 0}, 130);
@@ -701,8 +700,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
     r.gameOver = ui::Canvas("gameOverCanvas", 10);
     ui::Fill(r.gameOver, "Veil", colors::veil);
-    Image* panel =
-        ui::Picture(r.gameOver, "Base", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
+    Image* panel = ui::Picture(r.gameOver, "Base", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
     GameObject* p = &panel->gameObject();
     ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
     ScoreLines(p, {215, 330}, 400, 60);
@@ -711,8 +709,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the game and its share button, over the panel.
     r.shareUI = ui::Group(r.gameOver, "ShareUI", {0, -30}, {900, 1200});
-    Button* share =
-        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -20}, 180);
+    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -20}, 180);
     ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
 
@@ -747,8 +744,7 @@ GameObject* BuildHammer() {
     hammer->transform().SetPosition({0, -1.5f, 0});
     auto* rb = hammer->AddComponent<Rigidbody2D>();
     rb->bodyType = RigidbodyType2D::Kinematic;
-    Layer(hammer, "Aim", WorldSprite("whackamole/aim_ring.svg"), kAimOrder, {}, 0.9f,
-          "Foreground");
+    Layer(hammer, "Aim", WorldSprite("whackamole/aim_ring.svg"), kAimOrder, {}, 0.9f, "Foreground");
     GameObject* pivot = NewObject("Pivot", &hammer->transform());
     pivot->transform().SetLocalPosition(kGripOffset);
     pivot->transform().SetLocalEulerAngles({0, 0, kRaisedAngle});
@@ -798,8 +794,8 @@ void BuildGame() {
 
     auto* scores = NewObject("scoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
-    auto* faces = NewObject("CustomSpriteControl")
-                      ->AddComponent<characters::InGameCustomSpriteController>();
+    auto* faces =
+        NewObject("CustomSpriteControl")->AddComponent<characters::InGameCustomSpriteController>();
 
     gc->readyGoEffect = kReadyGoEffect;
     gc->timeText = hud.time;

@@ -55,7 +55,7 @@ class WamFixture : public GameFixture {
     void StartPlaying() {
         Frames(1);
         ASSERT_TRUE(RunUntil([&] { return gc->startDelay <= 0; }, 2.0));
-        Frames(1);  // the first wave comes up
+        Frames(1);           // the first wave comes up
         gc->ShowTargets(0);  // and goes, so tests start with empty holes
         Frames(1);
     }

@@ -7,10 +7,10 @@
 #include "WamFixture.h"
 #include "characters/DataService.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/render/Bitmap.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -196,7 +196,8 @@ TEST_F(WamGameTest, AScorePastTwoThresholdsGainsOneLevelPerHit) {
     // The bar fills from the previous level's threshold: (900 - 250) / (450 - 250).
     gc->ChangeScore(-800);  // 100, one level on at most per call
     EXPECT_EQ(gc->currentLevel, 2);
-    auto* fill = gc->progressCanvas->transform().Find("BarFill")->gameObject().GetComponent<Image>();
+    auto* fill =
+        gc->progressCanvas->transform().Find("BarFill")->gameObject().GetComponent<Image>();
     gc->ChangeScore(250);  // 350 on level 3 (250..450)
     EXPECT_EQ(gc->currentLevel, 2);
     EXPECT_NEAR(fill->fillAmount, 0.5f, 1e-5);

@@ -40,7 +40,7 @@ constexpr const char* kWamPrefix =
     R"(# The whack-a-mole game from the title menu to the results, as a player plays it: strikes
 # on the moles that come up until the second level begins, then the clock runs out; the
 # advert between the game and its results; then back to the title menu.
-#   ./build/mugloo --headless --script tests/games/whackamole/wam_run.txt --data-dir /tmp/wam-run
+#   ./build/mugloo --headless --seed 1 --script tests/games/whackamole/wam_run.txt --data-dir /tmp/wam-run
 # Screenshots and dumps go to /tmp/mugloo-wam/. The strikes were recorded from a bot that
 # watches the moles (tests/games/whackamole/WamRunTest.cpp, MUGLOO_WRITE_WAM_RUN=1).
 
@@ -108,7 +108,8 @@ TEST(WamRunScript, RecordsTheBotsStrikes) {
     for (int f = 1; f <= 60 * 120; ++f) {
         if (f == 300 || f == 1200) {
             flush();
-            out += std::string("shot ") + kWamOutDir + (f == 300 ? "/game_5s.png\n" : "/game_20s.png\n");
+            out += std::string("shot ") + kWamOutDir +
+                   (f == 300 ? "/game_5s.png\n" : "/game_20s.png\n");
         }
         auto* gc = app.eng->FindObjectOfType<whackamole::WAMGameController>();
         ASSERT_TRUE(gc);
@@ -159,7 +160,8 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     ASSERT_TRUE(gc);
     EXPECT_TRUE(gc->isGameOver);
     EXPECT_LE(gc->timeLeft, 0) << "the clock ran out";
-    EXPECT_GE(gc->score, kWamTargetScore) << "the recorded strikes no longer land: record them again";
+    EXPECT_GE(gc->score, kWamTargetScore)
+        << "the recorded strikes no longer land: record them again";
     EXPECT_GE(gc->currentLevel, 1);
     const int score = gc->score;
     EXPECT_TRUE(gc->gameOverCanvas->activeSelf());
@@ -198,7 +200,8 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     }
     EXPECT_FALSE((*WamFindObject(dump, "gameCanvas"))["active"].get<bool>());
     EXPECT_EQ((*WamFindObject(dump, "TextScore"))["text"], "SCORE " + std::to_string(score));
-    EXPECT_EQ((*WamFindObject(dump, "TextHighScore"))["text"], "HIGH SCORE " + std::to_string(score));
+    EXPECT_EQ((*WamFindObject(dump, "TextHighScore"))["text"],
+              "HIGH SCORE " + std::to_string(score));
     EXPECT_EQ(dump["prefs"]["highscore-g3"], score);
 
     auto title = Files::ReadAll((out / "title_after.json").string());
