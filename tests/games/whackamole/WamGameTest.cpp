@@ -517,7 +517,9 @@ TEST_F(WamGameTest, AtGameOverTheConfirmKeyPlaysAgainAndTheBackKeyLeaves) {
         EXPECT_FALSE(gc) << "the ended game's scene is gone";
         auto* fresh = eng->FindObjectOfType<WAMGameController>();
         EXPECT_EQ(fresh != nullptr, c.freshGame);
-        if (fresh) EXPECT_FALSE(fresh->isGameOver);
+        if (fresh) {
+            EXPECT_FALSE(fresh->isGameOver);
+        }
     }
 }
 
