@@ -66,13 +66,16 @@ engine::Routine Goalkeeper::StandAfter(float seconds) {
     co_await engine::WaitForSeconds(0.1);
 
     // Upright again: legs, body and head straight, the arms at rest. The parts are also put
-    // back in their places around the pelvis (never lower than its standing height), so a
-    // figure that landed in a heap gets up whole instead of being pulled apart by its joints.
+    // back in their places around the pelvis (never lower than its standing height, and
+    // within standRange of its place, so the whole figure stays in view), so a figure that
+    // landed in a heap gets up whole instead of being pulled apart by its joints.
     const auto bodies = Bodies();
     Vec2 pelvis{initialPos.x, initialPos.y};
     if (pelvisRigidBody) {
         const Vec3 p = pelvisRigidBody->transform().position();
-        if (std::isfinite(p.x) && std::isfinite(p.y)) pelvis = {p.x, std::max(p.y, initialPos.y)};
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            pelvis = {std::clamp(p.x, initialPos.x - standRange.x, initialPos.x + standRange.x),
+                      std::clamp(p.y, initialPos.y, initialPos.y + standRange.y)};
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
         Rigidbody2D* rb = bodies[i];

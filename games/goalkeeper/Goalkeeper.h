@@ -36,6 +36,10 @@ class Goalkeeper : public engine::Component {
     engine::Ref<engine::Rigidbody2D> rightArm;
     engine::Ref<engine::Rigidbody2D> rightHand;
 
+    /// How far from initialPos the figure may stand up, world units: x either side, y above
+    /// (a keeper lying further off gets up at the edge of that box).
+    engine::Vec2 standRange{1.7f, 2.0f};
+
     // Run-time state.
     /// The arms' resting rotations about z, degrees (taken from the arms at start).
     float originalLeftArmRotation = 24.475f;
