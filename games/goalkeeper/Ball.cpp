@@ -80,7 +80,7 @@ void Ball::Fly() {
     currentDistance = std::sqrt(rest.x * rest.x + rest.y * rest.y + rest.z * rest.z);
     if (currentDistance == 0) DeactivateBall();
     tempScale = ScaleAt(currentDistance);
-    transform().SetLocalScale({tempScale, tempScale, 1});
+    transform().SetLocalScale({tempScale, tempScale, 0});
 }
 
 void Ball::Decide() {

@@ -59,7 +59,7 @@ engine::Routine Goalkeeper::StandAfter(float seconds) {
     Balance::standing = true;
     for (Rigidbody2D* rb : Bodies()) {
         if (!rb) continue;
-        rb->constraints = RigidbodyConstraints2D::FreezeRotation;
+        rb->constraints = rb->constraints | RigidbodyConstraints2D::FreezeRotation;
         rb->SetVelocity({});
         rb->SetAngularVelocity(0);
     }
@@ -92,7 +92,10 @@ engine::Routine Goalkeeper::StandAfter(float seconds) {
     co_await engine::WaitForSeconds(0.5);
 
     for (Rigidbody2D* rb : Bodies())
-        if (rb && rb != pelvisRigidBody.get()) rb->constraints = RigidbodyConstraints2D::None;
+        if (rb && rb != pelvisRigidBody.get())
+            rb->constraints = static_cast<RigidbodyConstraints2D>(
+                static_cast<int>(rb->constraints) &
+                ~static_cast<int>(RigidbodyConstraints2D::FreezeRotation));
     if (pelvisRigidBody && pelvisRigidBody->transform().position().x != 0.0f) {
         moveBackInPosition = true;
         for (Rigidbody2D* rb : Bodies())
