@@ -200,6 +200,7 @@ GameObject* BuildBall() {
     rb->gravityScale = 0;  // it flies by itself; gravity comes on when it arrives
     rb->mass = 0.45f;
     rb->angularDrag = 0.5f;
+    rb->linearDrag = 0.6f;  // a ball that went in soon comes to rest in the net
     auto* circle = o->AddComponent<CircleCollider2D>();
     circle->radius = 0.5f;
     circle->isTrigger = true;  // passes over the keeper in flight
@@ -505,8 +506,9 @@ void BuildTitle() {
     Keeper keeper = BuildKeeper(false, {0, 0});
     FaceSupply(keeper.face);
 
+    // The ball bounces between the goal and the Play button.
     GameObject* ball = NewObject("MenuBall");
-    ball->transform().SetPosition(kSpot);
+    ball->transform().SetPosition({0, -1.6f, 0});
     SpriteRenderer* shadow = Layer(ball, "Shadow", WorldSprite("goalkeeper/ball_shadow.svg"),
                                    kShadowOrder, {0, -0.4f, 0});
     shadow->transform().SetLocalScale({0.9f, 0.9f, 1});
@@ -593,10 +595,11 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
     Image* card = ui::Card(r.gameOver, "Panel", {0, -150}, {900, 1260});
     GameObject* p = &card->gameObject();
-    Button* share = ui::TextButton(p, "ShareButton", "Share", {0, -335}, {380, 130},
+    // Positions are from the card's centre (its edges at +-630).
+    Button* share = ui::TextButton(p, "ShareButton", "Share", {0, -290}, {380, 130},
                                    ui::ButtonStyle::Secondary, 56);
-    ui::NavigationRow(p, nav, {0, -520}, 250, 160);
-    r.gif = ui::GifPreview(p, {0, 160}, {380, 676}, share, 270);
+    ui::NavigationRow(p, nav, {0, -450}, 250, 150);
+    r.gif = ui::GifPreview(p, {0, 170}, {360, 640}, share, 270);
 
     // The result line over the panel, shown after the final whistle.
     GameObject* top = ui::Canvas("ResultsCanvas", 11);
@@ -609,10 +612,12 @@ Results BuildResults(shell::InGameTitleController* nav) {
     return r;
 }
 
-// The keeper's controls: SwipeControl throws every part.
+// The keeper's controls: a swipe pushes the pelvis and everything above it, so the legs
+// trail and the figure leans into its dive.
 void BuildSwipe(const Keeper& k, Goalkeeper* keeper, GameManagerGoalkeeper* gm) {
     auto* swipe = NewObject("SwipeControl")->AddComponent<SwipeControl>();
-    for (GameObject* part : k.parts) swipe->targetRigidBody.push_back(part->GetComponent<Rigidbody2D>());
+    for (Part p : {Pelvis, Torso, HeadPart, LeftArm, LeftHand, RightArm, RightHand})
+        swipe->targetRigidBody.push_back(k.parts[p]->GetComponent<Rigidbody2D>());
     swipe->pelvisRigidBody = k.parts[Pelvis]->GetComponent<Rigidbody2D>();
     swipe->keeper = keeper;
     swipe->gm = gm;

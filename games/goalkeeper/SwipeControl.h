@@ -22,7 +22,7 @@ class SwipeControl : public engine::Component {
     /// Swipes are measured in pixels of a screen this tall, whatever the real one is.
     static constexpr float kReferenceHeight = 1920;
     /// The fastest swipe that still adds power, reference pixels per second.
-    static constexpr float kMaxSwipeSpeed = 3000;
+    static constexpr float kMaxSwipeSpeed = 4000;
     /// The shortest swipe duration used, seconds (a press and release in one frame).
     static constexpr float kMinInterval = 1.0f / 60.0f;
 
