@@ -197,6 +197,10 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
             std::printf("kick %d: target (%.2f, %.2f) interval %.4f swipe (%.0f, %.0f)\n", number,
                         kicks[i].target.x, kicks[i].target.y, sc->endTime - sc->startTime,
                         sc->swipe.x, sc->swipe.y);
+        if (number == 1) {
+            frames(kGkLeadFrames + 34);
+            out += std::string("shot ") + kGkOutDir + "/saved.png\n";
+        }
         if (number == 4) {
             frames(kGkLeadFrames + 12);
             out += std::string("shot ") + kGkOutDir + "/dive.png\n";
@@ -256,7 +260,7 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
 
     r = app.Run(script.substr(split));
     ASSERT_EQ(r.status, 0) << r.message;
-    for (const char* shot : {"title.png", "dive.png", "advert.png", "results.png", "title_after.png"})
+    for (const char* shot : {"games.png", "title.png", "saved.png", "dive.png", "advert.png", "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
     auto results = Files::ReadAll((out / "results.json").string());
