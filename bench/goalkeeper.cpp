@@ -3,6 +3,8 @@
 // its frames) simulated and drawn at 540 x 960 on the headless software renderer, as
 // `mugloo --headless` runs it. The keeper is thrown up again whenever it comes down, so every
 // measured frame has it flying, tumbling or landing.
+#include "games/goalkeeper/Goalkeeper.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "games/goalkeeper/GameManagerGoalkeeper.h"
-#include "games/goalkeeper/Goalkeeper.h"
 #include "games/goalkeeper/GoalkeeperScenes.h"
 
 using namespace engine;
@@ -75,7 +76,8 @@ Stats Run(bool draw, int frames) {
             keeper->GoalkeeperFall();
             const float side = (f / 120) % 2 ? -1.0f : 1.0f;
             for (Rigidbody2D* rb : keeper->Bodies())
-                rb->AddForce({side * Random::Range(150.0f, 450.0f), Random::Range(700.0f, 1000.0f)});
+                rb->AddForce(
+                    {side * Random::Range(150.0f, 450.0f), Random::Range(700.0f, 1000.0f)});
         }
         const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
         if (f < 60) continue;

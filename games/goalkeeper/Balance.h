@@ -1,7 +1,8 @@
 #pragma once
 // Keeps one body part of the keeper upright while the keeper stands: each frame it turns the
-// part a fraction of the way to its target rotation (spun there by the next physics step). The class-wide `standing` switches every
-// part at once (off when the keeper is thrown, on when it stands up).
+// part a fraction of the way to its target rotation (spun there by the next physics step). The
+// class-wide `standing` switches every part at once (off when the keeper is thrown, on when it
+// stands up).
 #include "engine/Component.h"
 #include "engine/Object.h"
 

@@ -20,9 +20,13 @@ namespace goalkeeper {
 using engine::Vec2;
 using engine::Vec3;
 
-float Ball::ScaleAt(float distance) { return std::max(distance / 10.0f * 2.0f, 0.5f); }
+float Ball::ScaleAt(float distance) {
+    return std::max(distance / 10.0f * 2.0f, 0.5f);
+}
 
-void Ball::Awake() { m_rb = GetComponent<engine::Rigidbody2D>(); }
+void Ball::Awake() {
+    m_rb = GetComponent<engine::Rigidbody2D>();
+}
 
 void Ball::Start() {
     if (engine::GameObject* gm = engine::GameObject::Find("GameManagerGoalkeeper"))
@@ -51,7 +55,9 @@ void Ball::SetBallHitGoal() {
     if (currentBallStatus == BallStatus::BEFOREHIT) currentBallStatus = BallStatus::WAITFORSAVE;
 }
 
-void Ball::SetBallHitKeeper() { currentBallStatus = BallStatus::AFTERHIT; }
+void Ball::SetBallHitKeeper() {
+    currentBallStatus = BallStatus::AFTERHIT;
+}
 
 bool Ball::OffScreen() const {
     const Vec3 p = transform().position();
@@ -86,8 +92,8 @@ void Ball::Fly() {
 void Ball::Decide() {
     currentBallStatus = BallStatus::GOAL;
     const Vec3 p = transform().position();
-    for (engine::Collider2D* c :
-         engine::Physics2D::OverlapCircleAll({p.x, p.y}, ballRadius, engine::Physics2D::AllLayers)) {
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(
+             {p.x, p.y}, ballRadius, engine::Physics2D::AllLayers)) {
         if (c && c->CompareTag("Player")) {
             currentBallStatus = BallStatus::SAVED;
             break;
@@ -105,33 +111,33 @@ void Ball::Decide() {
 
 void Ball::Update() {
     switch (currentBallStatus) {
-    case BallStatus::KICKING:
-        Fly();
-        break;
-    case BallStatus::BEFOREHIT:
-        Decide();
-        break;
-    case BallStatus::SAVED:
-        if (gameManager) gameManager->GoalSaved();
-        engine::Debug::Log("saved");
-        if (m_rb) m_rb->AddForce(kSavedImpulse, engine::ForceMode2D::Impulse);
-        currentBallStatus = BallStatus::IDLE;
-        break;
-    case BallStatus::GOAL: {
-        if (gameManager) gameManager->GoalScored();
-        const int layer = engine::LayerMask::NameToLayer(kGoalLayer);
-        if (layer >= 0) gameObject().layer = layer;
-        engine::Debug::Log("goal!!");
-        currentBallStatus = BallStatus::IDLE;
-        break;
-    }
-    case BallStatus::IDLE:
-        if (OffScreen()) engine::Destroy(&gameObject());
-        break;
-    case BallStatus::ONSPOT:
-    case BallStatus::WAITFORSAVE:
-    case BallStatus::AFTERHIT:
-        break;
+        case BallStatus::KICKING:
+            Fly();
+            break;
+        case BallStatus::BEFOREHIT:
+            Decide();
+            break;
+        case BallStatus::SAVED:
+            if (gameManager) gameManager->GoalSaved();
+            engine::Debug::Log("saved");
+            if (m_rb) m_rb->AddForce(kSavedImpulse, engine::ForceMode2D::Impulse);
+            currentBallStatus = BallStatus::IDLE;
+            break;
+        case BallStatus::GOAL: {
+            if (gameManager) gameManager->GoalScored();
+            const int layer = engine::LayerMask::NameToLayer(kGoalLayer);
+            if (layer >= 0) gameObject().layer = layer;
+            engine::Debug::Log("goal!!");
+            currentBallStatus = BallStatus::IDLE;
+            break;
+        }
+        case BallStatus::IDLE:
+            if (OffScreen()) engine::Destroy(&gameObject());
+            break;
+        case BallStatus::ONSPOT:
+        case BallStatus::WAITFORSAVE:
+        case BallStatus::AFTERHIT:
+            break;
     }
 }
 

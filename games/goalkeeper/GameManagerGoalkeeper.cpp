@@ -29,8 +29,8 @@ void GameManagerGoalkeeper::Start() {
     if (!gameSettings) Debug::Log("gamesettings is null");
     GameRunProtocol::HidePanels({GameOverObject.get(), ResultsPanel.get()});
     if (CustomSpriteControl)
-        customSprites = CustomSpriteControl->GetSpriteList(shell::GameSettings::MaxCustomSprites,
-                                                           true, false);
+        customSprites =
+            CustomSpriteControl->GetSpriteList(shell::GameSettings::MaxCustomSprites, true, false);
     SetCrowdFaces(customSprites);
     GameRunProtocol::StartCapture(gifShare.get());
     currentGameStatus = GameStatus::NOTSTARTED;
@@ -115,7 +115,8 @@ void GameManagerGoalkeeper::ContinueGame() {
 }
 
 std::string GameManagerGoalkeeper::ResultLine(int saved, int kicks) {
-    const std::string head = kicks - saved < saved ? "You Win! Goals Saved: " : "Boo! Goals Saved: ";
+    const std::string head =
+        kicks - saved < saved ? "You Win! Goals Saved: " : "Boo! Goals Saved: ";
     return head + std::to_string(saved) + "/" + std::to_string(kicks);
 }
 

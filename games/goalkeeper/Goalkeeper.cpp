@@ -16,11 +16,13 @@ using engine::RigidbodyConstraints2D;
 using engine::Vec2;
 using engine::Vec3;
 
-Goalkeeper::Goalkeeper() { ExposeOperation("GoalkeeperStand", &Goalkeeper::GoalkeeperStand); }
+Goalkeeper::Goalkeeper() {
+    ExposeOperation("GoalkeeperStand", &Goalkeeper::GoalkeeperStand);
+}
 
 std::array<Rigidbody2D*, 11> Goalkeeper::Bodies() const {
-    return {pelvisRigidBody.get(), leftLeg.get(),  rightLeg.get(),  leftFoot.get(),
-            rightFoot.get(),       Body.get(),     Head.get(),      leftArm.get(),
+    return {pelvisRigidBody.get(), leftLeg.get(),  rightLeg.get(), leftFoot.get(),
+            rightFoot.get(),       Body.get(),     Head.get(),     leftArm.get(),
             leftHand.get(),        rightArm.get(), rightHand.get()};
 }
 
@@ -31,7 +33,8 @@ void Goalkeeper::Awake() {
 }
 
 void Goalkeeper::Start() {
-    const Vec3 p = pelvisRigidBody ? pelvisRigidBody->transform().position() : transform().position();
+    const Vec3 p =
+        pelvisRigidBody ? pelvisRigidBody->transform().position() : transform().position();
     initialPos = {p.x, p.y, 0};
     engine::Debug::Log("y new pos is " + std::to_string(initialPos.y));
     if (leftArm) originalLeftArmRotation = leftArm->transform().eulerAngles().z;
@@ -47,7 +50,9 @@ void Goalkeeper::Start() {
     }
 }
 
-void Goalkeeper::GoalkeeperStand() { StartCoroutine(StandAfter(kStandDelay)); }
+void Goalkeeper::GoalkeeperStand() {
+    StartCoroutine(StandAfter(kStandDelay));
+}
 
 void Goalkeeper::GoalkeeperFall() {
     Balance::standing = false;
@@ -81,10 +86,14 @@ engine::Routine Goalkeeper::StandAfter(float seconds) {
         Rigidbody2D* rb = bodies[i];
         if (!rb) continue;
         float rotation = 0;
-        if (rb == leftArm.get()) rotation = originalLeftArmRotation;
-        else if (rb == rightArm.get()) rotation = originalRightArmRotation;
-        else if (rb == leftHand.get() || rb == rightHand.get()) rotation = m_restRotation[i];
-        rb->transform().SetPosition({pelvis.x + m_restOffset[i].x, pelvis.y + m_restOffset[i].y, 0});
+        if (rb == leftArm.get())
+            rotation = originalLeftArmRotation;
+        else if (rb == rightArm.get())
+            rotation = originalRightArmRotation;
+        else if (rb == leftHand.get() || rb == rightHand.get())
+            rotation = m_restRotation[i];
+        rb->transform().SetPosition(
+            {pelvis.x + m_restOffset[i].x, pelvis.y + m_restOffset[i].y, 0});
         rb->transform().SetEulerAngles({0, 0, rotation});
         rb->SetVelocity({});
         rb->SetAngularVelocity(0);

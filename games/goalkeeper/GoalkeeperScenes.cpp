@@ -103,8 +103,8 @@ constexpr float kFanX[kFans] = {-2.15f, -1.07f, 0.0f, 1.07f, 2.15f};
 constexpr float kFanY = 3.3f;
 
 struct Animations {
-    ControllerPtr crowd;  // the fans sway; trigger "saved": they jump and wave their scarves
-    ControllerPtr title;  // the "Saved!" title; trigger "enabled": it pops up and goes
+    ControllerPtr crowd;     // the fans sway; trigger "saved": they jump and wave their scarves
+    ControllerPtr title;     // the "Saved!" title; trigger "enabled": it pops up and goes
     ControllerPtr menuBall;  // the title menu's ball bobbing on the spot
 };
 
@@ -121,8 +121,9 @@ Animations MakeAnimations() {
     for (int i = 0; i < kFans; ++i) {
         const std::string fan = "Fan" + std::to_string(i + 1);
         const float lean = (i % 2 == 0) ? 4.0f : -4.0f;
-        sway->Rotation(0, {0, 0, -lean}, fan).Rotation(0.8f, {0, 0, lean}, fan).Rotation(1.6f,
-                                                                                      {0, 0, -lean}, fan);
+        sway->Rotation(0, {0, 0, -lean}, fan)
+            .Rotation(0.8f, {0, 0, lean}, fan)
+            .Rotation(1.6f, {0, 0, -lean}, fan);
         sway->Active(0, false, fan + "/Scarf");
         const Vec3 rest{kFanX[i], kFanY, 0};
         sway->Position(0, rest, fan);
@@ -180,8 +181,9 @@ Animations MakeAnimations() {
         .Scale(0.3f, {0.7f, 0.7f, 1}, "Shadow")
         .Scale(0.6f, {1, 1, 1}, "Shadow")
         .Scale(1.2f, {1, 1, 1}, "Shadow");
-    bob->Rotation(0, {0, 0, 0}, "Ball").Rotation(0.6f, {0, 0, -90}, "Ball").Rotation(1.2f,
-                                                                                     {0, 0, -90}, "Ball");
+    bob->Rotation(0, {0, 0, 0}, "Ball")
+        .Rotation(0.6f, {0, 0, -90}, "Ball")
+        .Rotation(1.2f, {0, 0, -90}, "Ball");
     a.menuBall = SingleState("Bob", bob);
     return a;
 }
@@ -307,8 +309,8 @@ Crowd BuildCrowd() {
                                      kCrowdOrder, {0, -0.1f, 0});
         body->color = shirts[i];
         // The fan frame is 120 x 140 px; its face box (76 px) is centred 0.28 above the middle.
-        SpriteRenderer* face = Layer(pose, "CrowdFace", WorldSprite(faces[i], 0.5f),
-                                     kCrowdOrder + 1, {0, 0.18f, 0});
+        SpriteRenderer* face =
+            Layer(pose, "CrowdFace", WorldSprite(faces[i], 0.5f), kCrowdOrder + 1, {0, 0.18f, 0});
         face->transform().SetLocalScale({0.152f, 0.152f, 1});
         c.faces.push_back(&face->gameObject());
         SpriteRenderer* scarf = Layer(fan, "Scarf", WorldSprite("goalkeeper/crowd_scarf.svg"),
@@ -329,10 +331,10 @@ struct PartSpec {
     Vec2 pos;        // world units, standing
     float rotation;  // degrees, standing
     Shape shape;
-    Vec2 size;       // box size, or (radius, -) for a circle
-    bool mirror;     // the sprite drawn mirrored in x
+    Vec2 size;    // box size, or (radius, -) for a circle
+    bool mirror;  // the sprite drawn mirrored in x
     int order;
-    float balance;   // Balance force (0: none)
+    float balance;  // Balance force (0: none)
 };
 
 // Standing pose around the pelvis at (0, 0.55); feet on the goal line at -0.3. The arms are
@@ -347,35 +349,115 @@ Vec2 Along(Vec2 from, float angleDeg, float length) {
 }
 
 // Part indices, in Goalkeeper's body order.
-enum Part { Pelvis, LeftLeg, RightLeg, LeftFoot, RightFoot, Torso, HeadPart, LeftArm, LeftHand,
-            RightArm, RightHand, kParts };
+enum Part {
+    Pelvis,
+    LeftLeg,
+    RightLeg,
+    LeftFoot,
+    RightFoot,
+    Torso,
+    HeadPart,
+    LeftArm,
+    LeftHand,
+    RightArm,
+    RightHand,
+    kParts
+};
 
 std::array<PartSpec, kParts> PartSpecs() {
     const float left = 180 + kLeftArm, right = kRightArm;  // directions the arms point in
     return {{
-        {"pelvisRigidBody", "goalkeeper/keeper_pelvis.svg", {0, 0.55f}, 0, Shape::Box,
-         {0.5f, 0.3f}, false, 2, 0},
-        {"leftLeg", "goalkeeper/keeper_leg.svg", {-0.14f, 0.12f}, 0, Shape::Box, {0.16f, 0.58f},
-         false, 1, kBalanceForce},
-        {"rightLeg", "goalkeeper/keeper_leg.svg", {0.14f, 0.12f}, 0, Shape::Box, {0.16f, 0.58f},
-         false, 1, kBalanceForce},
-        {"leftFoot", "goalkeeper/keeper_foot.svg", {-0.2f, -0.23f}, 0, Shape::Box,
-         {0.32f, 0.14f}, true, 1, kBalanceForce},
-        {"rightFoot", "goalkeeper/keeper_foot.svg", {0.2f, -0.23f}, 0, Shape::Box,
-         {0.32f, 0.14f}, false, 1, kBalanceForce},
-        {"Body", "goalkeeper/keeper_body.svg", {0, 1.0f}, 0, Shape::Box, {0.56f, 0.62f}, false,
-         3, kBalanceForce},
+        {"pelvisRigidBody",
+         "goalkeeper/keeper_pelvis.svg",
+         {0, 0.55f},
+         0,
+         Shape::Box,
+         {0.5f, 0.3f},
+         false,
+         2,
+         0},
+        {"leftLeg",
+         "goalkeeper/keeper_leg.svg",
+         {-0.14f, 0.12f},
+         0,
+         Shape::Box,
+         {0.16f, 0.58f},
+         false,
+         1,
+         kBalanceForce},
+        {"rightLeg",
+         "goalkeeper/keeper_leg.svg",
+         {0.14f, 0.12f},
+         0,
+         Shape::Box,
+         {0.16f, 0.58f},
+         false,
+         1,
+         kBalanceForce},
+        {"leftFoot",
+         "goalkeeper/keeper_foot.svg",
+         {-0.2f, -0.23f},
+         0,
+         Shape::Box,
+         {0.32f, 0.14f},
+         true,
+         1,
+         kBalanceForce},
+        {"rightFoot",
+         "goalkeeper/keeper_foot.svg",
+         {0.2f, -0.23f},
+         0,
+         Shape::Box,
+         {0.32f, 0.14f},
+         false,
+         1,
+         kBalanceForce},
+        {"Body",
+         "goalkeeper/keeper_body.svg",
+         {0, 1.0f},
+         0,
+         Shape::Box,
+         {0.56f, 0.62f},
+         false,
+         3,
+         kBalanceForce},
         {"Head", nullptr, {0, 1.6f}, 0, Shape::Circle, {kHeadRadius, 0}, false, 6, kBalanceForce},
-        {"leftArm", "goalkeeper/keeper_arm.svg", Along(kLeftShoulder, left, kArmLength / 2),
-         kLeftArm, Shape::Box, {0.52f, 0.16f}, false, 4, kBalanceForce},
-        {"leftHand", "goalkeeper/keeper_glove.svg",
-         Along(kLeftShoulder, left, kArmLength + kHandRadius * 0.7f), kLeftArm + 90, Shape::Circle,
-         {kHandRadius, 0}, false, 5, kBalanceForce},
-        {"rightArm", "goalkeeper/keeper_arm.svg", Along(kRightShoulder, right, kArmLength / 2),
-         kRightArm, Shape::Box, {0.52f, 0.16f}, true, 4, kBalanceForce},
-        {"rightHand", "goalkeeper/keeper_glove.svg",
-         Along(kRightShoulder, right, kArmLength + kHandRadius * 0.7f), kRightArm - 90,
-         Shape::Circle, {kHandRadius, 0}, true, 5, kBalanceForce},
+        {"leftArm",
+         "goalkeeper/keeper_arm.svg",
+         Along(kLeftShoulder, left, kArmLength / 2),
+         kLeftArm,
+         Shape::Box,
+         {0.52f, 0.16f},
+         false,
+         4,
+         kBalanceForce},
+        {"leftHand",
+         "goalkeeper/keeper_glove.svg",
+         Along(kLeftShoulder, left, kArmLength + kHandRadius * 0.7f),
+         kLeftArm + 90,
+         Shape::Circle,
+         {kHandRadius, 0},
+         false,
+         5,
+         kBalanceForce},
+        {"rightArm",
+         "goalkeeper/keeper_arm.svg",
+         Along(kRightShoulder, right, kArmLength / 2),
+         kRightArm,
+         Shape::Box,
+         {0.52f, 0.16f},
+         true,
+         4,
+         kBalanceForce},
+        {"rightHand",
+         "goalkeeper/keeper_glove.svg",
+         Along(kRightShoulder, right, kArmLength + kHandRadius * 0.7f),
+         kRightArm - 90,
+         Shape::Circle,
+         {kHandRadius, 0},
+         true,
+         5,
+         kBalanceForce},
     }};
 }
 
@@ -430,15 +512,18 @@ Keeper BuildKeeper(bool physics, Vec2 at = {}) {
         o->transform().SetEulerAngles({0, 0, s.rotation});
         k.parts[static_cast<size_t>(i)] = o;
         if (s.sprite) {
-            SpriteRenderer* sr = Layer(o, "Picture", WorldSprite(s.sprite, 3), kKeeperOrder + s.order);
+            SpriteRenderer* sr =
+                Layer(o, "Picture", WorldSprite(s.sprite, 3), kKeeperOrder + s.order);
             if (s.mirror) sr->transform().SetLocalScale({-1, 1, 1});
         } else {
-            SpriteRenderer* face = Layer(o, "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
-                                         kKeeperOrder + s.order);
+            SpriteRenderer* face =
+                Layer(o, "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
+                      kKeeperOrder + s.order);
             face->transform().SetLocalScale({kKeeperFaceScale, kKeeperFaceScale, 1});
             k.face = &face->gameObject();
-            SpriteRenderer* frame = Layer(o, "HeadFrame", WorldSprite("goalkeeper/keeper_head_frame.svg", 3),
-                                          kKeeperOrder + s.order + 1);
+            SpriteRenderer* frame =
+                Layer(o, "HeadFrame", WorldSprite("goalkeeper/keeper_head_frame.svg", 3),
+                      kKeeperOrder + s.order + 1);
             const float f = 2 * kHeadRadius / 0.56f;
             frame->transform().SetLocalScale({f, f, 1});
         }
@@ -607,8 +692,8 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::Card(r.resultsPanel, "ResultCard", {0, 0}, {1000, 190}, colors::ink);
     ui::Picture(r.resultsPanel, "Trophy", "common/star.svg", {-440, 60}, {110, 110});
     ui::Picture(r.resultsPanel, "Trophy2", "common/star.svg", {440, 60}, {110, 110});
-    r.savedText = ui::Label(r.resultsPanel, "GoalsSavedText", "", 56, {0, 0}, {900, 120},
-                            colors::yellow);
+    r.savedText =
+        ui::Label(r.resultsPanel, "GoalsSavedText", "", 56, {0, 0}, {900, 120}, colors::yellow);
     return r;
 }
 
@@ -730,10 +815,12 @@ void SetUpLayers() {
 
 void RegisterScenes(Engine& engine) {
     engine.RegisterTemplate(kBallTemplate, BuildBall);
-    engine.RegisterTemplate(kGreenTargetTemplate,
-                            [] { return BuildMarker(kGreenTargetTemplate, "goalkeeper/marker_saved.svg"); });
-    engine.RegisterTemplate(kRedTargetTemplate,
-                            [] { return BuildMarker(kRedTargetTemplate, "goalkeeper/marker_goal.svg"); });
+    engine.RegisterTemplate(kGreenTargetTemplate, [] {
+        return BuildMarker(kGreenTargetTemplate, "goalkeeper/marker_saved.svg");
+    });
+    engine.RegisterTemplate(kRedTargetTemplate, [] {
+        return BuildMarker(kRedTargetTemplate, "goalkeeper/marker_goal.svg");
+    });
     engine.RegisterScene(kTitleScene, BuildTitle);
     engine.RegisterScene(kGameScene, BuildGame);
 }

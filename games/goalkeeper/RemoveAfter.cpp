@@ -4,6 +4,8 @@
 
 namespace goalkeeper {
 
-void RemoveAfter::Start() { engine::Destroy(&gameObject(), lifeTime); }
+void RemoveAfter::Start() {
+    engine::Destroy(&gameObject(), lifeTime);
+}
 
 }  // namespace goalkeeper

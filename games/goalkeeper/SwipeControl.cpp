@@ -44,8 +44,7 @@ void SwipeControl::Update() {
         endPos = t.position;
         engine::Debug::Log("touch end");
         swipe = {endPos.x - startPos.x, endPos.y - startPos.y};
-        Throw(ThrowForce(swipe, endTime - startTime,
-                         static_cast<float>(engine::Screen::height())));
+        Throw(ThrowForce(swipe, endTime - startTime, static_cast<float>(engine::Screen::height())));
     }
 }
 

@@ -16,7 +16,7 @@
 namespace mugloo_test {
 
 class GoalkeeperFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Screen::SetSize(540, 960);

@@ -37,7 +37,7 @@ using Status = GameManagerGoalkeeper::GameStatus;
 namespace {
 
 class GoalkeeperGameTest : public mugloo_test::GoalkeeperFixture {
-protected:
+  protected:
     // The seventh kick goes in: final whistle, 2 s, the result line, then the run's end.
     void EndWithSaves(GameManagerGoalkeeper* gm, int saves) {
         gm->goalSaved = saves;
@@ -98,7 +98,7 @@ TEST_F(GoalkeeperGameTest, TheCrowdWearsTheOtherCharactersFaces) {
     };
     struct Case {
         const char* what;
-        int faces;     // characters besides the default one
+        int faces;  // characters besides the default one
         bool withDefault;
         size_t figures;
         bool inOrder;  // figure i shows face i; otherwise any of the faces
@@ -120,7 +120,8 @@ TEST_F(GoalkeeperGameTest, TheCrowdWearsTheOtherCharactersFaces) {
         ASSERT_GE(gm->crowdSprites.size(), c.figures);
         gm->crowdSprites.resize(c.figures);
         std::vector<SpritePtr> before;
-        for (auto& f : gm->crowdSprites) before.push_back(f->GetComponent<SpriteRenderer>()->sprite);
+        for (auto& f : gm->crowdSprites)
+            before.push_back(f->GetComponent<SpriteRenderer>()->sprite);
         Frames(1);
         for (size_t i = 0; i < c.figures; ++i) {
             const SpritePtr& s = gm->crowdSprites[i]->GetComponent<SpriteRenderer>()->sprite;
@@ -143,9 +144,7 @@ TEST_F(GoalkeeperGameTest, TheCrowdWearsTheOtherCharactersFaces) {
 }
 
 TEST_F(GoalkeeperGameTest, KickTargetsKeepAwayFromTheGoalsEdges) {
-    const struct {
-        Vec2 size;
-    } goals[] = {{{4.6f, 2.8f}}, {{1.5f, 1.3f}}, {{1.0f, 3.0f}}};
+    const struct { Vec2 size; } goals[] = {{{4.6f, 2.8f}}, {{1.5f, 1.3f}}, {{1.0f, 3.0f}}};
     for (const auto& g : goals) {
         SCOPED_TRACE(std::to_string(g.size.x) + " x " + std::to_string(g.size.y));
         GameObject* o = eng->CreateObject("Goal");
@@ -171,7 +170,8 @@ TEST_F(GoalkeeperGameTest, KickTargetsKeepAwayFromTheGoalsEdges) {
             ASSERT_GE(p.y, lo.y + 0.6f - 1e-5f);
             ASSERT_LE(p.y, hi.y - 0.6f + 1e-5f);
         }
-        if (g.size.x > 2) EXPECT_GT(maxX - minX, (g.size.x - 1.2f) * 0.8f) << "spread over the goal";
+        if (g.size.x > 2)
+            EXPECT_GT(maxX - minX, (g.size.x - 1.2f) * 0.8f) << "spread over the goal";
         eng->DestroyImmediate(o);
     }
 }
@@ -186,11 +186,16 @@ TEST_F(GoalkeeperGameTest, TheResultRowFillsFromLeftToRight) {
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k + 1);
         EXPECT_EQ(gm->currentKick, k + 1);
-        if (goals[k]) gm->GoalScored(); else gm->GoalSaved();
+        if (goals[k])
+            gm->GoalScored();
+        else
+            gm->GoalSaved();
         for (int i = 0; i < 7; ++i) {
             const SpritePtr& s = row->GoalStatusImages[static_cast<size_t>(i)]->sprite;
-            if (i > k) EXPECT_EQ(s, empty) << "image " << i + 1 << " waits for its kick";
-            else EXPECT_EQ(s, goals[i] ? row->GoalImageSprite : row->SavedImageSprite) << i + 1;
+            if (i > k)
+                EXPECT_EQ(s, empty) << "image " << i + 1 << " waits for its kick";
+            else
+                EXPECT_EQ(s, goals[i] ? row->GoalImageSprite : row->SavedImageSprite) << i + 1;
         }
         Frames(1);
     }
@@ -251,15 +256,17 @@ TEST_F(GoalkeeperGameTest, OnlyAKeeperPartWithinTheBallsRadiusWhereItArrivesSave
         EXPECT_EQ(gm->goalSaved, c.saved ? 1 : 0);
         EXPECT_EQ(gm->goalDisplay->GoalStatusImages[0]->sprite,
                   c.saved ? gm->goalDisplay->SavedImageSprite : gm->goalDisplay->GoalImageSprite);
-        EXPECT_EQ(std::count(Debug::Lines().begin(), Debug::Lines().end(),
-                             c.saved ? "saved" : "goal!!"),
-                  1);
-        const char* marker = c.saved ? goalkeeper::kGreenTargetTemplate : goalkeeper::kRedTargetTemplate;
+        EXPECT_EQ(
+            std::count(Debug::Lines().begin(), Debug::Lines().end(), c.saved ? "saved" : "goal!!"),
+            1);
+        const char* marker =
+            c.saved ? goalkeeper::kGreenTargetTemplate : goalkeeper::kRedTargetTemplate;
         GameObject* m = GameObject::Find(marker);
         ASSERT_TRUE(m) << marker;
         if (c.saved) EXPECT_EQ(m->transform().parent(), &gm->keeperBody->transform());
-        EXPECT_EQ(ball->gameObject().layer,
-                  LayerMask::NameToLayer(c.saved ? goalkeeper::kArrivedLayer : goalkeeper::kGoalLayer));
+        EXPECT_EQ(
+            ball->gameObject().layer,
+            LayerMask::NameToLayer(c.saved ? goalkeeper::kArrivedLayer : goalkeeper::kGoalLayer));
         Debug::Clear();
     }
 }
@@ -391,10 +398,12 @@ TEST_F(GoalkeeperGameTest, WithoutAnAdvertTheResultsComeWithTheLine) {
     GameManagerGoalkeeper* gm = StartGame();
     EndWithSaves(gm, 2);
     bool flagSeen = false;
-    ASSERT_TRUE(RunUntil([&] {
-        flagSeen |= gm->gameEndAfterAd;
-        return PanelShown(gm);
-    }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            flagSeen |= gm->gameEndAfterAd;
+            return PanelShown(gm);
+        },
+        3.0));
     EXPECT_TRUE(gm->ResultsPanel->activeSelf()) << "the line and the panel come together";
     EXPECT_FALSE(flagSeen);
     EXPECT_FALSE(AdsNetwork::Get().showingInterstitial());

@@ -186,14 +186,17 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
         auto* keeper = app.eng->FindObjectOfType<goalkeeper::Goalkeeper>();
         ASSERT_TRUE(keeper);
         const Vec2 spot{0, -2.8f};
-        const float flight = std::hypot(kicks[i].target.x - spot.x, kicks[i].target.y - spot.y) / 15;
+        const float flight =
+            std::hypot(kicks[i].target.x - spot.x, kicks[i].target.y - spot.y) / 15;
         const float seconds = flight + static_cast<float>(kGkLeadFrames) / 60.0f;
         const std::string swipe = GkAimedSwipe(*keeper, kicks[i].target, seconds, away);
-        out += "# kick " + std::to_string(number) + (away ? ": the keeper dives the wrong way\n" : "\n");
+        out += "# kick " + std::to_string(number) +
+               (away ? ": the keeper dives the wrong way\n" : "\n");
         out += swipe;
         ASSERT_EQ(app.Run(swipe).status, 0);
         now += kGkSwipeFrames;
-        if (auto* sc = app.eng->FindObjectOfType<goalkeeper::SwipeControl>(); sc && std::getenv("GK_TRACE"))
+        if (auto* sc = app.eng->FindObjectOfType<goalkeeper::SwipeControl>();
+            sc && std::getenv("GK_TRACE"))
             std::printf("kick %d: target (%.2f, %.2f) interval %.4f swipe (%.0f, %.0f)\n", number,
                         kicks[i].target.x, kicks[i].target.y, sc->endTime - sc->startTime,
                         sc->swipe.x, sc->swipe.y);
@@ -208,8 +211,8 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
     }
     auto* gm = app.eng->FindObjectOfType<GameManagerGoalkeeper>();
     ASSERT_TRUE(gm);
-    for (int f = 0; f < 60 * 12 && !(AdsNetwork::Find() && AdsNetwork::Find()->showingInterstitial());
-         ++f) {
+    for (int f = 0;
+         f < 60 * 12 && !(AdsNetwork::Find() && AdsNetwork::Find()->showingInterstitial()); ++f) {
         app.runner->Frames(1);
         ++now;
         if (f % 60 == 0) out += "frames 60\n";
@@ -260,7 +263,8 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
 
     r = app.Run(script.substr(split));
     ASSERT_EQ(r.status, 0) << r.message;
-    for (const char* shot : {"games.png", "title.png", "saved.png", "dive.png", "advert.png", "results.png", "title_after.png"})
+    for (const char* shot : {"games.png", "title.png", "saved.png", "dive.png", "advert.png",
+                             "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
     auto results = Files::ReadAll((out / "results.json").string());
@@ -273,8 +277,8 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
         EXPECT_TRUE((*o)["active"].get<bool>()) << name;
     }
     const std::string line = (*GkFindObject(dump, "GoalsSavedText"))["text"];
-    EXPECT_EQ(line, std::string(saved >= 4 ? "You Win!" : "Boo!") + " Goals Saved: " +
-                        std::to_string(saved) + "/7");
+    EXPECT_EQ(line, std::string(saved >= 4 ? "You Win!" : "Boo!") +
+                        " Goals Saved: " + std::to_string(saved) + "/7");
     EXPECT_FALSE(dump["prefs"].contains("highscore-g8"));
 
     auto title = Files::ReadAll((out / "title_after.json").string());

@@ -21,7 +21,7 @@ namespace {
 using Status = GameManagerGoalkeeper::GameStatus;
 
 class KeeperPhysics : public mugloo_test::GoalkeeperFixture {
-protected:
+  protected:
     Goalkeeper* keeper = nullptr;
     GameManagerGoalkeeper* gm = nullptr;
 
@@ -40,8 +40,8 @@ protected:
         for (Rigidbody2D* rb : keeper->Bodies()) {
             if (!rb) return "a part is missing";
             const Vec2 p = rb->position();
-            const std::string at = rb->name() + " at (" + std::to_string(p.x) + ", " +
-                                   std::to_string(p.y) + ")";
+            const std::string at =
+                rb->name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(rb->rotation()))
                 return rb->name() + " is not finite";
             if (std::fabs(p.x) > goalkeeper::kViewHalfWidth) return at + " is out of the view";
@@ -54,7 +54,8 @@ protected:
             const Vec3 b = joint->connectedBody->transform().TransformPoint(
                 {joint->connectedAnchor.x, joint->connectedAnchor.y, 0});
             const float gap = std::hypot(a.x - b.x, a.y - b.y);
-            if (gap > slack) return joint->name() + "'s joint is pulled apart by " + std::to_string(gap);
+            if (gap > slack)
+                return joint->name() + "'s joint is pulled apart by " + std::to_string(gap);
         }
         return "";
     }
