@@ -275,6 +275,15 @@ void BuildBounds() {
         {"WallRight", {kViewHalfWidth + 1.0f, 0}, {2.0f, 20.0f}},
         {"Ceiling", {0, kCeilingY + 1.0f}, {2 * kViewHalfWidth + 4, 2.0f}},
     };
+    // The sides of the net hold a ball that went in (they are on its layer, which the keeper
+    // passes through).
+    const int in = LayerMask::NameToLayer(kGoalLayer);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* o = NewObject(side < 0 ? "NetSideLeft" : "NetSideRight");
+        if (in >= 0) o->layer = in;
+        o->transform().SetPosition({side * (kGoalHalfWidth + 0.08f), (kGoalTop + kGroundY) / 2, 0});
+        o->AddComponent<BoxCollider2D>()->size = {0.16f, kGoalTop - kGroundY};
+    }
     for (const auto& w : walls) {
         GameObject* o = NewObject(w.name);
         if (bounds >= 0) o->layer = bounds;
