@@ -64,6 +64,9 @@ engine::Routine GameManagerGoalkeeper::ShootBall(float seconds) {
         Debug::Log("goalkeeper: no ball template");
     } else {
         currentBall = engine::Instantiate(Ball);
+        // On the spot from its first frame (its own start puts it there again).
+        if (auto* ball = currentBall ? currentBall->GetComponent<goalkeeper::Ball>() : nullptr)
+            currentBall->transform().SetPosition(ball->startPos);
     }
     if (soundManager) soundManager->PlayWhistle();
     co_await engine::WaitForSeconds(kKickDelay);
