@@ -5,6 +5,7 @@
 #include "games/chef/ChefScenes.h"
 #include "games/flappy/FlappyScenes.h"
 #include "games/whackamole/WhackamoleScenes.h"
+#include "games/goalkeeper/GoalkeeperScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -18,6 +19,7 @@ void RegisterAll(engine::Engine& engine) {
     chef::RegisterScenes(engine);
     flappy::RegisterScenes(engine);
     whackamole::RegisterScenes(engine);
+    goalkeeper::RegisterScenes(engine);
 }
 
 }  // namespace app

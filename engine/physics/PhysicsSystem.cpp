@@ -692,13 +692,16 @@ void PhysicsSystem::WriteTransforms() {
         auto& rt = rb->m_rt;
         b2Body* b = rt.body;
         if (!b || !b->IsEnabled()) continue;
-        // Finish moves exactly on target and give back the velocity the body had.
+        // Finish moves exactly on target and give back the velocity the move replaced: the
+        // linear one after a MovePosition, the angular one after a MoveRotation. The other
+        // keeps what the step made of it, so forces and gravity still act on a body that is
+        // only being turned (or only being moved).
         if (rt.hasMovePosition || rt.hasMoveRotation) {
             const b2Vec2 p = rt.hasMovePosition ? ToB2(rt.movePosition) : b->GetPosition();
             const float a = rt.hasMoveRotation ? rt.moveRotation : b->GetAngle();
             b->SetTransform(p, a);
-            b->SetLinearVelocity(ToB2(rt.savedVelocity));
-            b->SetAngularVelocity(rt.savedAngularVelocity);
+            if (rt.hasMovePosition) b->SetLinearVelocity(ToB2(rt.savedVelocity));
+            if (rt.hasMoveRotation) b->SetAngularVelocity(rt.savedAngularVelocity);
             rt.hasMovePosition = rt.hasMoveRotation = false;
         }
         const bool fx = HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionX);

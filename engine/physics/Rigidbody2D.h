@@ -73,7 +73,8 @@ class Rigidbody2D : public Component {
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     /// Moves the body to `position` (metres) during the next fixed step, pushing what it meets.
     void MovePosition(Vec2 position);
-    /// Turns the body to `angle` (degrees) during the next fixed step.
+    /// Turns the body to `angle` (degrees) during the next fixed step. Its linear motion
+    /// (gravity, forces, contacts) carries on meanwhile.
     void MoveRotation(float angle);
     /// Whether the body is asleep (at rest, not simulated until something wakes it).
     bool IsSleeping() const;
