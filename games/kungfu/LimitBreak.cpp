@@ -44,7 +44,7 @@ void LimitBreak::AddHit() {
 
 void LimitBreak::FlashGaugeAnimation() {
     if (!_gauge) return;
-    Tween::Color(this, _gauge->color, _flashColor, kFlashSeconds,
+    Tween::Color(this, _gaugeColor, _flashColor, kFlashSeconds,
                  [g = engine::Ref<engine::Image>(_gauge)](engine::Color c) {
                      if (g) g->color = c;
                  })

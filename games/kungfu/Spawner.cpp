@@ -1,7 +1,5 @@
 #include "games/kungfu/Spawner.h"
 
-#include <map>
-
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -13,18 +11,8 @@ namespace kungfu {
 
 using engine::GameObject;
 
-namespace {
-
-std::map<std::string, float>& KungFuSeenCache() {
-    static std::map<std::string, float> cache;
-    return cache;
-}
-
-}  // namespace
-
 float Spawner::SeenEverySeconds(const std::string& name) {
-    auto& cache = KungFuSeenCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (auto it = m_seenEverySeconds.find(name); it != m_seenEverySeconds.end()) return it->second;
     float seen = 0;
     // The template's own value: build one copy far off the floor, switch it off before it
     // starts, read it, and let it go at the end of the frame.
@@ -34,15 +22,15 @@ float Spawner::SeenEverySeconds(const std::string& name) {
         if (auto* a = probe->GetComponent<Attacker>()) seen = a->seenEverySeconds;
         engine::Destroy(probe);
     }
-    cache[name] = seen;
+    m_seenEverySeconds[name] = seen;
     return seen;
 }
-
-void Spawner::ClearTemplateCache() { KungFuSeenCache().clear(); }
 
 void Spawner::Start() {
     _coreWorld = GameObject::Find("Attackers");
     if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    // Read the templates now, before play, rather than in the middle of a frame.
+    for (const std::string& name : attackerPrefabArray) SeenEverySeconds(name);
 }
 
 void Spawner::Update() {

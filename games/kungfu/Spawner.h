@@ -1,6 +1,7 @@
 #pragma once
 // A spawn point: each frame, for each attacker template in turn, creates an attacker here
 // (a child of "Attackers") with probability frame duration / the template's seenEverySeconds.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@ class Spawner : public engine::Component {
     void Start() override;
     void Update() override;
 
-    /// The mean seconds between appearances of template `name` (read once from a built
-    /// copy of the template and kept); 0 when the template has no Attacker.
-    static float SeenEverySeconds(const std::string& name);
-    /// Forgets the values read from templates (templates may be registered anew).
-    static void ClearTemplateCache();
+    /// The mean seconds between appearances of template `name`, read from the template's
+    /// Attacker the first time it is asked for (a built copy that never starts); 0 when the
+    /// template is unknown or has no Attacker (it then never spawns).
+    float SeenEverySeconds(const std::string& name);
+
+  private:
+    std::map<std::string, float> m_seenEverySeconds;
 };
 
 }  // namespace kungfu
