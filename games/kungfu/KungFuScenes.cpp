@@ -600,8 +600,8 @@ Results BuildResults(shell::InGameTitleController* nav) {
     // The GIF of the match and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
     Button* share =
-        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -140}, 160);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -110}, {220, 60});
+        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -110}, 150);
+    ui::Label(&share->gameObject(), "Caption", "Share", 36, {0, -95}, {220, 50});
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
     return r;
 }
