@@ -111,6 +111,16 @@ int BotPress(Engine& eng) {
     return 0;
 }
 
+// An attacker within a stride of the fighter: a moment worth a screenshot.
+bool AttackerNearFighter(Engine& eng) {
+    auto* player = eng.FindObjectOfType<kungfu::Player>();
+    if (!player) return false;
+    for (auto* a : eng.FindObjectsOfType<kungfu::Attacker>())
+        if (std::fabs(a->transform().position().x - player->transform().position().x) < 1.2f)
+            return true;
+    return false;
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -165,7 +175,7 @@ TEST(KungFuRunScript, RecordsTheBotsTaps) {
         auto* gm = app.eng->FindObjectOfType<kungfu::MainGame>();
         ASSERT_TRUE(gm);
         if (gm->IsGameEnd) break;
-        if (!shotTaken && f >= 60 * 20 && app.eng->FindObjectsOfType<kungfu::Attacker>().size()) {
+        if (!shotTaken && f >= 60 * 15 && AttackerNearFighter(*app.eng)) {
             flush();
             out += std::string("shot ") + kOutDir + "/fight.png\n";
             shotTaken = true;
