@@ -1,6 +1,7 @@
 #include "games/kungfu/Player.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -42,7 +43,9 @@ void Player::Start() {
     } else {
         engine::Debug::Log("kungfu: no floor (tag GameMapController): the fighter cannot step");
     }
-    engine::Debug::Log("max is " + std::to_string(_maxXMove));
+    std::ostringstream line;
+    line << "max is " << _maxXMove;
+    engine::Debug::Log(line.str());
     SetDirection(side);
 }
 

@@ -26,6 +26,8 @@
 #include "games/kungfu/Shredder.h"
 #include "games/kungfu/Soul.h"
 #include "games/kungfu/SoulPointDisplay.h"
+#include "games/kungfu/Spawner.h"
+#include "engine/anim/Animator.h"
 #include "games/kungfu/WarningHUD.h"
 
 using namespace engine;
@@ -411,6 +413,54 @@ TEST_F(KungFuGame, EverythingStopsOnceTheMatchHasEnded) {
     EXPECT_EQ(a->transform().position().x, ax);
     EXPECT_EQ(player->transform().position().x, px);
     EXPECT_EQ(player->side, MOVE::RIGHT);
+}
+
+TEST_F(KungFuGame, SpawnersPlaceAttackersUnderAttackersAtTheirPoint) {
+    LoadQuietMatch();
+    // A template that appears more often than frames come: capped at one a frame.
+    eng->RegisterTemplate("KungFuTestSwarm", [] {
+        GameObject* o = Instantiate(kungfu::kBanditTemplate);
+        if (o) o->GetComponent<kungfu::Attacker>()->seenEverySeconds = 0.001f;
+        return o;
+    });
+    auto* spawner = eng->FindObjectOfType<kungfu::Spawner>();
+    spawner->attackerPrefabArray = {"KungFuTestSwarm"};
+    GameObject* attackers = GameObject::Find("Attackers");
+    ASSERT_TRUE(attackers);
+    Frames(3);
+    EXPECT_TRUE(Debug::Contains("Spawn rate is capped by framerate"));
+    const auto& children = attackers->transform().children();
+    ASSERT_EQ(children.size(), 3u) << "one a frame";
+    EXPECT_NEAR(children.front()->position().y, kungfu::kGroundY, 1e-4f);
+    spawner->attackerPrefabArray.clear();
+    gm->IsGameEnd = true;
+    spawner->attackerPrefabArray = {"KungFuTestSwarm"};
+    Frames(2);
+    EXPECT_EQ(attackers->transform().children().size(), 3u) << "none after the end";
+}
+
+TEST_F(KungFuGame, TheVipFollowsAFighterAheadOfHerAndNeverWalksLeft) {
+    LoadQuietMatch();
+    const struct {
+        float fighterAhead;
+        bool walks;
+    } cases[] = {{2.0f, true}, {0.4f, false}, {-2.0f, false}};
+    auto* anim = her->_anim.get();
+    ASSERT_TRUE(anim);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fighterAhead);
+        const float x0 = her->transform().position().x;
+        player->transform().SetPosition({x0 + c.fighterAhead, kungfu::kGroundY, 0});
+        Frames(1);
+        const float x1 = her->transform().position().x;
+        Frames(30);
+        const float moved = her->transform().position().x - x1;
+        EXPECT_EQ(anim->GetBool("BoolHerWalk"), c.walks);
+        if (c.walks)
+            EXPECT_NEAR(moved, her->walkSpeed * 0.5f, 0.01f);
+        else
+            EXPECT_EQ(moved, 0.0f);
+    }
 }
 
 TEST_F(KungFuGame, TheShredderDestroysWhatEntersIt) {
