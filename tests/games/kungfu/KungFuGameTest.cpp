@@ -81,8 +81,12 @@ TEST_F(KungFuGame, TheMatchEndsAtFiftyNineAndAHalfSecondsWithTimesUp) {
     LoadQuietMatch();
     EXPECT_EQ(timer->levelSeconds, 60.0f);
     EXPECT_EQ(TextOf(&timer->gameObject()), "60");
-    // The VIP never meets an attacker: nothing but the clock can end it.
-    ASSERT_TRUE(RunUntil([&] { return gm->IsGameEnd; }, 61.0));
+    // The VIP never meets an attacker: nothing but the clock can end it. The first 59 s pass
+    // in long frames, the last second in ordinary ones.
+    Frames(59 * 4 - 1, 0.25);
+    EXPECT_FALSE(gm->IsGameEnd);
+    EXPECT_EQ(TextOf(&timer->gameObject()), "1");
+    ASSERT_TRUE(RunUntil([&] { return gm->IsGameEnd; }, 2.0));
     EXPECT_GT(Now(), 59.49f);
     EXPECT_LT(Now(), 59.52f);
     EXPECT_EQ(gm->GameOverText->text, "Time's Up");
