@@ -62,7 +62,8 @@ void TopUp(Engine& eng, float around) {
         GameObject* a = Instantiate(kind, {}, {}, parent ? &parent->transform() : nullptr);
         if (!a) break;
         const float side = live % 2 ? 1.0f : -1.0f;
-        a->transform().SetPosition({around + side * Random::Range(1.0f, 2.8f), kungfu::kGroundY, 0});
+        a->transform().SetPosition(
+            {around + side * Random::Range(1.0f, 2.8f), kungfu::kGroundY, 0});
     }
 }
 
@@ -121,8 +122,8 @@ int main() {
                 frames);
     std::printf("  simulation only              median %6.3f  p95 %6.3f  max %6.3f\n", sim.median,
                 sim.p95, sim.max);
-    std::printf("  simulation + drawing 540x960 median %6.3f  p95 %6.3f  max %6.3f\n",
-                full.median, full.p95, full.max);
+    std::printf("  simulation + drawing 540x960 median %6.3f  p95 %6.3f  max %6.3f\n", full.median,
+                full.p95, full.max);
     std::printf("  budget 8 ms: %s\n", full.p95 < 8.0 ? "inside" : "OVER");
     PlayerPrefs::Use(nullptr);
     std::filesystem::remove_all(dir);

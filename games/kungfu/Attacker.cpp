@@ -30,10 +30,12 @@ SpriteRenderer* KungFuTaggedRenderer(GameObject& root, std::string_view tag) {
 
 void Attacker::Start() {
     if (!GetComponent<engine::Rigidbody2D>())
-        gameObject().AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+        gameObject().AddComponent<engine::Rigidbody2D>()->bodyType =
+            engine::RigidbodyType2D::Kinematic;
     _her = GameObject::Find("Her");
     if (GameObject* o = GameObject::Find("Player")) _player = o->GetComponent<Player>();
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     _anim = GetComponentInChildren<engine::Animator>();
     _spriteRenderer = KungFuTaggedRenderer(gameObject(), "Body");
     _healthBar = KungFuTaggedRenderer(gameObject(), "HealthBar");
@@ -41,7 +43,9 @@ void Attacker::Start() {
     _maxHitPoint = _health ? _health->HitPoint : 0;
 }
 
-bool Attacker::Ended() const { return _mainGame && _mainGame->IsGameEnd; }
+bool Attacker::Ended() const {
+    return _mainGame && _mainGame->IsGameEnd;
+}
 
 void Attacker::Update() {
     if (Ended()) return;
@@ -68,8 +72,12 @@ void Attacker::Update() {
     transform().SetPosition(pos + _moveDir * (_walkSpeed * dt));
 }
 
-void Attacker::OnTriggerEnter2D(engine::Collider2D& other) { Touching(other); }
-void Attacker::OnTriggerStay2D(engine::Collider2D& other) { Touching(other); }
+void Attacker::OnTriggerEnter2D(engine::Collider2D& other) {
+    Touching(other);
+}
+void Attacker::OnTriggerStay2D(engine::Collider2D& other) {
+    Touching(other);
+}
 
 void Attacker::Touching(engine::Collider2D& other) {
     if (Ended() || gameObject().destroyRequested()) return;

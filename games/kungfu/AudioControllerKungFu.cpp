@@ -5,7 +5,9 @@
 
 namespace kungfu {
 
-void AudioControllerKungFu::Start() { numHitClips = static_cast<int>(hitAudioClips.size()); }
+void AudioControllerKungFu::Start() {
+    numHitClips = static_cast<int>(hitAudioClips.size());
+}
 
 void AudioControllerKungFu::PlayReadySound() {
     if (audioSource) audioSource->Stop();
@@ -21,9 +23,15 @@ void AudioControllerKungFu::PlayAttackSound() {
     PlayOver(hitAudioClips[static_cast<size_t>(engine::Random::Range(0, n))]);
 }
 
-void AudioControllerKungFu::PlayEnemyDefeatSound() { PlayOver(enemyDefeatClip); }
-void AudioControllerKungFu::PlayGameEndSound() { PlayOver(gameEndClip); }
-void AudioControllerKungFu::PlayHighscoreSound() { PlayOver(highscoreClip); }
+void AudioControllerKungFu::PlayEnemyDefeatSound() {
+    PlayOver(enemyDefeatClip);
+}
+void AudioControllerKungFu::PlayGameEndSound() {
+    PlayOver(gameEndClip);
+}
+void AudioControllerKungFu::PlayHighscoreSound() {
+    PlayOver(highscoreClip);
+}
 
 void AudioControllerKungFu::StopMusic() {
     if (musicAudioSource) musicAudioSource->Stop();

@@ -6,7 +6,9 @@
 
 namespace kungfu {
 
-void CameraMovement::Start() { _player = engine::GameObject::Find("Player"); }
+void CameraMovement::Start() {
+    _player = engine::GameObject::Find("Player");
+}
 
 float CameraMovement::SmoothDamp(float current, float target, float& vel, float smoothTime,
                                  float dt) {

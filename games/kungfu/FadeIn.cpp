@@ -13,7 +13,8 @@ void FadeIn::Start() {
 
 void FadeIn::Update() {
     if (engine::Time::timeSinceLevelLoad() < FadeInDuration) {
-        if (_image && FadeInDuration > 0) _image->color.a -= engine::Time::deltaTime() / FadeInDuration;
+        if (_image && FadeInDuration > 0)
+            _image->color.a -= engine::Time::deltaTime() / FadeInDuration;
     } else {
         gameObject().SetActive(false);
     }

@@ -15,7 +15,8 @@ using engine::GameObject;
 
 void GameTimer::Start() {
     _text = GetComponent<engine::Text>();
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     if (GameObject* o = GameObject::Find("WarningMSG")) _warningMsg = o->GetComponent<WarningMsg>();
 }
 

@@ -42,6 +42,8 @@ void Health::AllocateSoul() {
     }
 }
 
-void Health::DestroyObject() { engine::Destroy(&gameObject()); }
+void Health::DestroyObject() {
+    engine::Destroy(&gameObject());
+}
 
 }  // namespace kungfu

@@ -16,7 +16,8 @@ void Her::Start() {
     _playerObject = GameObject::Find("Player");
     _anim = GetComponentInChildren<engine::Animator>();
     if (GameObject* o = GameObject::Find("WarningHUD")) _warningHUD = o->GetComponent<WarningHUD>();
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     _attackers = GameObject::Find("Attackers");
 }
 
@@ -47,8 +48,12 @@ void Her::Update() {
     }
 }
 
-void Her::OnTriggerEnter2D(engine::Collider2D& other) { Touched(other); }
-void Her::OnTriggerStay2D(engine::Collider2D& other) { Touched(other); }
+void Her::OnTriggerEnter2D(engine::Collider2D& other) {
+    Touched(other);
+}
+void Her::OnTriggerStay2D(engine::Collider2D& other) {
+    Touched(other);
+}
 
 void Her::Touched(engine::Collider2D& other) {
     if (!_mainGame || _mainGame->IsGameEnd) return;

@@ -85,7 +85,9 @@ SpritePtr WithPivot(const SpritePtr& s, Vec2 pivot) {
 }
 
 // A picture standing on its lowest edge.
-SpritePtr Standing(const std::string& asset) { return WithPivot(WorldSprite(asset), {0.5f, 0}); }
+SpritePtr Standing(const std::string& asset) {
+    return WithPivot(WorldSprite(asset), {0.5f, 0});
+}
 
 SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr sprite, int order,
                       Vec3 localPos = {}) {
@@ -270,16 +272,14 @@ GameObject* BuildAttacker(const AttackerKind& kind) {
     GameObject* pose = NewObject("Pose", &root->transform());
     pose->AddComponent<Animator>()->controller =
         std::string(kind.art) == "brute" ? Anims().brute : Anims().bandit;
-    SpriteRenderer* body =
-        Layer(pose, "Body", Standing(std::string("kungfu/") + kind.art + "_walk.svg"),
-              kAttackerOrder);
+    SpriteRenderer* body = Layer(
+        pose, "Body", Standing(std::string("kungfu/") + kind.art + "_walk.svg"), kAttackerOrder);
     body->gameObject().tag = "Body";
-    SpriteRenderer* shadow = Layer(root, "Shadow", WorldSprite("kungfu/shadow.svg"), kShadowOrder,
-                                   {0, 0.02f, 0});
+    SpriteRenderer* shadow =
+        Layer(root, "Shadow", WorldSprite("kungfu/shadow.svg"), kShadowOrder, {0, 0.02f, 0});
     shadow->transform().SetLocalScale({kind.collider.x * 2.4f, 1, 1});
-    SpriteRenderer* back =
-        Layer(root, "HealthBarBack", WorldSprite("kungfu/bar_back.svg"), kBarOrder,
-              {0, kind.barHeight, 0});
+    SpriteRenderer* back = Layer(root, "HealthBarBack", WorldSprite("kungfu/bar_back.svg"),
+                                 kBarOrder, {0, kind.barHeight, 0});
     SpriteRenderer* bar = Layer(&back->gameObject(), "HealthBar",
                                 WithPivot(WorldSprite("kungfu/bar_fill.svg"), {0, 0.5f}),
                                 kBarOrder + 1, {-0.55f, 0, 0});
@@ -340,8 +340,8 @@ void ParallaxLayer(const std::string& name, const std::string& asset, float cent
     const float w = s ? s->size().x : 8.0f;
     Layer(&mid->gameObject(), name + "Left", s, order, {-w, 0, 0});
     Layer(&mid->gameObject(), name + "Right", s, order, {w, 0, 0});
-    if (moving) mid->gameObject().AddComponent<ParallaxBackground>()->parallaxEffectMultiplier =
-        parallax;
+    if (moving)
+        mid->gameObject().AddComponent<ParallaxBackground>()->parallaxEffectMultiplier = parallax;
 }
 
 // The dojo: the far sky and the temple wall in parallax, the wooden floor that bounds the
@@ -380,9 +380,9 @@ Fighter BuildFighterFigure(GameObject* root, const ControllerPtr& controller) {
     pose->AddComponent<Animator>()->controller = controller;
     SpriteRenderer* body =
         Layer(pose, "Body", Standing("kungfu/fighter_stance.svg"), kFighterOrder);
-    SpriteRenderer* face = Layer(&body->gameObject(), "CustomSprite",
-                                 WorldSprite("common/default_face.svg", 0.5f), kFighterOrder + 1,
-                                 kFaceOffset);
+    SpriteRenderer* face =
+        Layer(&body->gameObject(), "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
+              kFighterOrder + 1, kFaceOffset);
     face->transform().SetLocalScale({kFaceScale, kFaceScale, 1});
     f.face = &face->gameObject();
     Layer(&body->gameObject(), "HeadFrame", WorldSprite("kungfu/fighter_head_frame.svg"),
@@ -421,8 +421,7 @@ void BuildTitle() {
     fighterObj->transform().SetPosition({0.9f, kGroundY, 0});
     fighterObj->transform().SetLocalScale({1.3f, 1.3f, 1});
     Fighter fighter = BuildFighterFigure(fighterObj, Anims().fighterIdle);
-    if (auto* body = fighterObj->transform().Find("Pose/Body"))
-        body->SetLocalScale({-1, 1, 1});
+    if (auto* body = fighterObj->transform().Find("Pose/Body")) body->SetLocalScale({-1, 1, 1});
     FaceSupply(fighter.face);
     GameObject* herObj = NewObject("TitleHer");
     herObj->transform().SetPosition({-1.1f, kGroundY, 0});
@@ -447,8 +446,8 @@ void BuildTitle() {
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
-    Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90},
-                           colors::white);
+    Text* best =
+        ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90}, colors::white);
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
@@ -459,9 +458,10 @@ void BuildTitle() {
     Bind(play, title, &shell::InGameTitleController::OnClickStart);
 
     Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 130});
-    Text* hint = ui::Label(&hintPill->gameObject(), "Hint",
-                           "Tap left or right to step and turn.\nStrike the attackers, save the VIP!",
-                           38, {0, 0}, {860, 110}, colors::white);
+    Text* hint =
+        ui::Label(&hintPill->gameObject(), "Hint",
+                  "Tap left or right to step and turn.\nStrike the attackers, save the VIP!", 38,
+                  {0, 0}, {860, 110}, colors::white);
     hint->resizeTextForBestFit = true;
 
     Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
@@ -587,8 +587,8 @@ Results BuildResults(shell::InGameTitleController* nav) {
     GameObject* p = &panel->gameObject();
     r.title = ui::Label(p, "GameOverText", "Time's Up", 76, {0, 502}, {700, 100}, colors::white);
     // The score line: the label (its own text for a new best) and the number of souls.
-    Text* label = ui::Label(p, "HighScoreText", "New best!", 54, {215, 330}, {360, 80},
-                            colors::ink);
+    Text* label =
+        ui::Label(p, "HighScoreText", "New best!", 54, {215, 330}, {360, 80}, colors::ink);
     r.scoreLabel = &label->gameObject();
     Text* num = ui::Label(p, "HighScoreTextNum", "0", 150, {215, 200}, {330, 170}, colors::orange);
     r.scoreNum = &num->gameObject();
@@ -599,8 +599,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the match and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share =
-        ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -110}, 150);
+    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -110}, 150);
     ui::Label(&share->gameObject(), "Caption", "Share", 36, {0, -95}, {220, 50});
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
     return r;
@@ -708,8 +707,8 @@ void BuildGame() {
     // the camera.
     const float halfWidth = HalfViewWidth();
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* sp = NewObject(side < 0 ? "SpawnerLeft" : "SpawnerRight",
-                                   &cam->gameObject().transform());
+        GameObject* sp =
+            NewObject(side < 0 ? "SpawnerLeft" : "SpawnerRight", &cam->gameObject().transform());
         sp->transform().SetLocalPosition({side * (halfWidth + 0.8f), kGroundY, 10});
         sp->AddComponent<Spawner>()->attackerPrefabArray = AttackerTemplates();
     }

@@ -16,7 +16,8 @@ LimitBreak::LimitBreak() {
 }
 
 void LimitBreak::Start() {
-    if (engine::GameObject* o = engine::GameObject::FindWithTag("Player")) _player = o->GetComponent<Player>();
+    if (engine::GameObject* o = engine::GameObject::FindWithTag("Player"))
+        _player = o->GetComponent<Player>();
     _gauge = GetComponent<engine::Image>();
     if (_gauge) _gaugeColor = _gauge->color;
     Reset();

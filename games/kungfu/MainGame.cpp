@@ -39,7 +39,8 @@ void MainGame::Start() {
     if (!gameSettings) Debug::Log("game settings null");
 
     _her = GameObject::FindWithTag("Her");
-    if (GameObject* o = GameObject::Find("GameStatusMSG")) _gameStatusMsg = o->GetComponent<WarningMsg>();
+    if (GameObject* o = GameObject::Find("GameStatusMSG"))
+        _gameStatusMsg = o->GetComponent<WarningMsg>();
     if (GameObject* o = GameObject::Find("AudioControllerKungFu"))
         audioController = o->GetComponent<AudioControllerKungFu>();
     if (GameObject* o = GameObject::Find("ScoreManager"))
@@ -62,7 +63,9 @@ void MainGame::Update() {
     if (GameRunProtocol::TakeAfterAd(gameEndAfterAd)) GameEndAfterAd();
 }
 
-int MainGame::Souls() const { return _soulPointDisplay ? _soulPointDisplay->GetScore() : 0; }
+int MainGame::Souls() const {
+    return _soulPointDisplay ? _soulPointDisplay->GetScore() : 0;
+}
 
 void MainGame::TriggerLoseCondition(bool timeUp) {
     GameRunProtocol::HidePanels(

@@ -21,7 +21,9 @@ void MoveController::Start() {
     }
 }
 
-void MoveController::OnMouseDown() { Pressed(); }
+void MoveController::OnMouseDown() {
+    Pressed();
+}
 
 void MoveController::Pressed() {
     if (_player)

@@ -26,8 +26,10 @@ void Player::Start() {
         if (auto* sr = _BG_Object->GetComponent<engine::SpriteRenderer>()) _BG_Sprite = sr->sprite;
     _spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>();
     _anim = GetComponentInChildren<engine::Animator>();
-    if (GameObject* o = GameObject::FindWithTag("LimitBreak")) _limitBreak = o->GetComponent<LimitBreak>();
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("LimitBreak"))
+        _limitBreak = o->GetComponent<LimitBreak>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     if (GameObject* o = GameObject::FindWithTag("AudioControllerKungFu"))
         _audioController = o->GetComponent<AudioControllerKungFu>();
 
@@ -49,7 +51,9 @@ void Player::Start() {
     SetDirection(side);
 }
 
-bool Player::Ended() const { return _mainGame && _mainGame->IsGameEnd; }
+bool Player::Ended() const {
+    return _mainGame && _mainGame->IsGameEnd;
+}
 
 void Player::Mirror(engine::SpriteRenderer* sr, bool mirrored) {
     if (!sr) return;

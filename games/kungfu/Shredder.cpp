@@ -5,6 +5,8 @@
 
 namespace kungfu {
 
-void Shredder::OnTriggerEnter2D(engine::Collider2D& other) { engine::Destroy(&other.gameObject()); }
+void Shredder::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::Destroy(&other.gameObject());
+}
 
 }  // namespace kungfu

@@ -10,7 +10,9 @@ namespace kungfu {
 using engine::GameObject;
 using engine::Vec3;
 
-Soul::Soul() { ExposeOperation("AddSoulPoint", &Soul::AddSoulPoint); }
+Soul::Soul() {
+    ExposeOperation("AddSoulPoint", &Soul::AddSoulPoint);
+}
 
 void Soul::Start() {
     if (GameObject* o = GameObject::Find("TextSoulPoint"))

@@ -28,7 +28,8 @@ float Spawner::SeenEverySeconds(const std::string& name) {
 
 void Spawner::Start() {
     _coreWorld = GameObject::Find("Attackers");
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     // Read the templates now, before play, rather than in the middle of a frame.
     for (const std::string& name : attackerPrefabArray) SeenEverySeconds(name);
 }

@@ -15,7 +15,8 @@ void WarningHUD::Start() {
     _warningHUD = GetComponent<engine::Image>();
     if (_warningHUD) _current_color = _warningHUD->color;
     _her = GameObject::FindWithTag("Her");
-    if (GameObject* o = GameObject::FindWithTag("MainGame")) _mainGame = o->GetComponent<MainGame>();
+    if (GameObject* o = GameObject::FindWithTag("MainGame"))
+        _mainGame = o->GetComponent<MainGame>();
     if (GameObject* o = GameObject::Find("WarningMSG")) _warningMsg = o->GetComponent<WarningMsg>();
 }
 

@@ -39,7 +39,9 @@ void WarningMsg::FadeTo(engine::Color target, float seconds, bool eased) {
     if (eased) t.SetEase(engine::Ease::InOutCubic);
 }
 
-void WarningMsg::DeactivateMsgAfterSeconds(int seconds) { StartCoroutine(DeactivateMsgAfter(seconds)); }
+void WarningMsg::DeactivateMsgAfterSeconds(int seconds) {
+    StartCoroutine(DeactivateMsgAfter(seconds));
+}
 
 engine::Routine WarningMsg::DeactivateMsgAfter(int seconds) {
     co_await engine::WaitForSeconds(seconds);

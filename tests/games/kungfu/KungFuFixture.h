@@ -17,7 +17,7 @@
 namespace mugloo_test {
 
 class KungFuFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         input = eng->AddSubsystem(std::make_unique<engine::InputSystem>());
@@ -41,8 +41,8 @@ protected:
     /// An attacker of `templateName` under "Attackers" at floor point `x`.
     engine::GameObject* Spawn(const char* templateName, float x) {
         engine::GameObject* parent = engine::GameObject::Find("Attackers");
-        engine::GameObject* a = engine::Instantiate(
-            templateName, {}, {}, parent ? &parent->transform() : nullptr);
+        engine::GameObject* a =
+            engine::Instantiate(templateName, {}, {}, parent ? &parent->transform() : nullptr);
         if (a) a->transform().SetPosition({x, kungfu::kGroundY, 0});
         return a;
     }

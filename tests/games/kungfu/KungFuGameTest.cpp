@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/AdsNetwork.h"
@@ -27,7 +28,6 @@
 #include "games/kungfu/Soul.h"
 #include "games/kungfu/SoulPointDisplay.h"
 #include "games/kungfu/Spawner.h"
-#include "engine/anim/Animator.h"
 #include "games/kungfu/WarningHUD.h"
 
 using namespace engine;
@@ -37,7 +37,7 @@ namespace mugloo_test {
 namespace {
 
 class KungFuGame : public KungFuFixture {
-protected:
+  protected:
     void LoadQuietMatch() {
         LoadMatch();
         NoSpawning();
@@ -71,8 +71,8 @@ TEST(KungFuTimer, ShowsTheSecondsLeftRoundedHalvesToEven) {
     const struct {
         float remaining;
         int shown;
-    } cases[] = {{60.0f, 60}, {59.6f, 60}, {2.5f, 2}, {1.5f, 2}, {0.51f, 1}, {0.5f, 0},
-                 {0.2f, 0},   {-0.7f, -1}};
+    } cases[] = {{60.0f, 60}, {59.6f, 60}, {2.5f, 2}, {1.5f, 2},
+                 {0.51f, 1},  {0.5f, 0},   {0.2f, 0}, {-0.7f, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(kungfu::GameTimer::Rounded(c.remaining), c.shown) << c.remaining;
 }

@@ -242,8 +242,8 @@ TEST(KungFuRunScript, PlaysAMatchToTimesUpThroughTheAdvertToTheResultsAndTheBest
     const Json dump = app.Json((out / "results.json").string());
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["scene"], kungfu::kGameScene);
-    for (const char* name : {"GameOverObject", "ShareUI", "ShareButton", "HighScoreText",
-                             "HighScoreTextNum"})
+    for (const char* name :
+         {"GameOverObject", "ShareUI", "ShareButton", "HighScoreText", "HighScoreTextNum"})
         EXPECT_TRUE(ActiveOf(dump, name)) << name;
     EXPECT_FALSE(ActiveOf(dump, "InGameUIObject"));
     EXPECT_EQ(TextOf(dump, "GameOverText"), "Time's Up");
@@ -263,7 +263,8 @@ TEST(KungFuRunScript, AnAttackerReachesTheVipAndTheMatchEndsInGameOver) {
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "kungfu-lost";
     fs::remove_all(out);
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);
-    app::ScriptResult r = app.Run(Replace(*text, "/tmp/mugloo-kungfu-lost", out.string()), "kungfu");
+    app::ScriptResult r =
+        app.Run(Replace(*text, "/tmp/mugloo-kungfu-lost", out.string()), "kungfu");
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<kungfu::MainGame>();
     ASSERT_TRUE(gm && gm->IsGameEnd);
