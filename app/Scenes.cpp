@@ -6,6 +6,7 @@
 #include "games/flappy/FlappyScenes.h"
 #include "games/whackamole/WhackamoleScenes.h"
 #include "games/goalkeeper/GoalkeeperScenes.h"
+#include "games/kungfu/KungFuScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -20,6 +21,7 @@ void RegisterAll(engine::Engine& engine) {
     flappy::RegisterScenes(engine);
     whackamole::RegisterScenes(engine);
     goalkeeper::RegisterScenes(engine);
+    kungfu::RegisterScenes(engine);
 }
 
 }  // namespace app
