@@ -3,6 +3,7 @@
 #include "characters/CharacterScenes.h"
 #include "engine/Engine.h"
 #include "games/chef/ChefScenes.h"
+#include "games/counter/CounterScenes.h"
 #include "games/flappy/FlappyScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
@@ -16,6 +17,7 @@ void RegisterAll(engine::Engine& engine) {
     characters::RegisterScenes(engine);
     chef::RegisterScenes(engine);
     flappy::RegisterScenes(engine);
+    counter::RegisterScenes(engine);
 }
 
 }  // namespace app
