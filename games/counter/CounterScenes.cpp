@@ -422,6 +422,8 @@ RoundPanel BuildRoundPanel() {
     Image* card = ui::Card(canvas, "RoundDisplayPanel", {0, 180}, {820, 520});
     r.panel = &card->gameObject();
     r.text = ui::Label(r.panel, "RoundDisplayText", "Round 1", 110, {0, 0}, {740, 440});
+    // The verdict's three lines shrink to fit; "Round N" stays large.
+    r.text->wrap = false;
     r.text->resizeTextForBestFit = true;
     r.text->resizeTextMinSize = 40;
     r.text->resizeTextMaxSize = 110;
@@ -446,18 +448,17 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
     Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, -90}, {900, 1200});
     GameObject* p = &panel->gameObject();
-    ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
     r.scoreLine = ui::Group(p, "HighScoreText", {0, 375}, {800, 110});
     ui::Label(r.scoreLine, "ScoreLine", "Score: 0", 72, {0, 0}, {800, 110}, colors::orange);
     r.best = ui::Label(p, "BestText", "", 44, {0, 290}, {600, 64});
 
-    ui::NavigationRow(p, nav, {0, -420}, 250, 170);
+    ui::NavigationRow(p, nav, {0, -365}, 250, 170);
 
     // The GIF of the last round and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -90}, {900, 1200});
     Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -10}, 180);
     ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
-    r.gif = ui::GifPreview(r.shareUI, {-170, -5}, {270, 480}, share, 270);
+    r.gif = ui::GifPreview(r.shareUI, {-170, 5}, {250, 444}, share, 270);
 
     // The titles of the two ends, over the top of the panel.
     GameObject* titles = ui::Canvas("TitleCanvas", 15);
