@@ -10,8 +10,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/Screen.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/GifRecorder.h"
 #include "games/counter/CounterScenes.h"
 #include "games/counter/GameManagerCounter.h"
 #include "games/counter/InputManagerCounter.h"
@@ -27,9 +29,16 @@ protected:
         eng->AddSubsystem(std::make_unique<engine::PhysicsSystem>());
         audio = eng->AddSubsystem(
             std::make_unique<engine::AudioSystem>(engine::AudioSystem::Clock::Game));
-        eng->AddSubsystem(engine::Renderer::CreateHeadless(180, 320));
+        // Drawing is most of a frame's cost: only the tests that record the screen draw.
+        if (Draws())
+            eng->AddSubsystem(engine::Renderer::CreateHeadless(180, 320));
+        else
+            engine::Screen::SetSize(180, 320);
         counter::RegisterScenes(*eng);
     }
+
+    /// Whether the world is drawn (a small portrait screen), for tests of the recording.
+    virtual bool Draws() const { return false; }
 
     /// The game scene after its first frame (the manager has drawn the rounds and shows
     /// "Round 1"). With `fast`, every round's walkers cross the street in well under a second.
@@ -43,6 +52,8 @@ protected:
         if (fast)
             for (auto& r : gm->gameRounds) r.MinSpeed = r.MaxSpeed = kFastSpeed;
         gm->SetSpeed();
+        // Thumbnail GIFs: encoding full-size ones would be most of a test's time.
+        if (gm->gifShare && gm->gifShare->recorder()) gm->gifShare->recorder()->captureWidth = 36;
     }
     /// Gives round `round` these waves and recomputes the answer when it is the current one.
     void SetWaves(int round, counter::Wave a, counter::Wave b, counter::Wave c) {

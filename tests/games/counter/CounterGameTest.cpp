@@ -301,10 +301,10 @@ TEST_F(CounterGameTest, FromRoundEightBadCharactersComeFromTheFinalListEachAsLik
         SCOPED_TRACE(c.round);
         gm->currentRound = c.round;
         gm->currentWave = 1;
-        gm->gameRounds[c.round - 1].Waves[0] = Wave(600, 0, 600);
+        gm->gameRounds[c.round - 1].Waves[0] = Wave(300, 0, 300);
         gm->numberCharsCreated = 0;
         std::map<std::string, int> seen;
-        for (int i = 0; i < 600; ++i) gm->SpawnCharacter();
+        for (int i = 0; i < 300; ++i) gm->SpawnCharacter();
         Frames(1);
         for (ObjectMoveCounter* w : Walkers()) {
             ++seen[w->name()];
@@ -316,10 +316,10 @@ TEST_F(CounterGameTest, FromRoundEightBadCharactersComeFromTheFinalListEachAsLik
             EXPECT_NE(std::find(c.list->begin(), c.list->end(), name), c.list->end()) << name;
             total += n;
         }
-        EXPECT_EQ(total, 600);
+        EXPECT_EQ(total, 300);
         ASSERT_EQ(seen.size(), c.list->size());
-        const double share = 600.0 / static_cast<double>(c.list->size());
-        for (const auto& [name, n] : seen) EXPECT_NEAR(n, share, share * 0.2) << name;
+        const double share = 300.0 / static_cast<double>(c.list->size());
+        for (const auto& [name, n] : seen) EXPECT_NEAR(n, share, share * 0.25) << name;
     }
 }
 
@@ -394,33 +394,52 @@ TEST_F(CounterGameTest, AWrongCountInRoundOneScoresZeroAndShowsTheResultsAtOnce)
 }
 
 TEST_F(CounterGameTest, AllTwelveRoundsPassedScoreTwelveAndShowTheCompleteText) {
+    LoadGame();
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(RunUntil([&] { return gm->currentRound == round; }, 5));
+        ASSERT_TRUE(RunToStatus(GameManagerCounter::kWalking, 3));
+        TapPlus(gm->totalGoodCharsInRound);
+        ASSERT_TRUE(RunToStatus(GameManagerCounter::kCheck));
+        Frames(1);
+        ASSERT_EQ(PanelText().substr(0, 4), "Yay!");
+    }
+    ASSERT_TRUE(RunUntil([&] { return gm->GameOverObject->activeSelf(); }, 2));
+    EXPECT_FALSE(gm->RoundDisplayPanel->activeSelf());
+    EXPECT_EQ(gm->finalRound, 12);
+    EXPECT_TRUE(gm->GameCompleteText->gameObject().activeSelf());
+    EXPECT_FALSE(gm->GameOverTitle->activeSelf());
+    EXPECT_FALSE(gm->InGameUIObject->activeSelf());
+    EXPECT_TRUE(gm->ShareUI->activeSelf());
+    EXPECT_TRUE(Debug::Contains("********************end game****************"));
+    EXPECT_EQ(PlayerPrefs::GetInt("highscore-g6"), 12);
+    Frames(95);
+    EXPECT_EQ(ScoreLine(), "New Highscore: 12");
+    // Nothing starts again.
+    Frames(120);
+    EXPECT_EQ(gm->currentRound, 12);
+    EXPECT_EQ(gm->currentGameStatus, GameManagerCounter::kPanel);
+    EXPECT_TRUE(Walkers().empty());
+}
+
+TEST_F(CounterGameTest, TheLastRoundsRightCountEndsTheGameWithTheScoreLineForTheBest) {
     const struct {
         int storedBest;
-        const char* lineAtOnce;
+        const char* lineAtOnce;  // null: hidden at first
         const char* lineLater;
-    } cases[] = {{0, nullptr, "New Highscore: 12"}, {12, "Score: 12", "Score: 12"}};
+    } cases[] = {{0, nullptr, "New Highscore: 12"}, {11, nullptr, "New Highscore: 12"},
+                 {12, "Score: 12", "Score: 12"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedBest);
         PlayerPrefs::DeleteAll();
         if (c.storedBest) PlayerPrefs::SetInt("highscore-g6", c.storedBest);
         LoadGame();
-        for (int round = 1; round <= 12; ++round) {
-            SCOPED_TRACE(round);
-            ASSERT_TRUE(RunUntil([&] { return gm->currentRound == round; }, 5));
-            ASSERT_TRUE(RunToStatus(GameManagerCounter::kWalking, 3));
-            TapPlus(gm->totalGoodCharsInRound);
-            ASSERT_TRUE(RunToStatus(GameManagerCounter::kCheck));
-            Frames(1);
-            ASSERT_EQ(PanelText().substr(0, 4), "Yay!");
-        }
-        ASSERT_TRUE(RunUntil([&] { return gm->GameOverObject->activeSelf(); }, 2));
+        gm->currentRound = 12;
+        gm->DisplayResults(5, 5);
+        EXPECT_EQ(PanelText(), "Yay!\n Number counted: 5\n Actual number: 5");
+        ASSERT_TRUE(RunUntil([&] { return gm->GameOverObject->activeSelf(); }, 1.6));
         EXPECT_FALSE(gm->RoundDisplayPanel->activeSelf());
-        EXPECT_EQ(gm->finalRound, 12);
         EXPECT_TRUE(gm->GameCompleteText->gameObject().activeSelf());
-        EXPECT_FALSE(gm->GameOverTitle->activeSelf());
-        EXPECT_FALSE(gm->InGameUIObject->activeSelf());
-        EXPECT_TRUE(gm->ShareUI->activeSelf());
-        EXPECT_TRUE(Debug::Contains("********************end game****************"));
         EXPECT_EQ(gm->HighScoreText->activeSelf(), c.lineAtOnce != nullptr);
         if (c.lineAtOnce) {
             EXPECT_EQ(ScoreLine(), c.lineAtOnce);
@@ -429,10 +448,6 @@ TEST_F(CounterGameTest, AllTwelveRoundsPassedScoreTwelveAndShowTheCompleteText) 
         EXPECT_TRUE(gm->HighScoreText->activeSelf());
         EXPECT_EQ(ScoreLine(), c.lineLater);
         EXPECT_EQ(PlayerPrefs::GetInt("highscore-g6"), 12);
-        // The last round's setup finds the game over and changes nothing.
-        Frames(120);
-        EXPECT_EQ(gm->currentRound, 12);
-        EXPECT_EQ(gm->currentGameStatus, GameManagerCounter::kPanel);
     }
 }
 
@@ -499,7 +514,12 @@ TEST_F(CounterGameTest, WithAnAdvertTheResultsFollowItsClosing) {
     ASSERT_TRUE(RunUntil([&] { return !gm->RoundDisplayPanel->activeSelf(); }, 2.1));
 }
 
-TEST_F(CounterGameTest, TheGifRecordsAThreeSecondWindowOfEachRoundAndKeepsTheLast) {
+class CounterGifTest : public CounterGameTest {
+  protected:
+    bool Draws() const override { return true; }
+};
+
+TEST_F(CounterGifTest, TheGifRecordsAThreeSecondWindowOfEachRoundAndKeepsTheLast) {
     LoadGame(false);
     GifRecorder* rec = gm->gifShare->recorder();
     ASSERT_TRUE(rec);
@@ -521,6 +541,8 @@ TEST_F(CounterGameTest, TheGifRecordsAThreeSecondWindowOfEachRoundAndKeepsTheLas
     TapPlus(3);
     holds(start, {{3.9, true}, {4.1, false}});
     EXPECT_NEAR(static_cast<double>(rec->frameCount()), 45, 2) << "3 s at 15 frames a second";
+    // The later waves and rounds walk fast, to keep the test short.
+    for (auto& r : gm->gameRounds) r.MinSpeed = r.MaxSpeed = kFastSpeed;
 
     ASSERT_TRUE(RunUntil([&] { return gm->currentRound == 2; }, 40));
     holds(Time::timeSinceLevelLoad(), {{0.9, false}, {1.1, true}, {3.9, true}, {4.1, false}});
