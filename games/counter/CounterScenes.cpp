@@ -1,9 +1,11 @@
 #include "games/counter/CounterScenes.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "characters/InGameCustomSpriteController.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/anim/AnimationClip.h"
@@ -13,9 +15,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -92,12 +96,42 @@ float SvgScale() {
     return std::clamp(static_cast<float>(std::max(Screen::height(), 1)) / 1000.0f, 0.5f, 2.0f);
 }
 
+// A character layer: its frame's picture cropped to what it draws (most of a limb's frame
+// is empty, and drawing skips nothing inside a sprite's rect), with the pivot at `pivotPx`
+// (frame pixels from the top left). Cropped sprites are kept per picture, size and pivot.
 SpritePtr Art(const std::string& asset, Vec2 pivotPx) {
-    SpritePtr s = Sprite::Load(asset, 100, 0, SvgScale());
-    if (!s) return nullptr;
-    // Pivots are given in frame pixels from the top left.
-    const Vec2 pivot{pivotPx.x / kFrameW, 1.0f - pivotPx.y / kFrameH};
-    return Sprite::Create(s->texture, s->rect, pivot, s->pixelsPerUnit);
+    const float svgScale = SvgScale();
+    static std::map<std::string, SpritePtr> cache;
+    const std::string key = asset + "@" + std::to_string(svgScale) + "/" +
+                            std::to_string(pivotPx.x) + "," + std::to_string(pivotPx.y);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    SpritePtr s = Sprite::Load(asset, 100, 0, svgScale);
+    if (!s || !s->texture) return nullptr;
+    const Bitmap& px = s->texture->pixels();
+    int minX = px.width, minY = px.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x)
+            if (px.At(x, y)[3] != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    const float w = static_cast<float>(px.width), h = static_cast<float>(px.height);
+    Rect rect{0, 0, w, h};
+    if (maxX >= 0) {
+        // One texel of margin keeps the filtered edge; rects count rows from the bottom.
+        const float x0 = static_cast<float>(std::max(minX - 1, 0));
+        const float x1 = static_cast<float>(std::min(maxX + 2, px.width));
+        const float top = static_cast<float>(std::max(minY - 1, 0));
+        const float bottom = static_cast<float>(std::min(maxY + 2, px.height));
+        rect = {x0, h - bottom, x1 - x0, bottom - top};
+    }
+    const Vec2 pivotTex{pivotPx.x / kFrameW * w, (1.0f - pivotPx.y / kFrameH) * h};
+    const Vec2 pivot{(pivotTex.x - rect.x) / rect.width, (pivotTex.y - rect.y) / rect.height};
+    SpritePtr cropped = Sprite::Create(s->texture, rect, pivot, s->pixelsPerUnit);
+    cache[key] = cropped;
+    return cropped;
 }
 
 SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr sprite, int order,
@@ -271,14 +305,18 @@ void BuildCameraAndBackdrop() {
     cam->orthographicSize = 5;
     cam->backgroundColor = colors::cream;
 
-    // The street covers the view whatever the screen's shape.
+    // The street covers the view whatever the screen's shape. It is rasterised at the screen's
+    // own pixel size, so headless the software renderer copies it texel for texel (point
+    // sampling, far cheaper than filtering a screen-filling picture); a window's GPU filters.
     const float viewW = 2 * HalfViewWidth();
     const float scale = std::max(10.0f / 19.2f, viewW / 10.8f);
-    const float h = static_cast<float>(std::max(Screen::height(), 1));
-    const float svgScale = std::clamp(h / 1920.0f * 1.05f, 0.25f, 1.5f);
+    const float screenPixelsPerUnit = static_cast<float>(std::max(Screen::height(), 1)) / 10.0f;
+    const float svgScale = std::clamp(screenPixelsPerUnit * scale / 100.0f, 0.2f, 2.0f);
     GameObject* back = NewObject("Backdrop");
     auto* bsr = back->AddComponent<SpriteRenderer>();
     bsr->sprite = Sprite::Load("counter/street_backdrop.svg", 100, 0, svgScale);
+    if (bsr->sprite && bsr->sprite->texture && Application::isHeadless())
+        bsr->sprite->texture->filter = Texture::Filter::Point;
     bsr->sortingLayerName = "Background";
     bsr->sortingOrder = -100;
     back->transform().SetLocalScale({scale, scale, 1});
