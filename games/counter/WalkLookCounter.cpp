@@ -11,14 +11,14 @@
 
 namespace counter {
 
-int WalkLookCounter::s_started = 0;
+unsigned WalkLookCounter::s_started = 0;
 
 void WalkLookCounter::Start() {
-    const int serial = s_started++;
+    const unsigned serial = s_started++;
     const float y = transform().position().y;
     // Lower on the screen is nearer: one band per 0.1 units of height, ten places per band.
     const int band = static_cast<int>(std::lround((3.0f - y) * 10.0f));
-    const int base = (band * 10 + serial % 10) * kLayerSpan;
+    const int base = (band * 10 + static_cast<int>(serial % 10)) * kLayerSpan;
     for (auto* sr : GetComponentsInChildren<engine::SpriteRenderer>(true))
         sr->sortingOrder = base + std::clamp(sr->sortingOrder, 0, kLayerSpan - 1);
 

@@ -18,7 +18,7 @@ class WalkLookCounter : public engine::Component {
 
   private:
     /// Characters started so far (their order in a lane).
-    static int s_started;
+    static unsigned s_started;
 };
 
 }  // namespace counter

@@ -198,6 +198,24 @@ TEST_F(CounterGameTest, PlusAndMinusCountWithAClickAndATapAndMinusStopsAtZero) {
     }
 }
 
+TEST_F(CounterGameTest, OnTheDesktopUpAndPlusCountUpAndDownAndMinusCountDown) {
+    LoadGame(false);
+    ASSERT_TRUE(RunToStatus(GameManagerCounter::kWalking));
+    const struct {
+        KeyCode key;
+        int after;
+    } cases[] = {{KeyCode::UpArrow, 1}, {KeyCode::Plus, 2}, {KeyCode::DownArrow, 1},
+                 {KeyCode::Minus, 0}, {KeyCode::Minus, 0}, {KeyCode::Space, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        input->KeyDown(c.key);
+        Frames(1);
+        input->KeyUp(c.key);
+        Frames(1);
+        EXPECT_EQ(im->CurrentCount, c.after);
+    }
+}
+
 TEST_F(CounterGameTest, TapsOnThePanelAndInTheCheckFrameAreIgnoredWithoutASound) {
     LoadGame();
     // The real panel at the start of the game.
@@ -363,6 +381,31 @@ TEST_F(CounterGameTest, GoodCharactersWearARandomSavedFaceOrKeepTheirOwn) {
         ASSERT_TRUE(o);
         EXPECT_FALSE(o->transform().Find(GameManagerCounter::kFaceChild)) << bad;
     }
+}
+
+TEST_F(CounterGameTest, TheTitleShowsTheBestAndPlayStartsTheGame) {
+    eng->RegisterScene("HomeScene", [] {});
+    const struct {
+        int stored;
+        const char* shown;
+    } cases[] = {{0, ""}, {4, "Highscore: 4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::DeleteAll();
+        if (c.stored) PlayerPrefs::SetInt("highscore-g6", c.stored);
+        Load(counter::kTitleScene);
+        Frames(1);
+        EXPECT_EQ(eng->Find("HighScoreText")->GetComponent<Text>()->text, c.shown);
+        EXPECT_TRUE(eng->Find("OnClickVolume"));
+    }
+    eng->Find("OnClickStart")->GetComponent<Button>()->Press();
+    Frames(1);
+    EXPECT_EQ(eng->activeSceneName(), counter::kGameScene);
+    // The back key leaves the game for its title menu.
+    Frames(1);
+    input->KeyDown(KeyCode::Escape);
+    Frames(2);
+    EXPECT_EQ(eng->activeSceneName(), counter::kTitleScene);
 }
 
 // ---- The end --------------------------------------------------------------------------------
