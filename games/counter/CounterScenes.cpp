@@ -200,6 +200,9 @@ Animations MakeAnimations() {
         Bob(*idle, t, up, true);
         idle->Rotation(t, {0, 0, i == 1 ? -8.0f : 4.0f}, "ArmFront");
         idle->Rotation(t, {0, 0, i == 1 ? 6.0f : -3.0f}, "ArmBack");
+        // Standing with the feet a little apart.
+        idle->Rotation(t, {0, 0, 9}, "LegFront");
+        idle->Rotation(t, {0, 0, -9}, "LegBack");
     }
     a.idle = SingleState("Idle", idle);
 
