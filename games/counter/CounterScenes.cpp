@@ -491,6 +491,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     GameObject* p = &panel->gameObject();
     r.scoreLine = ui::Group(p, "HighScoreText", {0, 375}, {800, 110});
     ui::Label(r.scoreLine, "ScoreLine", "Score: 0", 72, {0, 0}, {800, 110}, colors::orange);
+    r.scoreLine->AddComponent<Animator>()->controller = Anims().pop;  // pops in when shown
     r.best = ui::Label(p, "BestText", "", 44, {0, 290}, {600, 64});
 
     ui::NavigationRow(p, nav, {0, -365}, 250, 170);
