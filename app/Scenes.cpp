@@ -3,6 +3,7 @@
 #include "characters/CharacterScenes.h"
 #include "engine/Engine.h"
 #include "games/chef/ChefScenes.h"
+#include "games/counter/CounterScenes.h"
 #include "games/flappy/FlappyScenes.h"
 #include "games/whackamole/WhackamoleScenes.h"
 #include "games/goalkeeper/GoalkeeperScenes.h"
@@ -22,6 +23,7 @@ void RegisterAll(engine::Engine& engine) {
     whackamole::RegisterScenes(engine);
     goalkeeper::RegisterScenes(engine);
     kungfu::RegisterScenes(engine);
+    counter::RegisterScenes(engine);
 }
 
 }  // namespace app

@@ -24,7 +24,9 @@ KeyCode KeyFromName(std::string_view name) {
         {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow},
         {"shift", KeyCode::LeftShift}, {"rshift", KeyCode::RightShift},
         {"ctrl", KeyCode::LeftControl}, {"rctrl", KeyCode::RightControl},
-        {"alt", KeyCode::LeftAlt}, {"ralt", KeyCode::RightAlt}, {"f11", KeyCode::F11}};
+        {"alt", KeyCode::LeftAlt}, {"ralt", KeyCode::RightAlt}, {"f11", KeyCode::F11},
+        {"plus", KeyCode::Plus}, {"+", KeyCode::Plus}, {"minus", KeyCode::Minus},
+        {"-", KeyCode::Minus}};
     for (auto& [s, k] : names)
         if (n == s) return k;
     return KeyCode::None;

@@ -28,10 +28,13 @@ enum class KeyCode {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F11,
+    /// The plus key (main row "="/"+" or keypad +) and the minus key (main row or keypad).
+    Plus, Minus,
     Count
 };
 
-/// "space", "escape", "left", "a", "1", "f11"... (case-insensitive); None if unknown.
+/// "space", "escape", "left", "a", "1", "f11", "plus", "minus"... (case-insensitive); None if
+/// unknown.
 KeyCode KeyFromName(std::string_view name);
 
 /// Collects events from a backend and turns them into per-frame state. Add one to the engine;

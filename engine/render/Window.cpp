@@ -50,6 +50,13 @@ KeyCode FromSdl(SDL_Keycode k) {
             return KeyCode::RightAlt;
         case SDLK_F11:
             return KeyCode::F11;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // "+" without Shift on most layouts
+        case SDLK_KP_PLUS:
+            return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
         default:
             return KeyCode::None;
     }

@@ -179,6 +179,10 @@ TEST(KeyFromNameTest, NamesMapToKeys) {
     EXPECT_EQ(KeyFromName("a"), KeyCode::A);
     EXPECT_EQ(KeyFromName("7"), KeyCode::Alpha7);
     EXPECT_EQ(KeyFromName("Escape"), KeyCode::Escape);
+    EXPECT_EQ(KeyFromName("Plus"), KeyCode::Plus);
+    EXPECT_EQ(KeyFromName("+"), KeyCode::Plus);
+    EXPECT_EQ(KeyFromName("minus"), KeyCode::Minus);
+    EXPECT_EQ(KeyFromName("-"), KeyCode::Minus);
     EXPECT_EQ(KeyFromName("nokey"), KeyCode::None);
     EXPECT_EQ(KeyFromName(""), KeyCode::None);
 }

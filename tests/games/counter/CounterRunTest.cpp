@@ -1,0 +1,150 @@
+// The people counter end to end: a script plays the app headless from the home screen through
+// the game list and the title menu, counts round 1 right and round 2 wrong, closes the advert
+// and looks at the results and the title menu. The counts hold for the app's seed (1), so the
+// same script always plays the same game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "engine/Files.h"
+#include "games/counter/CounterScenes.h"
+#include "games/counter/GameManagerCounter.h"
+#include "shell/GifShare.h"
+#include "tests/app/AppHarness.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace counter_run_test {
+
+const std::string kScriptPath =
+    std::string(MUGLOO_TEST_DATA) + "/../games/counter/counter_run.txt";
+constexpr const char* kOutDir = "/tmp/mugloo-counter";
+constexpr const char* kResultsShot = "shot /tmp/mugloo-counter/results.png";
+// A quarter of the default screen's pixels: the game's logic depends only on its shape.
+constexpr int kWidth = 270, kHeight = 480;
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const Json* FindObject(const Json& dump, const std::string& name) {
+    for (const Json& o : dump["objects"])
+        if (o["name"] == name) return &o;
+    return nullptr;
+}
+
+std::string TextOf(const Json& dump, const std::string& name) {
+    const Json* o = FindObject(dump, name);
+    return o && o->contains("text") ? (*o)["text"].get<std::string>() : "<none>";
+}
+
+bool ActiveOf(const Json& dump, const std::string& name) {
+    const Json* o = FindObject(dump, name);
+    return o && (*o)["active"].get<bool>();
+}
+
+Json Read(const fs::path& file) {
+    auto text = Files::ReadAll(file.string());
+    return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+TEST(CounterRunScript, CountsRoundOneRightAndRoundTwoWrongAndEndsWithScoreOne) {
+    auto text = Files::ReadAll(kScriptPath);
+    ASSERT_TRUE(text.has_value()) << kScriptPath;
+    // Kept after the run, to look at: the build folder's counter-run/.
+    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "counter-run";
+    fs::remove_all(out);
+    const std::string script = Replace(*text, kOutDir, out.string());
+    const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
+    ASSERT_NE(split, std::string::npos);
+
+    mugloo_test::AppHarness app(out / "data", kWidth, kHeight);
+    app::ScriptResult r = app.Run(script.substr(0, split), "counter");
+    ASSERT_EQ(r.status, 0) << r.message;
+
+    // The game list offers the game (no "Coming soon" on its tile).
+    const Json games = Read(out / "games.json");
+    ASSERT_TRUE(FindObject(games, "ClickButtonPlayPeopleCounter"));
+    for (const Json& o : games["objects"])
+        EXPECT_EQ(o["path"].get<std::string>().find("ClickButtonPlayPeopleCounter/Soon"),
+                  std::string::npos);
+
+    const Json mid = Read(out / "mid_round.json");
+    EXPECT_EQ(mid["scene"], counter::kGameScene);
+    EXPECT_EQ(TextOf(mid, "CounterText"), "5");
+    bool walkers = false;
+    for (const Json& o : mid["objects"])
+        walkers |= o["name"].get<std::string>().rfind("CounterGood", 0) == 0;
+    EXPECT_TRUE(walkers) << "good characters on the street";
+
+    EXPECT_EQ(TextOf(Read(out / "yay.json"), "RoundDisplayText"),
+              "Yay!\n Number counted: 5\n Actual number: 5");
+    const Json advert = Read(out / "advert.json");
+    const std::string boo = TextOf(advert, "RoundDisplayText");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(boo, m, std::regex("Boo!\n Number counted: 2\n Actual number: (\\d+)")))
+        << boo;
+    EXPECT_NE(m[1], "2");
+    EXPECT_TRUE(ActiveOf(advert, "GameOverTitle"));
+    EXPECT_FALSE(ActiveOf(advert, "GameOverObject")) << "the advert comes first";
+
+    auto* gm = app.eng->FindObjectOfType<counter::GameManagerCounter>();
+    ASSERT_TRUE(gm);
+    EXPECT_EQ(gm->finalRound, 1);
+    EXPECT_EQ(gm->currentRound, 2);
+
+    // The GIF is encoded on worker threads: give it real time.
+    GifShare* share = app.eng->FindObjectOfType<GifShare>();
+    ASSERT_TRUE(share);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
+           std::chrono::steady_clock::now() < until) {
+        app.runner->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    EXPECT_TRUE(share->_capturePreview->isPlaying());
+    auto bytes = Files::ReadAll(share->fileNamePath);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 6), "GIF89a");
+    // The last round's 3-second window, at 15 frames a second.
+    bool windowed = false;
+    for (const std::string& line : Debug::Lines()) {
+        std::smatch f;
+        if (std::regex_search(line, f, std::regex("capture results ok .*\\((\\d+) frames")))
+            windowed = std::abs(std::stoi(f[1]) - 45) <= 2;
+    }
+    EXPECT_TRUE(windowed) << "a GIF of the round's window";
+
+    r = app.Run(script.substr(split), "counter");
+    ASSERT_EQ(r.status, 0) << r.message;
+    const Json results = Read(out / "results.json");
+    EXPECT_EQ(results["scene"], counter::kGameScene);
+    for (const char* name : {"GameOverObject", "ShareUI", "HighScoreText", "ShareButton"})
+        EXPECT_TRUE(ActiveOf(results, name)) << name;
+    EXPECT_FALSE(ActiveOf(results, "InGameUIObject"));
+    EXPECT_FALSE(ActiveOf(results, "RoundDisplayPanel")) << "the verdict has gone";
+    EXPECT_EQ(TextOf(results, "ScoreLine"), "New Highscore: 1");
+    EXPECT_EQ(TextOf(results, "BestText"), "Highscore: 1");
+    EXPECT_EQ(results["prefs"]["highscore-g6"], 1);
+
+    const Json title = Read(out / "title_after.json");
+    EXPECT_EQ(title["scene"], counter::kTitleScene);
+    EXPECT_EQ(TextOf(title, "HighScoreText"), "Highscore: 1");
+
+    for (const char* shot : {"games.png", "title.png", "round1.png", "mid_round.png", "yay.png",
+                             "round2.png", "advert.png", "boo.png", "results.png",
+                             "title_after.png"})
+        EXPECT_TRUE(fs::exists(out / shot)) << shot;
+}
+
+}  // namespace counter_run_test
