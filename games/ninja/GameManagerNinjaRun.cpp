@@ -9,6 +9,7 @@
 #include "engine/services/GifPreviewPlayer.h"
 #include "engine/services/GifRecorder.h"
 #include "games/ninja/CharacterListNinja.h"
+#include "games/ninja/Parallaxing.h"
 #include "games/ninja/PlayerController.h"
 #include "games/ninja/ScoreManagerNinja.h"
 #include "games/ninja/SoundManagerNinja.h"
@@ -82,11 +83,7 @@ void GameManagerNinjaRun::Start() {
     gameSettings = GameRunProtocol::Register(*this);
     if (ScoreManagerNinja* scores = ScoreManagerNinja::Instance()) scores->Reset();
     GameRunProtocol::HidePanels({GameOverObject.get(), ShareButton.get()});
-    // Parallax set-up: layers further behind (larger z) get a larger factor.
-    parallaxScales.clear();
-    for (const auto& layer : backgrounds)
-        parallaxScales.push_back(layer ? -layer->transform().position().z : 0.0f);
-    if (cam) previousCamPos = cam->transform().position();
+    Parallaxing::Setup(backgrounds, parallaxScales, cam, previousCamPos);
     gifPath = GifShare::GetResultDirectory() + "/" + GifShare::FileName;
     PrepareGame();
     if (isRestart) {
@@ -115,18 +112,7 @@ void GameManagerNinjaRun::Update() {
 }
 
 void GameManagerNinjaRun::MoveBackgrounds() {
-    if (!cam) return;
-    const engine::Vec3 camPos = cam->transform().position();
-    const float t = std::clamp(smoothing * engine::Time::deltaTime(), 0.0f, 1.0f);
-    for (size_t i = 0; i < backgrounds.size() && i < parallaxScales.size(); ++i) {
-        engine::GameObject* layer = backgrounds[i].get();
-        if (!layer) continue;
-        const float parallax = (previousCamPos.x - camPos.x) * parallaxScales[i];
-        engine::Vec3 p = layer->transform().position();
-        p.x += parallax * t;
-        layer->transform().SetPosition(p);
-    }
-    previousCamPos = camPos;
+    Parallaxing::Move(backgrounds, parallaxScales, cam.get(), previousCamPos, smoothing);
 }
 
 void GameManagerNinjaRun::AddTime(int time) {
