@@ -15,6 +15,10 @@ void SoundManagerNinja::Awake() {
     s_instance = this;
 }
 
+void SoundManagerNinja::Start() {
+    if (playOnStart) PlayMusic(background);
+}
+
 void SoundManagerNinja::OnDestroy() {
     if (s_instance.get() == this) s_instance.reset();
 }

@@ -33,8 +33,11 @@ class SoundManagerNinja : public engine::Component, public shell::MusicToggle {
     ClipPtr slash;
     ClipPtr hit;
     ClipPtr enemyHit;
+    /// Starts the background music when the scene starts (the title menu).
+    bool playOnStart = false;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     /// Plays `clip` once on the effects source (nothing while muted or without a clip).

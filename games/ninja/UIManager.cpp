@@ -105,6 +105,7 @@ void UIManager::Update() {
     const std::string s = std::to_string(scores->Score);
     const std::string b = std::to_string(scores->HighScore);
     if (score && score->text != s) score->text = s;
+    if (resultScore && resultScore->text != s) resultScore->text = s;
     if (bestScore && bestScore->text != b) bestScore->text = b;
 }
 

@@ -37,6 +37,8 @@ class UIManager : public engine::Component {
     engine::Ref<engine::GameObject> watchRewardedAdBtn;
     engine::Ref<engine::GameObject> tutorial;
     engine::Ref<engine::Text> timeUpText;
+    /// The score on the game-over panel, kept like `score`; may be absent.
+    engine::Ref<engine::Text> resultScore;
     /// The score text's animations (state "NewScore").
     engine::Ref<engine::Animator> scoreAnimator;
 
