@@ -9,6 +9,7 @@
 #include "characters/InGameCustomSpriteController.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -155,21 +157,21 @@ Animations MakeAnimations() {
     auto run = std::make_shared<AnimationClip>("Ninja_run", 0.4f, true);
     run->SpriteFrames(Frames({"ninja/runner_run_1.svg", "ninja/runner_run_2.svg",
                               "ninja/runner_run_3.svg", "ninja/runner_run_4.svg"}),
-                      10, "Figure/Body");
-    run->Rotation(0, {0, 0, 0}, "Figure").Active(0, false, "Figure/SlashArc");
+                      10, "Pose/Figure/Body");
+    run->Rotation(0, {0, 0, 0}, "Pose/Figure").Active(0, false, "Pose/Figure/SlashArc");
     auto jump = std::make_shared<AnimationClip>("Ninja_jump", 0.45f, false);
-    jump->Sprite(0, WorldSprite("ninja/runner_jump.svg"), "Figure/Body");
-    jump->Rotation(0, {0, 0, 0}, "Figure").Rotation(0.2f, {0, 0, 8}, "Figure").Rotation(0.45f, {0, 0, 0}, "Figure");
-    jump->Active(0, false, "Figure/SlashArc");
+    jump->Sprite(0, WorldSprite("ninja/runner_jump.svg"), "Pose/Figure/Body");
+    jump->Rotation(0, {0, 0, 0}, "Pose/Figure").Rotation(0.2f, {0, 0, 8}, "Pose/Figure").Rotation(0.45f, {0, 0, 0}, "Pose/Figure");
+    jump->Active(0, false, "Pose/Figure/SlashArc");
     auto slash = std::make_shared<AnimationClip>("Ninja_slash", 0.3f, false);
-    slash->Sprite(0, WorldSprite("ninja/runner_slash.svg"), "Figure/Body");
-    slash->Rotation(0, {0, 0, 0}, "Figure");
-    slash->Active(0, true, "Figure/SlashArc").Active(0.22f, false, "Figure/SlashArc");
-    slash->Rotation(0, {0, 0, 60}, "Figure/SlashArc").Rotation(0.2f, {0, 0, -60}, "Figure/SlashArc");
+    slash->Sprite(0, WorldSprite("ninja/runner_slash.svg"), "Pose/Figure/Body");
+    slash->Rotation(0, {0, 0, 0}, "Pose/Figure");
+    slash->Active(0, true, "Pose/Figure/SlashArc").Active(0.22f, false, "Pose/Figure/SlashArc");
+    slash->Rotation(0, {0, 0, 60}, "Pose/Figure/SlashArc").Rotation(0.2f, {0, 0, -60}, "Pose/Figure/SlashArc");
     auto die = std::make_shared<AnimationClip>("Ninja_die", 0.6f, false);
-    die->Sprite(0, WorldSprite("ninja/runner_die.svg"), "Figure/Body");
-    die->Active(0, false, "Figure/SlashArc");
-    die->Rotation(0, {0, 0, 0}, "Figure").Rotation(0.3f, {0, 0, 25}, "Figure");
+    die->Sprite(0, WorldSprite("ninja/runner_die.svg"), "Pose/Figure/Body");
+    die->Active(0, false, "Pose/Figure/SlashArc");
+    die->Rotation(0, {0, 0, 0}, "Pose/Figure").Rotation(0.3f, {0, 0, 25}, "Pose/Figure");
     auto ninja = std::make_shared<AnimatorController>();
     ninja->AddState("Ninja_run", run);
     ninja->AddState("Ninja_jump", jump);
@@ -219,10 +221,12 @@ struct Figure {
 };
 
 // The ninja's picture: body frames, the player's face in the hood, its outline and headband,
-// and the sword's arc shown while slashing. The object's origin is at the feet.
-Figure BuildNinjaFigure(GameObject* parent) {
+// and the sword's arc shown while slashing, in "Pose/Figure" with the feet at `feetY`.
+Figure BuildNinjaFigure(GameObject* parent, float feetY) {
     Figure f;
-    f.figure = NewObject("Figure", &parent->transform());
+    GameObject* pose = NewObject("Pose", &parent->transform());
+    pose->transform().SetLocalPosition({0, feetY, 0});
+    f.figure = NewObject("Figure", &pose->transform());
     Layer(f.figure, "Body", WorldSprite("ninja/runner_run_1.svg"), kPlayerOrder,
           {0, kFigureCentreY, 0});
     SpriteRenderer* face = Layer(f.figure, "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
@@ -252,8 +256,9 @@ void FaceSupply(GameObject* parent, GameObject* face) {
     csc->AutoLoadSprite = true;
 }
 
-// An enemy or a teammate: the picture with its spark, a solid body and a slightly larger
-// trigger, on the "Enemy" layer.
+// An enemy or a teammate: the picture with its spark and a trigger, on the "Enemy" layer. An
+// enemy is solid to the ninja (running into it kills); a teammate stands on feet that touch
+// only the ground, so the ninja meets nothing but its trigger.
 GameObject* BuildObstacle(const char* name, bool attackable) {
     GameObject* root = NewObject(name);
     root->tag = "Enemy";
@@ -262,7 +267,12 @@ GameObject* BuildObstacle(const char* name, bool attackable) {
     rb->mass = 60;  // the ninja does not shove it along
     rb->gravityScale = 2;
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
-    auto* solid = root->AddComponent<BoxCollider2D>();
+    GameObject* solidObj = root;
+    if (!attackable) {
+        solidObj = NewObject("Feet", &root->transform());
+        solidObj->layer = FeetLayer();
+    }
+    auto* solid = solidObj->AddComponent<BoxCollider2D>();
     solid->size = {0.7f, 1.25f};
     solid->offset = {0, 0.63f};
     solid->friction = 0.8f;
@@ -333,11 +343,11 @@ GameObject* BuildPlayer() {
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
     auto* box = root->AddComponent<BoxCollider2D>();
     box->size = kPlayerBox;
-    box->offset = {0, kPlayerBox.y / 2};
     box->friction = 0;  // slides down a wall it runs into instead of sticking to it
     GameObject* feet = NewObject("groundedPos", &root->transform());
-    feet->transform().SetLocalPosition({0, -0.05f, 0});
-    Figure figure = BuildNinjaFigure(root);
+    feet->transform().SetLocalPosition({0, -kPlayerBox.y / 2 - 0.05f, 0});
+    // The origin is at mid-body, where the slash ray starts: the picture stands on the feet.
+    Figure figure = BuildNinjaFigure(root, -kPlayerBox.y / 2);
     FaceSupply(root, figure.face);
     root->AddComponent<Animator>()->controller = Anims().ninja;
     auto* pc = root->AddComponent<PlayerController>();
@@ -415,7 +425,8 @@ std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
         GameObject* block = NewObject("Block", &platformer->transform());
         block->layer = GroundLayer();
         const float x = left + w / 2;
-        block->transform().SetLocalPosition({x, (i % 2 == 0) ? -0.3f : 0.1f, 0});
+        // The first block is under the ninja's feet as it is made at the origin.
+        block->transform().SetLocalPosition({x, i == 0 ? -kPlayerBox.y / 2 - 0.1f : (i % 2 == 0) ? -0.4f : 0.0f, 0});
         const std::string asset = "ninja/platform_" + std::to_string(static_cast<int>(w)) + ".svg";
         auto* sr = block->AddComponent<SpriteRenderer>();
         sr->sprite = WithPivot(WorldSprite(asset), {0.5f, 1.0f});
@@ -486,7 +497,7 @@ void BuildTitle() {
     GameObject* hero = NewObject("Hero");
     hero->transform().SetPosition({-2.0f, -0.2f, 0});
     hero->transform().SetLocalScale({1.5f, 1.5f, 1});
-    Figure figure = BuildNinjaFigure(hero);
+    Figure figure = BuildNinjaFigure(hero, 0);
     hero->AddComponent<Animator>()->controller = Anims().ninja;
     FaceSupply(nullptr, figure.face);
     const struct {
@@ -523,6 +534,10 @@ void BuildTitle() {
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
+    // The keeper shows nothing before a first best: the pill says so instead.
+    if (PlayerPrefs::GetInt(shell::ScoreManager::Key(kGameId), 0) <= 0)
+        ui::Label(&pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
+                  colors::white);
 
     // What the two kinds look like, under them.
     Image* legend = ui::Pill(canvas, "Legend", {0.5f, 0.5f}, {170, -260}, {560, 100});
@@ -662,6 +677,9 @@ Results BuildResults() {
 }
 
 void BuildGame() {
+    // Teammates' feet stand on the ground and let the ninja through.
+    Physics2D::IgnoreLayerCollision(FeetLayer(), 0, true);
+    Physics2D::IgnoreLayerCollision(FeetLayer(), EnemyLayer(), true);
     Camera* cam = BuildCamera({kCameraLead, kCameraY, -10});
     auto* cc = cam->gameObject().AddComponent<CameraController>();
     cc->offset = {kCameraLead, 0, 0};
@@ -726,6 +744,10 @@ int EnemyLayer() {
 
 int GroundLayer() {
     return NamedLayer("Ground", 9);
+}
+
+int FeetLayer() {
+    return NamedLayer("ObstacleFeet", 10);
 }
 
 void RegisterScenes(Engine& engine) {

@@ -36,6 +36,8 @@ inline constexpr float kCoinLifetime = 3.0f;
 /// The physics layer of obstacles and of the ground (named at registration).
 int EnemyLayer();
 int GroundLayer();
+/// The layer of teammates' feet: it meets the ground only.
+int FeetLayer();
 
 /// Registers the scenes and templates on `engine`.
 void RegisterScenes(engine::Engine& engine);

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "games/ninja/GameManagerNinjaRun.h"
 #include "games/ninja/PlayerController.h"
 #include "games/ninja/ScoreManagerNinja.h"
@@ -43,6 +44,12 @@ void ObstacleController::OnGameStateChanged(GameState now, GameState /*old*/) {
 }
 
 void ObstacleController::Update() {
+    if (engine::Camera* cam = engine::Camera::main()) {
+        if (cam->transform().position().x - transform().position().x > kBehindLimit) {
+            engine::Destroy(&gameObject());
+            return;
+        }
+    }
     if (player && isAttackable && !isDied) Attack();
     if (isDied) IgnorePlayer();
 }

@@ -23,6 +23,9 @@ class ObstacleController : public engine::Component {
     static constexpr float kChaseLead = 0.5f;
     /// Share of the way to the ninja a chasing enemy moves each frame.
     static constexpr float kChaseStep = 0.3f;
+    /// How far behind the camera (world units) an obstacle is destroyed: the run is endless,
+    /// and obstacles left behind would pile up.
+    static constexpr float kBehindLimit = 15;
 
     /// Raised when a teammate is slashed.
     static engine::Event<> KillYourTeam;

@@ -26,6 +26,7 @@ void SoundManagerNinja::OnDestroy() {
 void SoundManagerNinja::PlaySound(const ClipPtr& clip) {
     if (!clip || !effects || shell::IsMuted()) return;
     effects->PlayOneShot(clip);
+    played.Invoke(clip);
 }
 
 void SoundManagerNinja::PlaySoundRoutine(const ClipPtr& clip) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioClip.h"
@@ -53,6 +54,9 @@ class SoundManagerNinja : public engine::Component, public shell::MusicToggle {
     /// The mute button has flipped "Mute": starts the background music when sound is on now
     /// (if a run has started it), stops it when off.
     void ToggleMusic() override;
+
+    /// Raised with each effect clip as it starts playing (not while muted).
+    engine::Event<const ClipPtr&> played;
 
     /// The music was asked for (PlayMusic) and not stopped since.
     bool musicWanted = false;
