@@ -27,7 +27,7 @@ inline constexpr float kCameraY = 2.5f;
 /// Height of the death plane's top edge.
 inline constexpr float kDeathPlaneY = -6.0f;
 /// The ninja's gravity scale.
-inline constexpr float kPlayerGravityScale = 3.5f;
+inline constexpr float kPlayerGravityScale = 6.0f;
 /// Widths of the platform blocks, world units, in the order of the block list.
 inline constexpr float kBlockWidths[] = {16, 6, 9, 4, 16, 9, 6, 4};
 /// Seconds a time coin stays when nobody takes it.

@@ -30,7 +30,7 @@ using ninja::GameState;
 using ninja::ObstacleController;
 using ninja::PlayerController;
 
-namespace {
+namespace ninja_game_test {
 
 class NinjaGameTest : public mugloo_test::NinjaFixture {
   protected:
@@ -478,4 +478,4 @@ TEST_F(NinjaGeneratorTest, TenThousandBlocksStayPlayableAndNothingPilesUp) {
     EXPECT_FALSE(player->isLose);
 }
 
-}  // namespace
+}  // namespace ninja_game_test
