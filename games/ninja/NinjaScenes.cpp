@@ -65,7 +65,8 @@ using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // Sorting orders. The sky, mountains, clouds and trees are on "Background"; the world on
 // "Default".
-constexpr int kSkyOrder = -100, kCloudOrder = -95, kMountainOrder = -90, kTreesOrder = -80;
+constexpr int kSkyOrder = -100, kCloudOrder = -95, kMountainOrder = -90, kTreesOrder = -80,
+              kChasmOrder = -70;
 constexpr int kBlockOrder = 0, kCoinOrder = 5, kObstacleOrder = 10, kPlayerOrder = 20;
 
 // The figure frames are 140 x 160 px at 100 px a unit; the feet stand 15 px above the
@@ -89,6 +90,18 @@ int NamedLayer(const char* name, int preferred) {
 
 SpritePtr WorldSprite(const std::string& asset, float svgScale = 1.0f) {
     return Sprite::Load(asset, 100, 0, svgScale);
+}
+
+// A backdrop picture rasterised at the game screen's own pixel size. Headless, the software
+// renderer then samples it texel for texel (point sampling, a third of the bilinear cost for
+// these screen-filling layers); in a window the GPU filters it as usual.
+SpritePtr BackdropSprite(const std::string& asset) {
+    const float pixelsPerUnit =
+        static_cast<float>(std::max(Screen::height(), 1)) / (2 * kViewHalfHeight);
+    const float svgScale = std::clamp(pixelsPerUnit / 100.0f, 0.25f, 2.0f);
+    SpritePtr s = Sprite::Load(asset, 100, 0, svgScale);
+    if (s && s->texture && Application::isHeadless()) s->texture->filter = Texture::Filter::Point;
+    return s;
 }
 
 SpritePtr WithPivot(const SpritePtr& s, Vec2 pivot) {
@@ -374,7 +387,7 @@ GameObject* TiledLayer(const std::string& name, const std::string& asset, float 
     GameObject* layer = NewObject(name);
     layer->transform().SetPosition({0, 0, z});
     SpriteRenderer* tile =
-        Layer(layer, name + "Tile", WorldSprite(asset), order, {0, centreY, 0}, "Background");
+        Layer(layer, name + "Tile", BackdropSprite(asset), order, {0, centreY, 0}, "Background");
     tile->transform().SetLocalScale({scale, scale, 1});
     auto* t = tile->gameObject().AddComponent<Tiling>();
     t->offsetX = 2;
@@ -389,10 +402,15 @@ struct Backdrop {
 // The sky (it travels with the camera), far mountains, clouds and near trees.
 Backdrop BuildBackdrop(Camera* cam) {
     Backdrop b;
-    SpriteRenderer* sky = Layer(&cam->gameObject(), "Sky", WorldSprite("ninja/sky.svg"), kSkyOrder,
+    SpriteRenderer* sky = Layer(&cam->gameObject(), "Sky", BackdropSprite("ninja/sky.svg"), kSkyOrder,
                                 {0, 0, 20}, "Background");
     const float skyScale = 2 * kViewHalfHeight / 19.2f;
     sky->transform().SetLocalScale({skyScale * 1.05f, skyScale * 1.05f, 1});
+    // Below the trees the gaps between blocks look down into a misty chasm.
+    SpriteRenderer* chasm = Layer(&cam->gameObject(), "Chasm",
+                                  WithPivot(BackdropSprite("ninja/chasm.svg"), {0.5f, 1.0f}),
+                                  kChasmOrder, {0, -1.1f - kCameraY, 19}, "Background");
+    chasm->transform().SetLocalScale({1.0f, 1.0f, 1});
     b.layers.push_back(TiledLayer("Mountains", "ninja/mountains_far.svg", -1.0f + 3.5f * 1.2f,
                                   kMountainsZ, kMountainOrder, 1.2f));
     b.layers.push_back(
@@ -429,6 +447,8 @@ std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
         block->transform().SetLocalPosition({x, i == 0 ? -kPlayerBox.y / 2 - 0.1f : (i % 2 == 0) ? -0.4f : 0.0f, 0});
         const std::string asset = "ninja/platform_" + std::to_string(static_cast<int>(w)) + ".svg";
         auto* sr = block->AddComponent<SpriteRenderer>();
+        // At its own size: the generator reads the block's width from its sprite, and the world
+        // must not depend on the screen.
         sr->sprite = WithPivot(WorldSprite(asset), {0.5f, 1.0f});
         sr->sortingOrder = kBlockOrder;
         auto* box = block->AddComponent<BoxCollider2D>();
@@ -623,7 +643,7 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     Button* home = ui::IconButton(menu, "onClickHome", "ui/icon_home.svg", {-110, 0}, 150);
     Bind(home, nav, &shell::InGameTitleController::onClickHome);
 
-    GameObject* newBest = ui::BestNotice(canvas, "New\nbest!", {330, 520}, 300, colors::white);
+    GameObject* newBest = ui::BestNotice(canvas, "New\nbest!", {380, 690}, 260, colors::white);
 
     MuteButton(canvas, sounds, {1, 0}, {-120, 120});
 
@@ -658,17 +678,17 @@ Results BuildResults() {
     r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
     Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, 120}, {900, 1200});
     GameObject* p = &panel->gameObject();
-    ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
-    ui::Label(p, "ScoreCaption", "Foes slashed", 44, {215, 350}, {360, 80});
-    Text* score = ui::Label(p, "ResultScore", "0", 150, {215, 220}, {330, 170}, colors::orange);
-    Text* best = ui::Label(p, "HighScoreText", "", 44, {215, 95}, {360, 70});
+    ui::Label(p, "ResultTitle", "Game over", 76, {0, 375}, {700, 100}, colors::ink);
+    ui::Label(p, "ScoreCaption", "Score", 52, {215, 240}, {330, 80});
+    Text* score = ui::Label(p, "ResultScore", "0", 150, {215, 110}, {330, 170}, colors::orange);
+    Text* best = ui::Label(p, "HighScoreText", "", 40, {215, -15}, {360, 70});
     auto* keeper = NewObject("ResultScores")->AddComponent<shell::ScoreManager>();
     keeper->GameId = kGameId;
     keeper->HighScoreText = best;
 
-    Button* share = ui::IconButton(p, "ShareButton", "ui/icon_share.svg", {215, -90}, 180);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
-    ::GifShare* gif = ui::GifPreview(p, {-185, 60}, {315, 560}, share, 270);
+    Button* share = ui::IconButton(p, "ShareButton", "ui/icon_share.svg", {215, -170}, 170);
+    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
+    ::GifShare* gif = ui::GifPreview(p, {-185, 0}, {315, 560}, share, 270);
     r.score = score;
     r.preview = gif->_capturePreview.get();
     r.generating = gif->GeneratingPreviewMsg.get();

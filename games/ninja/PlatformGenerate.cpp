@@ -110,10 +110,11 @@ void PlatformGenerate::ObstacleGenerate() {
 
     const float z = transform().position().z;
     const float left = maxPosX + spriteWidth / 2 + randX;
+    // A list changed after creation never reads past its end.
+    const int choices = std::min(sizeObstacles, static_cast<int>(Obstacles.size()));
     auto place = [&](float x) {
-        if (sizeObstacles <= 0) return;
-        const std::string& tpl =
-            Obstacles[static_cast<size_t>(Random::Range(0, sizeObstacles))];
+        if (choices <= 0) return;
+        const std::string& tpl = Obstacles[static_cast<size_t>(Random::Range(0, choices))];
         engine::Instantiate(tpl, {x, kObstacleY, z});
     };
     // Wide blocks get a row of 1 to 3 with some jitter, a middle one a single obstacle at its

@@ -90,6 +90,7 @@ TEST_F(NinjaGameTest, BeforeTheFirstTapTheNinjaStandsAndTheClockWaitsTheTapStart
 TEST_F(NinjaGameTest, InTheAirARightTapDoesNothingAndAThirdJumpIsRefused) {
     LoadGame();
     StartRun();
+    player->speed = 0;  // jumps on the spot, to land on the same block
     TapLeft();  // from the ground
     EXPECT_GT(player->body()->velocity().y, 10);
     EXPECT_TRUE(player->canDoubleJump);
