@@ -532,6 +532,14 @@ void BuildTitle() {
         o->transform().SetPosition({c.x, -0.2f, 0});
         o->transform().SetEulerAngles({0, 180, 0});
         Layer(o, "Body", WorldSprite(c.asset), kObstacleOrder, {0, kFigureCentreY, 0});
+        // What to do with it, over its head.
+        GameObject* tag = NewObject("CastLabel");
+        tag->transform().SetPosition({c.x + 0.05f, 1.95f, 0});
+        auto* text = tag->AddComponent<TextMesh>();
+        text->text = c.label;
+        text->characterSize = 0.42f;
+        text->color = c.color;
+        text->sortingOrder = kObstacleOrder + 5;
     }
 
     SoundManagerNinja* sounds = BuildSounds(0.5f);
@@ -559,11 +567,6 @@ void BuildTitle() {
         ui::Label(&pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
                   colors::white);
 
-    // What the two kinds look like, under them.
-    Image* legend = ui::Pill(canvas, "Legend", {0.5f, 0.5f}, {170, -260}, {560, 100});
-    ui::Label(&legend->gameObject(), "LegendText", "Red: slash   Green: spare", 40, {0, 0},
-              {540, 80}, colors::white);
-
     Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
                                   ui::ButtonStyle::Primary, 84);
     ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
@@ -587,7 +590,8 @@ struct Hud {
     Text* countdown = nullptr;
 };
 
-Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text* resultScore) {
+Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text* resultScore,
+             Text* resultBest) {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 20);
     auto* um = canvas->AddComponent<UIManager>();
@@ -638,9 +642,9 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     Bind(restart, um, &UIManager::OnClickRestart);
     GameObject* menu = ui::Group(canvas, "menuButtons", {}, {1080, 220});
     ui::Anchor(menu, {0.5f, 0}, {0, 170});
-    Button* back = ui::IconButton(menu, "onClickBack", "ui/icon_back.svg", {-300, 0}, 150);
+    Button* back = ui::IconButton(menu, "onClickBack", "ui/icon_back.svg", {-110, 0}, 150);
     Bind(back, nav, &shell::InGameTitleController::onClickBack);
-    Button* home = ui::IconButton(menu, "onClickHome", "ui/icon_home.svg", {-110, 0}, 150);
+    Button* home = ui::IconButton(menu, "onClickHome", "ui/icon_home.svg", {110, 0}, 150);
     Bind(home, nav, &shell::InGameTitleController::onClickHome);
 
     GameObject* newBest = ui::BestNotice(canvas, "New\nbest!", {380, 690}, 260, colors::white);
@@ -660,12 +664,14 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     um->timeUpText = timeUp;
     um->scoreAnimator = scoreAnim;
     um->resultScore = resultScore;
+    um->resultBest = resultBest;
     return h;
 }
 
 struct Results {
     GameObject* gameOver = nullptr;
     Text* score = nullptr;
+    Text* best = nullptr;
     GifPreviewPlayer* preview = nullptr;
     GameObject* generating = nullptr;
     GameObject* share = nullptr;
@@ -681,10 +687,7 @@ Results BuildResults() {
     ui::Label(p, "ResultTitle", "Game over", 76, {0, 375}, {700, 100}, colors::ink);
     ui::Label(p, "ScoreCaption", "Score", 52, {215, 240}, {330, 80});
     Text* score = ui::Label(p, "ResultScore", "0", 150, {215, 110}, {330, 170}, colors::orange);
-    Text* best = ui::Label(p, "HighScoreText", "", 40, {215, -15}, {360, 70});
-    auto* keeper = NewObject("ResultScores")->AddComponent<shell::ScoreManager>();
-    keeper->GameId = kGameId;
-    keeper->HighScoreText = best;
+    r.best = ui::Label(p, "ResultBest", "", 40, {215, -15}, {360, 70});
 
     Button* share = ui::IconButton(p, "ShareButton", "ui/icon_share.svg", {215, -170}, 170);
     ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
@@ -731,7 +734,7 @@ void BuildGame() {
     navObj->AddComponent<shell::BackAndroid>()->ParentLeveleName = kTitleScene;
 
     Results results = BuildResults();
-    Hud hud = BuildHud(sounds, nav, results.score);
+    Hud hud = BuildHud(sounds, nav, results.score, results.best);
 
     NewObject("ScoreManagerNinja")->AddComponent<ScoreManagerNinja>();
 

@@ -106,6 +106,7 @@ void UIManager::Update() {
     const std::string b = std::to_string(scores->HighScore);
     if (score && score->text != s) score->text = s;
     if (resultScore && resultScore->text != s) resultScore->text = s;
+    if (resultBest && resultBest->text != "Best: " + b) resultBest->text = "Best: " + b;
     if (bestScore && bestScore->text != b) bestScore->text = b;
 }
 

@@ -39,6 +39,8 @@ class UIManager : public engine::Component {
     engine::Ref<engine::Text> timeUpText;
     /// The score on the game-over panel, kept like `score`; may be absent.
     engine::Ref<engine::Text> resultScore;
+    /// "Best: N" on the game-over panel; may be absent.
+    engine::Ref<engine::Text> resultBest;
     /// The score text's animations (state "NewScore").
     engine::Ref<engine::Animator> scoreAnimator;
 

@@ -278,6 +278,7 @@ TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScor
         EXPECT_TRUE((*o)["active"].get<bool>()) << name;
     }
     EXPECT_EQ((*FindObject(dump, "ResultScore"))["text"], std::to_string(score));
+    EXPECT_EQ((*FindObject(dump, "ResultBest"))["text"], "Best: " + std::to_string(score));
     EXPECT_EQ(dump["prefs"]["highscore-g7"], score) << "stored during the run";
 
     const Json after = app.Json((out / "title_after.json").string());
