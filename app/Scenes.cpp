@@ -8,6 +8,7 @@
 #include "games/whackamole/WhackamoleScenes.h"
 #include "games/goalkeeper/GoalkeeperScenes.h"
 #include "games/kungfu/KungFuScenes.h"
+#include "games/ninja/NinjaScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -24,6 +25,7 @@ void RegisterAll(engine::Engine& engine) {
     goalkeeper::RegisterScenes(engine);
     kungfu::RegisterScenes(engine);
     counter::RegisterScenes(engine);
+    ninja::RegisterScenes(engine);
 }
 
 }  // namespace app

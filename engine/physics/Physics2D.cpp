@@ -40,6 +40,13 @@ bool Physics2D::queriesStartInColliders() {
 void Physics2D::SetQueriesStartInColliders(bool hit) {
     if (PhysicsSystem* s = System()) s->queriesStartInColliders = hit;
 }
+void Physics2D::IgnoreCollision(const Collider2D* a, const Collider2D* b, bool ignore) {
+    if (PhysicsSystem* s = System()) s->IgnoreCollision(a, b, ignore);
+}
+bool Physics2D::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) {
+    PhysicsSystem* s = System();
+    return s && s->GetIgnoreCollision(a, b);
+}
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (PhysicsSystem* s = System()) s->IgnoreLayerCollision(a, b, ignore);
 }

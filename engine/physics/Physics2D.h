@@ -49,6 +49,10 @@ class Physics2D {
     /// Stops (or restores) contacts between objects on layers a and b (0..31).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+    /// Stops (or restores) contacts between the two colliders alone, whatever their layers.
+    /// Holds while both stay enabled; disabling either one forgets the pair.
+    static void IgnoreCollision(const Collider2D* a, const Collider2D* b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
 
     /// The nearest collider on `layerMask` along the ray from `origin` towards `direction`,
     /// at most `distance` metres away.

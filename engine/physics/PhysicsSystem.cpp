@@ -150,7 +150,7 @@ struct PhysicsSystem::Callbacks : b2ContactListener, b2ContactFilter, b2Destruct
         const Collider2D* ca = ColliderOf(a);
         const Collider2D* cb = ColliderOf(b);
         if (!ca || !cb) return true;
-        return sys.LayerCollides(ca->gameObject().layer, cb->gameObject().layer);
+        return sys.PairCollides(ca, cb);
     }
     void SayGoodbye(b2Joint* joint) override {
         // A body went and took its joints along.
@@ -305,6 +305,25 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
     return (m_ignore[a] >> b) & 1u;
 }
 
+void PhysicsSystem::IgnoreCollision(const Collider2D* a, const Collider2D* b, bool ignore) {
+    // Only colliders in this world have ids; a disabled one would lose the pair anyway.
+    if (!a || !b || a == b || a->m_rt.system != this || b->m_rt.system != this) return;
+    const auto key = std::minmax(a->m_rt.id, b->m_rt.id);
+    // Refilter only on a change: callers may repeat the call every frame.
+    const bool changed = ignore ? m_ignorePairs.insert(key).second : m_ignorePairs.erase(key) > 0;
+    if (changed) m_refilterAll = true;
+}
+
+bool PhysicsSystem::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const {
+    if (!a || !b || a->m_rt.system != this || b->m_rt.system != this) return false;
+    return m_ignorePairs.count(std::minmax(a->m_rt.id, b->m_rt.id)) > 0;
+}
+
+bool PhysicsSystem::PairCollides(const Collider2D* a, const Collider2D* b) const {
+    if (!LayerCollides(a->gameObject().layer, b->gameObject().layer)) return false;
+    return m_ignorePairs.empty() || !m_ignorePairs.count(std::minmax(a->m_rt.id, b->m_rt.id));
+}
+
 bool PhysicsSystem::LayerCollides(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return true;
     return !((m_ignore[a] >> b) & 1u);
@@ -350,6 +369,10 @@ void PhysicsSystem::AddCollider(Collider2D* c) {
 
 void PhysicsSystem::RemoveCollider(Collider2D* c) {
     DestroyFixtures(c);
+    // Its id is never used again: its ignored pairs go with it.
+    for (auto it = m_ignorePairs.begin(); it != m_ignorePairs.end();)
+        it = it->first == c->m_rt.id || it->second == c->m_rt.id ? m_ignorePairs.erase(it)
+                                                                 : std::next(it);
     const size_t i = c->m_rt.slot;
     if (i < m_colliders.size() && m_colliders[i] == c) {
         m_colliders[i] = m_colliders.back();
@@ -840,7 +863,7 @@ void PhysicsSystem::UpdateSensorOverlaps() {
                 // Pairs with a dynamic body are Box2D's own; solid pairs are not reported.
                 if (!d || d == c || other == body || other->GetType() == b2_dynamicBody) continue;
                 if (!f->IsSensor() && !g->IsSensor()) continue;
-                if (!LayerCollides(c->gameObject().layer, d->gameObject().layer)) continue;
+                if (!PairCollides(c, d)) continue;
                 auto key = c->m_rt.id < d->m_rt.id ? std::pair{c->m_rt.id, d->m_rt.id}
                                                    : std::pair{d->m_rt.id, c->m_rt.id};
                 if (now.count(key)) continue;

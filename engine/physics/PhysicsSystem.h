@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ class PhysicsSystem : public Subsystem {
     // Layer collision matrix (layers 0..31; out-of-range layers are refused with a log line).
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
+    // Pairs of colliders that never touch (see Physics2D::IgnoreCollision).
+    void IgnoreCollision(const Collider2D* a, const Collider2D* b, bool ignore);
+    bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b) const;
 
     // Pointer hooks. The press handling converts screen pixels (from the bottom left) to world
     // metres with `screenToWorld` and skips presses the user interface takes (`pointerOverUI`).
@@ -126,6 +130,8 @@ class PhysicsSystem : public Subsystem {
     void HandlePointers();
     b2Body* Ground();
     bool LayerCollides(int a, int b) const;
+    // Whether two colliders may touch: their layers and the ignored pairs.
+    bool PairCollides(const Collider2D* a, const Collider2D* b) const;
     bool Accepts(const Collider2D* c, int layerMask) const;
     std::vector<Collider2D*> SortTopmostFirst(std::vector<Collider2D*> v) const;
 
@@ -151,6 +157,7 @@ class PhysicsSystem : public Subsystem {
     std::vector<PressState> m_presses;
     std::vector<float> m_keyScratch;
     uint32_t m_ignore[32] = {};  // bit b of m_ignore[a]: layers a and b do not collide
+    std::set<std::pair<uint64_t, uint64_t>> m_ignorePairs;  // collider ids, smaller first
     bool m_refilterAll = false;
     bool m_stepping = false;
     uint64_t m_nextColliderId = 1;

@@ -226,6 +226,27 @@ TEST_F(PhysicsTest, LayerMatrixStopsContactsAndFollowsLayerChanges) {
     EXPECT_TRUE(Debug::Contains("not both in 0..31"));
 }
 
+TEST_F(PhysicsTest, IgnoredColliderPairPassesThroughWhileOthersStillCollide) {
+    auto* floor = Box("Floor", {0, -0.5f}, {20, 1});
+    auto* ghost = Box("Ghost", {-3, 1}, {1, 1}, true);
+    auto* solid = Box("Solid", {3, 1}, {1, 1}, true);
+    auto* floorCol = floor->GetComponent<Collider2D>();
+    Physics2D::IgnoreCollision(ghost->GetComponent<Collider2D>(), floorCol);
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(floorCol, ghost->GetComponent<Collider2D>()));
+    EXPECT_FALSE(Physics2D::GetIgnoreCollision(floorCol, solid->GetComponent<Collider2D>()));
+    Steps(60);
+    EXPECT_LT(ghost->transform().position().y, -2.0f) << "the ignored pair touched";
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
+    // A collider that is disabled forgets its pairs: back on, it lands again.
+    ghost->transform().SetPosition({-3, 1});
+    floorCol->SetEnabled(false);
+    floorCol->SetEnabled(true);
+    EXPECT_FALSE(Physics2D::GetIgnoreCollision(floorCol, ghost->GetComponent<Collider2D>()));
+    ghost->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+    Steps(60);
+    EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, TriggersOnKinematicBodiesSeeKinematicAndStaticColliders) {
     // Box2D itself makes no contacts between two non-dynamic bodies.
     auto kinematic = [&](GameObject* o) {
