@@ -49,6 +49,12 @@ class ObjectPool {
         return out;
     }
     size_t size() const { return m_items.size(); }
+    /// Destroys the items not in use (for an owner that goes away; items in flight destroy
+    /// themselves when they find no owner to return to).
+    void DestroyIdle() {
+        for (auto& r : m_items)
+            if (T* t = r.get(); t && !t->gameObject().activeSelf()) engine::Destroy(&t->gameObject());
+    }
 
   private:
     std::vector<engine::Ref<T>> m_items;

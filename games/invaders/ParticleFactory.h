@@ -28,6 +28,10 @@ class ParticleFactory : public engine::WorldRenderable {
     /// Streak width in world units.
     float width = 0.07f;
 
+    ParticleFactory() = default;
+    /// One per scene; it is never cloned.
+    ParticleFactory(const ParticleFactory&) = delete;
+
     /// The scene's particle system, found or made.
     static ParticleFactory* Instance();
     /// A new particle, or null when the system is full.
