@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "games/chef/ChefScenes.h"
 #include "games/flappy/FlappyScenes.h"
+#include "games/invaders/InvadersScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -16,6 +17,7 @@ void RegisterAll(engine::Engine& engine) {
     characters::RegisterScenes(engine);
     chef::RegisterScenes(engine);
     flappy::RegisterScenes(engine);
+    Invaders::RegisterScenes(engine);
 }
 
 }  // namespace app

@@ -40,6 +40,10 @@ GameManager::GameManager() {
     ExposeOperation("GameEndAfterAd", &GameManager::GameEndAfterAd);
 }
 
+namespace {
+bool NoParticlesLeft() { return !ParticleFactory::AnyParticlesRemaining(); }
+}  // namespace
+
 Round* GameManager::currentRound() const { return m_CurrentRound.get(); }
 
 void GameManager::Awake() {
@@ -185,7 +189,7 @@ void GameManager::OnBossRoundOver() {
 void GameManager::_WaitForParticles() { StartCoroutine(WaitForParticles()); }
 
 Routine GameManager::WaitForParticles() {
-    co_await WaitUntil([] { return !ParticleFactory::AnyParticlesRemaining(); });
+    co_await WaitUntil(NoParticlesLeft);
     co_await WaitForSeconds(1);
     if (m_GameOver) co_return;
     m_RoundIndex = (m_RoundIndex + 1) % std::max(1, roundCount());
@@ -242,7 +246,7 @@ void GameManager::OnChallengeRoundOver(int enemiesKilled, int enemiesInRound) {
 void GameManager::_WaitForParticlesChallengeWave() { StartCoroutine(WaitForParticlesChallengeWave()); }
 
 Routine GameManager::WaitForParticlesChallengeWave() {
-    co_await WaitUntil([] { return !ParticleFactory::AnyParticlesRemaining(); });
+    co_await WaitUntil(NoParticlesLeft);
     co_await WaitForSeconds(1);
     if (!m_RoundText) {
         SpawnChallengeBonus();

@@ -20,11 +20,15 @@ class Particle {
     bool ignoreEffectors = false;
     bool paused = false;
     bool alive = false;
+    /// The streak's heading, kept when the particle comes to rest.
+    engine::Vec2 heading{0, 1};
 
     void Pause() { paused = true; }
     void Resume() { paused = false; }
-    /// 1 when new, 0 at the end of its life.
-    float alpha() const { return duration <= 0 ? 0 : engine::Mathf::Clamp01(1 - age / duration); }
+    /// 1 for most of its life, fading to 0 over the last quarter.
+    float alpha() const {
+        return duration <= 0 ? 0 : engine::Mathf::Clamp01(4 * (1 - age / duration));
+    }
 };
 
 }  // namespace Invaders

@@ -81,8 +81,9 @@ void ParticleFactory::Collect(Particle& p) {
 
 void ParticleFactory::Update() {
     if (m_live.empty()) return;
-    const float frames = Time::deltaTime() * 60.0f;
-    if (frames <= 0) return;
+    // Velocities are world units per 1/50 s; damping and age count frames.
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
     if (!m_player) m_player = GameObject::FindWithTag(Tags::Player);
     GameObject* player = m_player.get();
     const bool canCollect = player && player->activeInHierarchy();
@@ -110,10 +111,11 @@ void ParticleFactory::Update() {
                 }
             }
         }
-        v *= std::pow(p->state.velocityDamping, frames);
+        v *= p->state.velocityDamping;
         p->state.velocity = v;
-        p->position += Vec3(v * frames);
-        p->age += frames;
+        if (v.sqrMagnitude() > 1e-8f) p->heading = v.normalized();
+        p->position += Vec3(v * (dt * 50));
+        p->age += 1;
         if (canCollect && p->collectableByPlayer &&
             Vec2::Distance(Vec2(p->position), playerPos) <= COLLECT_DISTANCE) {
             Collect(*p);
@@ -138,10 +140,12 @@ void ParticleFactory::Update() {
 void ParticleFactory::Draw(RenderContext& ctx) {
     for (Particle* p : m_live) {
         const Vec2 v = p->state.velocity;
-        float len = v.magnitude() * p->state.lengthMultiplier;
+        const float a = p->alpha();
+        float len = p->state.lengthMultiplier * std::min({0.2f * v.magnitude() + 0.2f, 1.0f, a});
         if (p->state.maxLength > 0) len = std::min(len, p->state.maxLength);
-        len = std::max(len, p->state.minLength > 0 ? p->state.minLength : width);
-        const Vec2 dir = v.magnitude() > 1e-6f ? v.normalized() : Vec2{0, 1};
+        if (p->state.minLength > 0) len = std::max(len, p->state.minLength);
+        len = std::max(len * STREAK_LENGTH, width);
+        const Vec2 dir = p->heading;
         const Vec2 side = Vec2{-dir.y, dir.x} * (width * 0.5f * p->scale.x);
         const Vec2 head = Vec2(p->position), tail = head - dir * (len * p->scale.y);
         const Vec2 corners[4] = {ctx.WorldToPixel(tail - side), ctx.WorldToPixel(tail + side),

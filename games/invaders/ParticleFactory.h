@@ -26,7 +26,9 @@ class ParticleFactory : public engine::WorldRenderable {
     /// At most this many particles live at once; more are dropped.
     int maxParticles = 4000;
     /// Streak width in world units.
-    float width = 0.07f;
+    float width = 0.05f;
+    /// World length of a streak at length 1.
+    static constexpr float STREAK_LENGTH = 0.16f;
 
     ParticleFactory() = default;
     /// One per scene; it is never cloned.
