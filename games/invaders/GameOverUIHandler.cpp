@@ -24,7 +24,7 @@ void GameOverUIHandler::Show() {
     int best = 0;
     if (engine::GameObject* o = engine::GameObject::FindWithTag(Tags::RoundPersistent))
         if (auto* store = o->GetComponent<RoundPersistentScore>()) best = store->highestRound;
-    if (bestText) bestText->text = "Best: " + std::to_string(best) + " waves cleared";
+    if (bestText) bestText->text = "Best: " + std::to_string(best) + (best == 1 ? " wave" : " waves");
     if (scoreText)
         if (auto* s = engine::Engine::Get().FindObjectOfType<Score>())
             scoreText->text = std::to_string(s->score) + " points";

@@ -260,7 +260,7 @@ void Flier(RoundBuild& b, Vec2 pos, Kind kind, MovementDirection dir, float dela
 
 GameObject* Round1() {
     RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
-    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f}}, 3.4f, 0.6f, 0.35f, 0.2f});
+    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f}}, 3.2f, 0.6f, 0.35f, 0.2f});
     return b.root;
 }
 
@@ -268,7 +268,7 @@ GameObject* Round2() {
     RoundBuild b = NewRound("InvadersRound2", RoundType::Wave);
     Classic(b, {5,
                 {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f}},
-                3.7f, 0.7f, 0.35f, 0.25f, MovementDirection::Left});
+                3.3f, 0.7f, 0.35f, 0.25f, MovementDirection::Left});
     return b.root;
 }
 
@@ -276,8 +276,8 @@ GameObject* Round3() {
     RoundBuild b = NewRound("InvadersRound3", RoundType::Wave);
     for (int i = 0; i < 4; ++i) {
         const float x = -1.6f + static_cast<float>(i) * 1.05f;
-        Walker(b, {x, 3.6f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
-        Walker(b, {x + 0.5f, 2.8f}, {Kind::Drone, 1, 0}, MovementDirection::Right, 0.018f, 2);
+        Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
+        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0}, MovementDirection::Right, 0.018f, 2);
     }
     return b.root;
 }
@@ -295,9 +295,9 @@ GameObject* Round4() {
 
 GameObject* Round5() {
     RoundBuild b = NewRound("InvadersRound5", RoundType::Wave);
-    Group(b, {-1.5f, 3.8f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
-    Group(b, {0.0f, 3.8f}, 3, {Kind::Squid, 1, 0}, MovementDirection::Right, 0.02f, 2);
-    Group(b, {1.5f, 3.8f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
+    Group(b, {-1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
+    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0}, MovementDirection::Right, 0.02f, 2);
+    Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
     return b.root;
 }
 
@@ -309,13 +309,13 @@ GameObject* Round6() {
                  {Kind::Squid, 1, 0},
                  {Kind::Saucer, 2, 3.5f},
                  {Kind::Drone, 2, 0}},
-                3.9f, 0.8f, 0.4f, 0.3f});
+                3.4f, 0.8f, 0.4f, 0.3f});
     return b.root;
 }
 
 GameObject* Round7() {
     RoundBuild b = NewRound("InvadersRound7", RoundType::Wave);
-    Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.8f, 0.8f, 0.4f, 0.3f});
+    Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.3f, 0.8f, 0.4f, 0.3f});
     Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Left, 0.02f, 3);
     Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Right, 0.02f, 3);
     return b.root;
@@ -326,7 +326,7 @@ GameObject* Round7() {
 GameObject* Round8() {
     RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
     GameObject* boss = nullptr;
-    SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.3f},
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.0f},
                                  {Kind::Saucer, 16, 1.6f, 2.4f}, &boss);
     Row(b.round, 1).emplace_back(face);
     auto* health = boss->GetComponent<EnemyHealth>();
@@ -612,8 +612,8 @@ Ship BuildShip() {
     // The ship draws nearby sparks in, so the player can collect them.
     auto* magnet = o->AddComponent<ParticleEffector>();
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
-    magnet->distance = 2.6f;
-    magnet->force = 1.2f;
+    magnet->distance = 7.0f;
+    magnet->force = 1.5f;
     s.health = health;
     return s;
 }

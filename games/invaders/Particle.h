@@ -1,5 +1,7 @@
 #pragma once
 // One live particle of the particle system: a coloured streak that drifts, slows and fades.
+#include <algorithm>
+
 #include "engine/Math.h"
 #include "games/invaders/ParticleSettings.h"
 
@@ -25,10 +27,14 @@ class Particle {
 
     void Pause() { paused = true; }
     void Resume() { paused = false; }
-    /// 1 for most of its life, fading to 0 over the last quarter.
+    /// Fades over the last quarter of its life, and as it comes to rest.
     float alpha() const {
-        return duration <= 0 ? 0 : engine::Mathf::Clamp01(4 * (1 - age / duration));
+        if (duration <= 0) return 0;
+        return engine::Mathf::Clamp01(
+            std::min(4 * (1 - age / duration), SPEED_FADE * state.velocity.magnitude()));
     }
+    /// Speed (world units per 1/50 s) times this is the alpha of a slowing particle.
+    static constexpr float SPEED_FADE = 2000;
 };
 
 }  // namespace Invaders

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "games/invaders/Invaders.h"
 #include "games/invaders/ParticleEffector.h"
@@ -88,6 +89,13 @@ void ParticleFactory::Update() {
     GameObject* player = m_player.get();
     const bool canCollect = player && player->activeInHierarchy();
     const Vec2 playerPos = player ? Vec2(player->transform().position()) : Vec2{};
+    // Particles that leave the view are gone (none of the game's bursts wrap round yet).
+    Camera* cam = Camera::main();
+    Vec2 viewLo{-1e9f, -1e9f}, viewHi{1e9f, 1e9f};
+    if (cam) {
+        viewLo = cam->ViewportToWorldPoint({0, 0, 0});
+        viewHi = cam->ViewportToWorldPoint({1, 1, 0});
+    }
     std::vector<ParticleEffector*> effectors = Engine::Get().FindObjectsOfType<ParticleEffector>();
     std::erase_if(effectors, [](ParticleEffector* e) { return !e->enabled() || e->force == 0; });
 
@@ -127,7 +135,9 @@ void ParticleFactory::Update() {
         const float velLimit = p->state.customVelocityThreshold >= 0
                                    ? p->state.customVelocityThreshold
                                    : VELOCITY_THRESHOLD;
-        if (p->age >= p->duration ||
+        const bool outside = p->position.x < viewLo.x || p->position.x > viewHi.x ||
+                             p->position.y < viewLo.y || p->position.y > viewHi.y;
+        if (outside || p->age >= p->duration ||
             (p->state.removeWhenAlphaReachesThreshold && p->alpha() <= alphaLimit) ||
             (p->state.removeWhenVelocityReachesThreshold && v.magnitude() <= velLimit))
             p->alive = false;
