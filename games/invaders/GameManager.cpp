@@ -283,7 +283,6 @@ void GameManager::OnPlayerDied() {
             const Vec3 p = h->transform().position();
             if (p.y >= minimumYToKillEnemyOnPlayerDeath) continue;
             EnemyMove* mover = h->GetComponent<EnemyMove>();
-            if (!mover) mover = h->GetComponentInParent<EnemyMove>();
             if (!mover || dynamic_cast<StationaryMovement*>(mover)) continue;
             const Vec3 v = ToViewport(p);
             if (v.x >= -0.1f && v.y <= 1.1f) doomed.emplace_back(h);
