@@ -91,7 +91,11 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
-    if (m_MovementPaused || !m_Rigidbody2D) return;
+    if (!m_Rigidbody2D) return;
+    // A resting body would sleep, and enemies (bodiless colliders) never wake it: keep the
+    // ship awake so that whatever reaches it touches it.
+    m_Rigidbody2D->WakeUp();
+    if (m_MovementPaused) return;
     m_Rigidbody2D->MovePosition(m_Rigidbody2D->position() +
                                 m_Velocity * (movementSpeed() * Time::fixedDeltaTime()));
 }

@@ -54,6 +54,7 @@ protected:
 
     /// A plain enemy: tag "Enemy", a sprite, a trigger box, health and the round link.
     static engine::GameObject* PlainEnemy(engine::Transform* parent, engine::Vec2 pos, int hp = 1) {
+        engine::Engine::BuildScope scope(engine::Engine::Get());  // wakes with its fields set
         engine::GameObject* o = engine::NewObject("Enemy", parent);
         o->tag = Invaders::Tags::Enemy;
         o->transform().SetLocalPosition({pos.x, pos.y, 0});
