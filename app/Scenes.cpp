@@ -9,6 +9,7 @@
 #include "games/goalkeeper/GoalkeeperScenes.h"
 #include "games/kungfu/KungFuScenes.h"
 #include "games/ninja/NinjaScenes.h"
+#include "games/invaders/InvadersScenes.h"
 #include "shell/HomeScene.h"
 #include "shell/ShellScenes.h"
 
@@ -26,6 +27,7 @@ void RegisterAll(engine::Engine& engine) {
     kungfu::RegisterScenes(engine);
     counter::RegisterScenes(engine);
     ninja::RegisterScenes(engine);
+    Invaders::RegisterScenes(engine);
 }
 
 }  // namespace app

@@ -1,0 +1,19 @@
+#include "games/invaders/AlphaFollower.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Invaders {
+using namespace engine;
+
+void AlphaFollower::Awake() {
+    m_Own = GetComponent<SpriteRenderer>();
+    if (Transform* p = transform().parent()) m_Parent = p->gameObject().GetComponent<SpriteRenderer>();
+    LateUpdate();
+}
+
+void AlphaFollower::LateUpdate() {
+    if (m_Own && m_Parent) m_Own->color.a = m_Parent->color.a;
+}
+
+}  // namespace Invaders

@@ -1,0 +1,28 @@
+#pragma once
+// The one-shot sound player on the main camera: every effect of the game goes through it.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace Invaders {
+
+class AudioPlayer : public engine::Component {
+  public:
+    /// Scales every effect.
+    float volume = 0.7f;
+
+    /// Plays `clip` once over whatever is playing (nothing for a null clip).
+    void PlayInstance(const std::shared_ptr<const engine::AudioClip>& clip);
+    void Awake() override;
+
+  private:
+    engine::Ref<engine::AudioSource> m_Source;
+};
+
+}  // namespace Invaders

@@ -1,0 +1,785 @@
+#include "games/invaders/InvadersScenes.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "characters/InGameCustomSpriteController.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "games/invaders/AlphaFollower.h"
+#include "games/invaders/AudioPlayer.h"
+#include "games/invaders/BGMAudioPlayer.h"
+#include "games/invaders/CameraShake.h"
+#include "games/invaders/ChallengeEnemyOnDeath.h"
+#include "games/invaders/ChallengeMovement.h"
+#include "games/invaders/ClassicMovement.h"
+#include "games/invaders/DamageEnemies.h"
+#include "games/invaders/DamagePlayer.h"
+#include "games/invaders/EnemyHealth.h"
+#include "games/invaders/EnemyMoveReceiver.h"
+#include "games/invaders/EnemyMoveSpeedAdjuster.h"
+#include "games/invaders/EnemyMovement.h"
+#include "games/invaders/EnemyShoot.h"
+#include "games/invaders/GameManager.h"
+#include "games/invaders/GameOverUIHandler.h"
+#include "games/invaders/HomingProjectile.h"
+#include "games/invaders/MenuEnemyDirector.h"
+#include "games/invaders/ParticleEffector.h"
+#include "games/invaders/ParticleFactory.h"
+#include "games/invaders/PauseHandler.h"
+#include "games/invaders/PlayerComponentDisabler.h"
+#include "games/invaders/PlayerController.h"
+#include "games/invaders/PlayerHealth.h"
+#include "games/invaders/PlayerItemUI.h"
+#include "games/invaders/PlayerShoot.h"
+#include "games/invaders/PlayerShootController.h"
+#include "games/invaders/PlayerShootModules.h"
+#include "games/invaders/PointPopUpUI.h"
+#include "games/invaders/Projectile.h"
+#include "games/invaders/Round.h"
+#include "games/invaders/RoundEnemyImpl.h"
+#include "games/invaders/RoundPersistentScore.h"
+#include "games/invaders/RoundProgressHelper.h"
+#include "games/invaders/RoundText.h"
+#include "games/invaders/Score.h"
+#include "games/invaders/ScreenBounds.h"
+#include "games/invaders/Shield.h"
+#include "games/invaders/ShootRecoilImpl.h"
+#include "games/invaders/ShopController.h"
+#include "games/invaders/VerticalGroupMovement.h"
+#include "shell/AudioController.h"
+#include "shell/BackAndroid.h"
+#include "shell/GameOverKit.h"
+#include "shell/GifShare.h"
+#include "shell/InGameTitleController.h"
+#include "shell/UiKit.h"
+
+using namespace engine;
+namespace ui = shell::ui;
+namespace colors = shell::ui::colors;
+
+namespace Invaders {
+namespace {
+
+// Physics layers: the shots of each side, and the ship, so that shots never meet shots.
+constexpr int kPlayerShotLayer = 8, kEnemyShotLayer = 9, kShipLayer = 10;
+
+// Enemy art is 80 px wide, drawn at 130 px a unit; the face window is a circle of 20 px
+// radius just above the centre, and a 500 px face fills a 0.32-unit square behind it.
+constexpr float kEnemyPpu = 130;
+constexpr float kFaceScale = 0.32f / 5.0f;
+constexpr Vec3 kFaceOffset{0, 0.015f, 0};
+constexpr float kSpacingX = 0.74f, kSpacingY = 0.7f;
+
+const Color kSpace = Color::Hex(0x2B2340);
+
+SpritePtr Art(const std::string& asset, float ppu = 100) { return Sprite::Load(asset, ppu, 0, 2); }
+
+std::shared_ptr<const AudioClip> Sound(const std::string& name) {
+    return AudioClip::Load("sounds/invaders/" + name);
+}
+
+template <class T>
+void Bind(Button* b, T* target, void (T::*op)()) {
+    b->onClick.Subscribe(target, op);
+}
+
+// ---- Enemies -------------------------------------------------------------------------------
+
+enum class Kind { Saucer, Crab, Squid, Drone };
+
+struct KindLook {
+    const char* body;
+    Color particles;
+};
+
+KindLook Look(Kind k) {
+    switch (k) {
+        case Kind::Saucer: return {"invaders/alien_saucer.svg", colors::purple};
+        case Kind::Crab: return {"invaders/alien_crab.svg", colors::green};
+        case Kind::Squid: return {"invaders/alien_squid.svg", colors::pink};
+        case Kind::Drone: return {"invaders/alien_drone.svg", colors::orange};
+    }
+    return {"invaders/alien_saucer.svg", colors::purple};
+}
+
+struct EnemyDef {
+    Kind kind = Kind::Saucer;
+    int hitPoints = 1;
+    /// Seconds between shots; 0: no gun.
+    float shootEvery = 0;
+    float scale = 1;
+};
+
+// One enemy: its body with the face window, the face behind it, its hit box and health, the
+// link to its round and, when asked, a gun under it. Returns the face's renderer.
+SpriteRenderer* Enemy(Transform* parent, const std::string& name, Vec2 pos, const EnemyDef& d,
+                      GameObject** made = nullptr) {
+    GameObject* o = NewObject(name, parent);
+    o->tag = Tags::Enemy;
+    o->transform().SetLocalPosition({pos.x, pos.y, 0});
+    o->transform().SetLocalScale({d.scale, d.scale, 1});
+    const KindLook look = Look(d.kind);
+    auto* body = o->AddComponent<SpriteRenderer>();
+    body->sprite = Art(look.body, kEnemyPpu);
+    body->sortingOrder = 3;
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {0.52f, 0.5f};
+    auto* health = o->AddComponent<EnemyHealth>();
+    health->hitPoints = d.hitPoints;
+    health->particleColour = look.particles;
+    health->audioOnDeath = Sound("enemy_pop.sfx");
+    health->audioOnDamage = AudioClip::Load("sounds/hit.sfx");
+    o->AddComponent<RoundEnemyImpl>();
+
+    GameObject* face = NewObject("Face", &o->transform());
+    face->transform().SetLocalPosition(kFaceOffset);
+    face->transform().SetLocalScale({kFaceScale, kFaceScale, 1});
+    auto* fr = face->AddComponent<SpriteRenderer>();
+    fr->sprite = Art("invaders/alien_face.svg");
+    fr->sortingOrder = 2;
+    face->AddComponent<AlphaFollower>();
+
+    if (d.shootEvery > 0) {
+        GameObject* gun = NewObject("Gun", &o->transform());
+        gun->transform().SetLocalPosition({0, -0.3f, 0});
+        auto* shoot = gun->AddComponent<EnemyShoot>();
+        shoot->projectilePrefab = kEnemyShotTemplate;
+        shoot->secsBetweenShot = d.shootEvery;
+        shoot->shootSpeedDecrement = d.shootEvery * 0.15f;
+        shoot->audioOnShoot = Sound("enemy_shot.sfx");
+    }
+    if (made) *made = o;
+    return fr;
+}
+
+// ---- Rounds --------------------------------------------------------------------------------
+
+struct RoundBuild {
+    GameObject* root;
+    Round* round;
+};
+
+RoundBuild NewRound(const std::string& name, RoundType type) {
+    GameObject* root = NewObject(name);
+    auto* r = root->AddComponent<Round>();
+    r->roundType = type;
+    auto* adj = root->AddComponent<EnemyMoveSpeedAdjuster>();
+    adj->bgmPitchIncreaseOnRoundOver = 0.02f;
+    return {root, r};
+}
+
+Round::RendererList& Row(Round* r, int n) { return r->Row(n); }
+
+// A classic formation: `rows` from the top (row 1 at the bottom, as the player meets it).
+struct FormationSpec {
+    int columns = 5;
+    std::vector<EnemyDef> rows;  // bottom row first
+    float top = 3.6f;
+    float speed = 0.7f;
+    float speedInc = 0.3f;
+    float yDrop = 0.25f;
+    MovementDirection start = MovementDirection::Right;
+};
+
+GameObject* Classic(RoundBuild& b, const FormationSpec& f) {
+    GameObject* c = NewObject("ClassicFormation", &b.root->transform());
+    auto* mv = c->AddComponent<ClassicMovement>();
+    mv->moveSpeed = f.speed;
+    mv->moveSpeedInc = f.speedInc;
+    mv->yDrop = f.yDrop;
+    mv->initialMoveDirection = f.start;
+    const int rows = static_cast<int>(f.rows.size());
+    for (int r = 0; r < rows; ++r) {
+        const float y = f.top - static_cast<float>(rows - 1 - r) * kSpacingY;
+        for (int col = 0; col < f.columns; ++col) {
+            const float x = (static_cast<float>(col) - (f.columns - 1) * 0.5f) * kSpacingX;
+            SpriteRenderer* face = Enemy(&c->transform(), "Enemy", {x, y}, f.rows[static_cast<size_t>(r)]);
+            Row(b.round, std::min(r + 1, 5)).emplace_back(face);
+        }
+    }
+    return c;
+}
+
+// A single step walker.
+void Walker(RoundBuild& b, Vec2 pos, const EnemyDef& d, MovementDirection dir, float speed, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Walker", pos, d, &o);
+    auto* mv = o->AddComponent<EnemyMovement>();
+    mv->initialMoveDir = dir;
+    mv->moveSpeed = speed;
+    mv->moveSpeedAdjustment = speed * 0.25f;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A vertical group: members stacked in a column that walk as one body.
+void Group(RoundBuild& b, Vec2 pos, int members, const EnemyDef& d, MovementDirection dir,
+           float speed, int row) {
+    GameObject* g = NewObject("VerticalGroup", &b.root->transform());
+    g->transform().SetLocalPosition({pos.x, pos.y, 0});
+    auto* mv = g->AddComponent<VerticalGroupMovement>();
+    mv->moveDirection = dir;
+    mv->moveSpeed = speed;
+    mv->moveSpeedAdjustment = speed * 0.25f;
+    for (int i = 0; i < members; ++i) {
+        GameObject* o = nullptr;
+        SpriteRenderer* face = Enemy(&g->transform(), "Member", {0, -static_cast<float>(i) * kSpacingY}, d, &o);
+        o->AddComponent<EnemyMoveReceiver>();
+        Row(b.round, row).emplace_back(face);
+    }
+}
+
+// A challenge flier crossing the screen, dying in a shrink and a burst.
+void Flier(RoundBuild& b, Vec2 pos, Kind kind, MovementDirection dir, float delay, float speed,
+           bool wobble) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Flier", pos, {kind, 1, 0, 1}, &o);
+    auto* mv = o->AddComponent<ChallengeMovement>();
+    mv->moveDirection = dir;
+    mv->moveSpeed = speed;
+    mv->startDelay = delay;
+    mv->oscillateY = wobble;
+    o->AddComponent<ChallengeEnemyOnDeath>()->particleColour = Look(kind).particles;
+    Row(b.round, 1).emplace_back(face);
+}
+
+GameObject* Round1() {
+    RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
+    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f}}, 3.2f, 0.6f, 0.35f, 0.2f});
+    return b.root;
+}
+
+GameObject* Round2() {
+    RoundBuild b = NewRound("InvadersRound2", RoundType::Wave);
+    Classic(b, {5,
+                {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f}},
+                3.3f, 0.7f, 0.35f, 0.25f, MovementDirection::Left});
+    return b.root;
+}
+
+GameObject* Round3() {
+    RoundBuild b = NewRound("InvadersRound3", RoundType::Wave);
+    for (int i = 0; i < 4; ++i) {
+        const float x = -1.6f + static_cast<float>(i) * 1.05f;
+        Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
+        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0}, MovementDirection::Right, 0.018f, 2);
+    }
+    return b.root;
+}
+
+GameObject* Round4() {
+    RoundBuild b = NewRound("InvadersRound4", RoundType::Challenge);
+    b.round->randomRowEnemies = true;
+    for (int i = 0; i < 5; ++i) {
+        const float d = static_cast<float>(i) * 0.45f;
+        Flier(b, {-3.4f, 2.6f}, Kind::Saucer, MovementDirection::Right, d, 2.4f, true);
+        Flier(b, {3.4f, 1.2f}, Kind::Squid, MovementDirection::Left, d + 1.6f, 2.4f, true);
+    }
+    return b.root;
+}
+
+GameObject* Round5() {
+    RoundBuild b = NewRound("InvadersRound5", RoundType::Wave);
+    Group(b, {-1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
+    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0}, MovementDirection::Right, 0.02f, 2);
+    Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
+    return b.root;
+}
+
+GameObject* Round6() {
+    RoundBuild b = NewRound("InvadersRound6", RoundType::Wave);
+    b.round->randomRowEnemies = true;
+    Classic(b, {5,
+                {{Kind::Crab, 1, 3.0f},
+                 {Kind::Squid, 1, 0},
+                 {Kind::Saucer, 2, 3.5f},
+                 {Kind::Drone, 2, 0}},
+                3.4f, 0.8f, 0.4f, 0.3f});
+    return b.root;
+}
+
+GameObject* Round7() {
+    RoundBuild b = NewRound("InvadersRound7", RoundType::Wave);
+    Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.3f, 0.8f, 0.4f, 0.3f});
+    Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Left, 0.02f, 3);
+    Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Right, 0.02f, 3);
+    return b.root;
+}
+
+// The boss round: one mothership that walks the screen, fires a fan of shots and drops
+// homing missiles, with an escort formation.
+GameObject* Round8() {
+    RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
+    GameObject* boss = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.0f},
+                                 {Kind::Saucer, 16, 1.6f, 2.4f}, &boss);
+    Row(b.round, 1).emplace_back(face);
+    auto* health = boss->GetComponent<EnemyHealth>();
+    health->percentageScaleDownWhenHit = 2;
+    health->numOfParticlesOnDeath = 80;
+    health->explosiveForceMulti = 3;
+    health->camShakeMag = 0.3f;
+    health->camShakeSec = 0.4f;
+    if (auto* gun = boss->GetComponentInChildren<EnemyShoot>(true))
+        gun->shootDirections = {{0, -1}, {-0.35f, -1}, {0.35f, -1}};
+    GameObject* launcher = NewObject("MissileLauncher", &boss->transform());
+    launcher->transform().SetLocalPosition({0.25f, -0.2f, 0});
+    auto* missiles = launcher->AddComponent<EnemyShoot>();
+    missiles->projectilePrefab = kMissileTemplate;
+    missiles->secsBetweenShot = 3.5f;
+    missiles->shootSpeedDecrement = 0.5f;
+    missiles->audioOnShoot = Sound("enemy_shot.sfx");
+    auto* mv = boss->AddComponent<EnemyMovement>();
+    mv->moveSpeed = 0.012f;
+    mv->moveSpeedAdjustment = 0.004f;
+    Classic(b, {4, {{Kind::Drone, 1, 0}}, 1.9f, 0.9f, 0.3f, 0.15f});
+    return b.root;
+}
+
+// The title backdrop: a flight of aliens crossing the screen; they escape, and the next
+// flight comes.
+GameObject* MenuFlight(const std::string& name, MovementDirection dir, float y, Kind kind) {
+    RoundBuild b = NewRound(name, RoundType::Wave);
+    const float x = dir == MovementDirection::Right ? -3.4f : 3.4f;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* o = nullptr;
+        Enemy(&b.root->transform(), "Flier", {x, y + (i % 2 ? 0.5f : 0.0f)}, {kind, 1, 0, 1.3f}, &o);
+        auto* mv = o->AddComponent<ChallengeMovement>();
+        mv->moveDirection = dir;
+        mv->moveSpeed = 1.6f;
+        mv->startDelay = static_cast<float>(i) * 0.55f;
+        mv->oscillateY = true;
+    }
+    return b.root;
+}
+
+// ---- Projectiles -----------------------------------------------------------------------------
+
+GameObject* Shot(const std::string& name, const std::string& art, int layer, float mass,
+                 Vec2 size) {
+    GameObject* o = NewObject(name);
+    o->layer = layer;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art(art);
+    sr->sortingOrder = 6;
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rb->mass = mass;
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = size;
+    return o;
+}
+
+GameObject* PlayerShot() {
+    GameObject* o = Shot(kPlayerShotTemplate, "invaders/shot_player.svg", kPlayerShotLayer, 0.22f,
+                         {0.12f, 0.36f});
+    auto* p = o->AddComponent<Projectile>();
+    p->timeAlive = 1.4f;
+    o->AddComponent<DamageEnemies>();
+    return o;
+}
+
+GameObject* EnemyShot() {
+    GameObject* o = Shot(kEnemyShotTemplate, "invaders/shot_enemy.svg", kEnemyShotLayer, 0.5f,
+                         {0.16f, 0.16f});
+    auto* p = o->AddComponent<Projectile>();
+    p->timeAlive = 3.0f;
+    o->AddComponent<DamagePlayer>();
+    return o;
+}
+
+GameObject* Missile() {
+    GameObject* o = Shot(kMissileTemplate, "invaders/missile.svg", kEnemyShotLayer, 1.0f,
+                         {0.16f, 0.4f});
+    o->GetComponent<Rigidbody2D>()->linearDrag = 1.6f;
+    auto* p = o->AddComponent<HomingProjectile>();
+    p->moveForce = 3.2f;
+    p->timeAlive = 4.0f;
+    p->turnSpeed = 2.5f;
+    o->AddComponent<DamagePlayer>();
+    return o;
+}
+
+// ---- Shared scene pieces ----------------------------------------------------------------------
+
+Camera* BuildCamera() {
+    GameObject* camObj = NewObject("Main Camera");
+    camObj->tag = "MainCamera";
+    // Close to the play plane: a finger's sideways distance then dominates the steering.
+    camObj->transform().SetPosition({0, 0, -1});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = kSpace;
+    auto* fx = camObj->AddComponent<AudioSource>();
+    fx->playOnAwake = false;
+    camObj->AddComponent<AudioPlayer>();
+    camObj->AddComponent<CameraShake>();
+
+    const float h = static_cast<float>(std::max(Screen::height(), 1));
+    const float w = static_cast<float>(std::max(Screen::width(), 1));
+    const float viewW = 10.0f * w / h;
+    // A margin round the view, so a camera shake never shows the edge.
+    const float scale = std::max(10.0f / 19.2f, viewW / 10.8f) * 1.12f;
+    GameObject* back = NewObject("Backdrop");
+    auto* bsr = back->AddComponent<SpriteRenderer>();
+    bsr->sprite = Sprite::Load("invaders/space.svg", 100, 0, std::clamp(h / 1920.0f, 0.25f, 1.0f));
+    bsr->sortingLayerName = "Background";
+    bsr->sortingOrder = -100;
+    back->transform().SetLocalScale({scale, scale, 1});
+    return cam;
+}
+
+AudioSource* Music(float volume) {
+    GameObject* o = NewObject(Tags::BGM);
+    auto* music = o->AddComponent<AudioSource>();
+    music->clip = AudioClip::Load("sounds/invaders/space_loop.mus");
+    music->loop = true;
+    music->playOnAwake = true;
+    music->volume = volume;
+    auto* bgm = o->AddComponent<BGMAudioPlayer>();
+    bgm->maxVolume = volume;
+    return music;
+}
+
+void Bounds() {
+    GameObject* o = NewObject("Bounds");
+    o->tag = Tags::Bounds;
+    o->AddComponent<ScreenBounds>();
+}
+
+void Particles() {
+    auto* f = NewObject("ParticleFactory")->AddComponent<ParticleFactory>();
+    f->sortingOrder = 40;
+}
+
+void Layers() {
+    if (auto* ps = Engine::Get().GetSubsystem<PhysicsSystem>()) {
+        ps->IgnoreLayerCollision(kPlayerShotLayer, kPlayerShotLayer, true);
+        ps->IgnoreLayerCollision(kEnemyShotLayer, kEnemyShotLayer, true);
+        ps->IgnoreLayerCollision(kPlayerShotLayer, kEnemyShotLayer, true);
+        ps->IgnoreLayerCollision(kPlayerShotLayer, kShipLayer, true);
+    }
+}
+
+// ---- Title menu ---------------------------------------------------------------------------
+
+void BuildTitle() {
+    BuildCamera();
+    Bounds();
+    Particles();
+    AudioSource* music = Music(0.4f);
+
+    GameObject* director = NewObject("MenuEnemyDirector");
+    director->tag = Tags::GameController;
+    director->AddComponent<MenuEnemyDirector>()->menuRounds = MenuRoundTemplates();
+
+    GameObject* hub = NewObject("InGameTitleController");
+    auto* title = hub->AddComponent<shell::InGameTitleController>();
+    title->GameId = kGameId;
+    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+
+    GameObject* canvas = ui::Canvas("Canvas", 0);
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
+    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
+    Text* name = ui::Label(canvas, "Title", "Face Invaders", 88, {}, {700, 120});
+    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+
+    Image* pill = ui::Pill(canvas, "BestRound", {0.5f, 1}, {0, -420}, {620, 120});
+    const int best = PlayerPrefs::GetInt(RoundPersistentScore::KEY, 0);
+    ui::Label(&pill->gameObject(), "BestRoundText",
+              "Best: " + std::to_string(best) + (best == 1 ? " wave" : " waves"), 56, {0, 0},
+              {580, 90}, colors::white);
+
+    GameObject* shipObj = NewObject("TitleShip");
+    shipObj->transform().SetPosition({0, -2.2f, 0});
+    shipObj->transform().SetLocalScale({1.5f, 1.5f, 1});
+    auto* ship = shipObj->AddComponent<SpriteRenderer>();
+    ship->sprite = Art("invaders/ship.svg");
+    ship->sortingOrder = 10;
+
+    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
+                                  ui::ButtonStyle::Primary, 84);
+    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
+    Bind(play, title, &shell::InGameTitleController::OnClickStart);
+
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
+    ui::Label(&hintPill->gameObject(), "Hint", "Slide to steer. Your guns fire by themselves!",
+              42, {0, 0}, {860, 80}, colors::white);
+
+    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
+    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
+    Bind(home, title, &shell::InGameTitleController::onClickHome);
+
+    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
+    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
+    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
+    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
+    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
+    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
+    ac->audioSource = music;
+    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+}
+
+// ---- Game -----------------------------------------------------------------------------------
+
+struct Ship {
+    GameObject* root = nullptr;
+    PlayerHealth* health = nullptr;
+};
+
+PlayerShoot* Gun(GameObject* parent, const std::string& name, Vec3 pos, const char* tag) {
+    GameObject* g = NewObject(name, &parent->transform());
+    g->tag = tag;
+    g->transform().SetLocalPosition(pos);
+    auto* shoot = g->AddComponent<PlayerShoot>();
+    shoot->bulletPrefab = kPlayerShotTemplate;
+    shoot->audioOnShoot = Sound("laser.sfx");
+    shoot->secsBetweenShot = 0.3f;
+    shoot->numToPool = 8;
+    return shoot;
+}
+
+Ship BuildShip() {
+    Ship s;
+    GameObject* o = NewObject("Player");
+    s.root = o;
+    o->tag = Tags::Player;
+    o->layer = kShipLayer;
+    o->transform().SetPosition(PlayerHealth::SPAWN_POSITION);
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rb->constraints = RigidbodyConstraints2D::FreezeRotation;
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {0.62f, 0.7f};
+    auto* hull = o->AddComponent<SpriteRenderer>();
+    hull->sprite = Art("invaders/ship.svg", 110);
+    hull->sortingOrder = 10;
+
+    // The main gun with its kick, and two module guns at the wings that the shop adds.
+    GameObject* cannon = NewObject("Cannon", &o->transform());
+    cannon->transform().SetLocalPosition({0, 0.28f, 0});
+    PlayerShoot* main = Gun(cannon, "MainGun", {0, 0.1f, 0}, Tags::MainShootModule);
+    main->gameObject().AddComponent<ShootRecoilImpl>()->Recoil = 0.06f;
+    std::vector<Ref<GameObject>> modules;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* pod = NewObject(side < 0 ? "ModuleLeft" : "ModuleRight", &o->transform());
+        pod->tag = Tags::ShootModules;
+        pod->transform().SetLocalPosition({side * 0.42f, 0.0f, 0});
+        auto* psr = pod->AddComponent<SpriteRenderer>();
+        psr->sprite = Art("invaders/ship_module.svg", 110);
+        psr->sortingOrder = 9;
+        Gun(pod, "ModuleGun", {0, 0.2f, 0}, Tags::ShootModules);
+        modules.emplace_back(pod);
+    }
+
+    GameObject* shield = NewObject("Shield", &o->transform());
+    shield->tag = Tags::Player;
+    auto* ssr = shield->AddComponent<SpriteRenderer>();
+    ssr->sprite = Art("invaders/shield.svg", 130);
+    ssr->sortingOrder = 12;
+    auto* sc = shield->AddComponent<CircleCollider2D>();
+    sc->isTrigger = true;
+    sc->radius = 0.58f;
+    shield->AddComponent<Shield>();
+    shield->SetActive(false);
+
+    auto* shootController = o->AddComponent<PlayerShootController>();
+    (void)shootController;
+    o->AddComponent<PlayerShootModules>()->shootModules = modules;
+    auto* health = o->AddComponent<PlayerHealth>();
+    health->spriteRenderers = {hull};
+    for (auto& m : modules) health->spriteRenderers.emplace_back(m->GetComponent<SpriteRenderer>());
+    health->audioOnPlayerDeath = AudioClip::Load("sounds/explosion.sfx");
+    o->AddComponent<PlayerComponentDisabler>()->components = {cannon};
+    o->AddComponent<PlayerController>();
+    // The ship draws nearby sparks in, so the player can collect them.
+    auto* magnet = o->AddComponent<ParticleEffector>();
+    magnet->effectorType = ParticleEffector::EffectorType::Attraction;
+    magnet->distance = 7.0f;
+    magnet->force = 1.5f;
+    s.health = health;
+    return s;
+}
+
+struct Hud {
+    GameObject* ui = nullptr;
+    Text* roundText = nullptr;
+    GameObject* pauseButton = nullptr;
+};
+
+Hud BuildHud() {
+    Hud h;
+    h.ui = ui::Canvas("Canvas", 0);
+    h.ui->tag = Tags::UI;
+    GameObject* root = h.ui;
+
+    Image* livesPill = ui::Pill(root, "LivesPill", {0, 1}, {200, -110}, {300, 120});
+    livesPill->gameObject().tag = Tags::LivesUI;
+    ui::Picture(&livesPill->gameObject(), "ShipIcon", "invaders/ship.svg", {-80, 0}, {80, 88});
+    Text* lives = ui::Label(&livesPill->gameObject(), "LivesText", "x2", 64, {40, 2}, {150, 100},
+                            colors::white);
+    livesPill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives;
+
+    Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
+    scorePill->gameObject().tag = Tags::PointsUI;
+    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {90, 90});
+    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0", 64, {40, 2}, {200, 100},
+                            colors::white);
+    auto* sc = scorePill->gameObject().AddComponent<Score>();
+    sc->scoreText = score;
+    scorePill->gameObject().AddComponent<PointPopUpUI>()->score = sc;
+
+    Button* pauseButton = ui::IconButton(root, "OnClickPause", "ui/icon_pause.svg", {}, 140);
+    ui::Anchor(&pauseButton->gameObject(), {1, 1}, {-120, -110});
+    h.pauseButton = &pauseButton->gameObject();
+
+    h.roundText = ui::Label(root, "RoundText", "", 110, {0, 240}, {1000, 300}, colors::yellow);
+    root->AddComponent<RoundText>()->roundText = h.roundText;
+    return h;
+}
+
+void BuildGame() {
+    Layers();
+    BuildCamera();
+    Bounds();
+    Particles();
+    Music(0.4f);
+
+    GameObject* navObj = NewObject("InGameTitleController");
+    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
+    nav->GameId = kGameId;
+
+    auto* faces = NewObject("CustomSpriteController")
+                      ->AddComponent<characters::InGameCustomSpriteController>();
+
+    Hud hud = BuildHud();
+
+    GameObject* gmObj = NewObject("GameManager");
+    gmObj->tag = Tags::GameController;
+    gmObj->transform().SetPosition({0, 0.5f, 0});
+    auto* gm = gmObj->AddComponent<GameManager>();
+
+    // The break between waves.
+    GameObject* shopCanvas = ui::Canvas("ShopCanvas", 5);
+    GameObject* shopPanel = ui::Fill(shopCanvas, "ShopPanel", colors::veil);
+    Image* card = ui::Card(shopPanel, "Card", {0, 0}, {860, 820}, colors::cream);
+    ui::Label(&card->gameObject(), "Title", "Wave cleared!", 80, {0, 290}, {760, 110}, colors::purple);
+    ui::Picture(&card->gameObject(), "Ship", "invaders/ship.svg", {0, 60}, {220, 240});
+    ui::Label(&card->gameObject(), "Hint", "Catch the sparks for points.", 44, {0, -130},
+              {760, 70});
+    Button* next = ui::TextButton(&card->gameObject(), "CloseShop", "Next wave", {0, -280},
+                                  {560, 170}, ui::ButtonStyle::Primary, 64);
+    Bind(next, gm, &GameManager::CloseShop);
+    auto* shop = shopCanvas->AddComponent<ShopController>();
+    shop->shopPanel = shopPanel;
+
+    // Pause.
+    GameObject* pauseCanvas = ui::Canvas("PauseCanvas", 8);
+    GameObject* pauseMenu = ui::Fill(pauseCanvas, "PauseMenu", colors::veil);
+    Image* pcard = ui::Card(pauseMenu, "Card", {0, 0}, {820, 760}, colors::cream);
+    ui::Label(&pcard->gameObject(), "Title", "Paused", 90, {0, 250}, {700, 120}, colors::purple);
+    Button* resume = ui::TextButton(&pcard->gameObject(), "OnClickResume", "Resume", {0, 60},
+                                    {560, 170}, ui::ButtonStyle::Primary, 70);
+    ui::NavigationRow(&pcard->gameObject(), nav, {0, -200}, 230, 160);
+    auto* pause = pauseCanvas->AddComponent<PauseHandler>();
+    pause->pauseButton = hud.pauseButton;
+    pause->pauseMenu = pauseMenu;
+    pause->gameManager = gm;
+    Bind(resume, pause, &PauseHandler::OnClickResume);
+    Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::OnClickPause);
+
+    // Results.
+    GameObject* resultCanvas = ui::Canvas("ResultCanvas", 10);
+    GameObject* over = ui::Fill(resultCanvas, "GameOverObject", colors::veil);
+    Image* panel = ui::Picture(over, "Panel", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
+    GameObject* p = &panel->gameObject();
+    ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
+    ui::Label(p, "RoundCaption", "Wave", 52, {215, 350}, {330, 80});
+    Text* reached = ui::Label(p, "ResultRound", "1", 150, {215, 220}, {330, 170}, colors::orange);
+    Text* best = ui::Label(p, "BestText", "", 38, {215, 95}, {400, 70});
+    Text* points = ui::Label(p, "ScoreText", "", 40, {215, 40}, {400, 60});
+    ui::NavigationRow(p, nav, {0, -330}, 250, 180);
+    GameObject* shareUI = ui::Group(resultCanvas, "ShareUI", {0, -30}, {900, 1200});
+    Button* share = ui::IconButton(shareUI, "ShareButton", "ui/icon_share.svg", {215, -120}, 170);
+    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
+    GifShare* gif = ui::GifPreview(shareUI, {-185, 120}, {315, 560}, share, 270);
+    auto* overHandler = resultCanvas->AddComponent<GameOverUIHandler>();
+    overHandler->panel = over;
+    overHandler->gameManager = gm;
+    overHandler->roundText = reached;
+    overHandler->bestText = best;
+    overHandler->scoreText = points;
+
+    Ship ship = BuildShip();
+
+    gm->shop = shopCanvas;
+    gm->player = ship.root;
+    gm->roundPrefabs = RoundTemplates();
+    gm->gameOverHandler = overHandler;
+    gm->audioOnWaveComplete = Sound("wave_complete.sfx");
+    gm->pause = pause;
+    gm->CustomSpriteControl = faces;
+    gm->gifShare = gif;
+    gm->ShareUI = shareUI;
+
+    NewObject("RoundProgressHelper")->AddComponent<RoundProgressHelper>()->gameManager = gm;
+}
+
+}  // namespace
+
+const std::vector<std::string>& RoundTemplates() {
+    static const std::vector<std::string> names = {
+        "InvadersRound1", "InvadersRound2", "InvadersRound3", "InvadersRound4",
+        "InvadersRound5", "InvadersRound6", "InvadersRound7", "InvadersRound8"};
+    return names;
+}
+
+const std::vector<std::string>& MenuRoundTemplates() {
+    static const std::vector<std::string> names = {"InvadersMenuFlightA", "InvadersMenuFlightB",
+                                                   "InvadersMenuFlightC"};
+    return names;
+}
+
+void RegisterScenes(Engine& engine) {
+    engine.RegisterTemplate("InvadersRound1", Round1);
+    engine.RegisterTemplate("InvadersRound2", Round2);
+    engine.RegisterTemplate("InvadersRound3", Round3);
+    engine.RegisterTemplate("InvadersRound4", Round4);
+    engine.RegisterTemplate("InvadersRound5", Round5);
+    engine.RegisterTemplate("InvadersRound6", Round6);
+    engine.RegisterTemplate("InvadersRound7", Round7);
+    engine.RegisterTemplate("InvadersRound8", Round8);
+    engine.RegisterTemplate("InvadersMenuFlightA", [] {
+        return MenuFlight("InvadersMenuFlightA", MovementDirection::Right, 2.2f, Kind::Saucer);
+    });
+    engine.RegisterTemplate("InvadersMenuFlightB", [] {
+        return MenuFlight("InvadersMenuFlightB", MovementDirection::Left, 1.0f, Kind::Squid);
+    });
+    engine.RegisterTemplate("InvadersMenuFlightC", [] {
+        return MenuFlight("InvadersMenuFlightC", MovementDirection::Right, 0.0f, Kind::Crab);
+    });
+    engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
+    engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);
+    engine.RegisterTemplate(kMissileTemplate, Missile);
+    engine.RegisterScene(kTitleScene, BuildTitle);
+    engine.RegisterScene(kGameScene, BuildGame);
+}
+
+}  // namespace Invaders

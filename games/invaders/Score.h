@@ -1,0 +1,22 @@
+#pragma once
+// The points of the current game, shown on the HUD.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Invaders {
+
+class Score : public engine::Component {
+  public:
+    /// The points collected so far.
+    int score = 0;
+    engine::Ref<engine::Text> scoreText;
+
+    void Add(int points);
+    void Start() override;
+};
+
+}  // namespace Invaders
