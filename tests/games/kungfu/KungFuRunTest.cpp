@@ -16,6 +16,7 @@
 
 #include "engine/Files.h"
 #include "engine/services/AdsNetwork.h"
+#include "engine/ui/Text.h"
 #include "games/kungfu/Attacker.h"
 #include "games/kungfu/Her.h"
 #include "games/kungfu/KungFuScenes.h"
