@@ -61,8 +61,6 @@ Result Run(bool draw, int frames) {
     gm->CalTotalCharsInRound();
     gm->CancelInvoke();
     if (gm->gifShare) gm->gifShare->StartCapture();
-    if (const char* hide = std::getenv("BENCH_HIDE"))
-        if (auto* o = eng.Find(hide)) o->SetActive(false);
 
     std::vector<double> ms;
     double walkers = 0;
