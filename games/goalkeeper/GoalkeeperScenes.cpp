@@ -54,9 +54,14 @@ namespace {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
-// Layer numbers of the game's physics layers (named by SetUpLayers).
-constexpr int kKeeperLayerIndex = 20, kBoundsLayerIndex = 21, kArrivedLayerIndex = 22,
-              kGoalLayerIndex = 23;
+// The layer named `name`, naming the first free one from 8 up when none is yet; -1 when
+// every layer is taken.
+int EnsureLayer(const char* name) {
+    if (const int l = LayerMask::NameToLayer(name); l >= 0) return l;
+    for (int l = 8; l < 32; ++l)
+        if (LayerMask::LayerToName(l).empty() && LayerMask::SetLayerName(l, name)) return l;
+    return -1;
+}
 
 // Sorting orders, back to front: the pitch, the crowd, the net, the goal frame, the ball's
 // shadow, the keeper's parts, the markers, the ball.
@@ -802,14 +807,10 @@ void BuildGame() {
 }  // namespace
 
 void SetUpLayers() {
-    LayerMask::SetLayerName(kKeeperLayerIndex, kKeeperLayer);
-    LayerMask::SetLayerName(kBoundsLayerIndex, kBoundsLayer);
-    LayerMask::SetLayerName(kArrivedLayerIndex, kArrivedLayer);
-    LayerMask::SetLayerName(kGoalLayerIndex, kGoalLayer);
-    const int keeper = LayerMask::NameToLayer(kKeeperLayer);
-    const int bounds = LayerMask::NameToLayer(kBoundsLayer);
-    const int arrived = LayerMask::NameToLayer(kArrivedLayer);
-    const int in = LayerMask::NameToLayer(kGoalLayer);
+    const int keeper = EnsureLayer(kKeeperLayer);
+    const int bounds = EnsureLayer(kBoundsLayer);
+    const int arrived = EnsureLayer(kArrivedLayer);
+    const int in = EnsureLayer(kGoalLayer);
     if (keeper < 0 || bounds < 0 || arrived < 0 || in < 0) return;
     // The walls hold only the keeper.
     for (int l = 0; l < 32; ++l) Physics2D::IgnoreLayerCollision(bounds, l, l != keeper);
