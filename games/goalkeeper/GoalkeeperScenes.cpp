@@ -339,7 +339,7 @@ Crowd BuildCrowd() {
 
 enum class Shape { Box, Circle };
 
-struct PartSpec {
+struct BodyPartDef {
     const char* name;
     const char* sprite;
     Vec2 pos;        // world units, standing
@@ -378,7 +378,7 @@ enum Part {
     kParts
 };
 
-std::array<PartSpec, kParts> PartSpecs() {
+std::array<BodyPartDef, kParts> BodyPartDefs() {
     const float left = 180 + kLeftArm, right = kRightArm;  // directions the arms point in
     return {{
         {"pelvisRigidBody",
@@ -475,13 +475,13 @@ std::array<PartSpec, kParts> PartSpecs() {
     }};
 }
 
-struct JointSpec {
+struct JointDef {
     Part part, connected;
     Vec2 at;  // world point, standing
     float min, max;
 };
 
-std::array<JointSpec, kParts - 1> JointSpecs() {
+std::array<JointDef, kParts - 1> JointDefs() {
     const float left = 180 + kLeftArm, right = kRightArm;
     return {{
         {Torso, Pelvis, {0, 0.7f}, -30, 30},
@@ -517,10 +517,10 @@ struct Keeper {
 Keeper BuildKeeper(bool physics, Vec2 at = {}) {
     Keeper k;
     k.root = NewObject("Goalkeeper");
-    const auto specs = PartSpecs();
+    const auto defs = BodyPartDefs();
     const int layer = LayerMask::NameToLayer(kKeeperLayer);
     for (int i = 0; i < kParts; ++i) {
-        const PartSpec& s = specs[static_cast<size_t>(i)];
+        const BodyPartDef& s = defs[static_cast<size_t>(i)];
         GameObject* o = NewObject(s.name, &k.root->transform());
         o->transform().SetPosition({at.x + s.pos.x, at.y + s.pos.y, 0});
         o->transform().SetEulerAngles({0, 0, s.rotation});
@@ -564,9 +564,9 @@ Keeper BuildKeeper(bool physics, Vec2 at = {}) {
         }
     }
     if (!physics) return k;
-    for (const JointSpec& j : JointSpecs()) {
+    for (const JointDef& j : JointDefs()) {
         GameObject* o = k.parts[j.part];
-        const PartSpec& s = specs[j.part];
+        const BodyPartDef& s = defs[j.part];
         auto* hinge = o->AddComponent<HingeJoint2D>();
         hinge->connectedBody = k.parts[j.connected]->GetComponent<Rigidbody2D>();
         hinge->anchor = ToLocal(j.at, s.pos, s.rotation);
