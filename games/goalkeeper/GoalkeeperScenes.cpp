@@ -54,9 +54,14 @@ namespace {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 using ControllerPtr = std::shared_ptr<const AnimatorController>;
 
-// Layer numbers of the game's physics layers (named by SetUpLayers).
-constexpr int kKeeperLayerIndex = 20, kBoundsLayerIndex = 21, kArrivedLayerIndex = 22,
-              kGoalLayerIndex = 23;
+// The layer named `name`, naming the first free one from 8 up when none is yet; -1 when
+// every layer is taken.
+int EnsureLayer(const char* name) {
+    if (const int l = LayerMask::NameToLayer(name); l >= 0) return l;
+    for (int l = 8; l < 32; ++l)
+        if (LayerMask::LayerToName(l).empty() && LayerMask::SetLayerName(l, name)) return l;
+    return -1;
+}
 
 // Sorting orders, back to front: the pitch, the crowd, the net, the goal frame, the ball's
 // shadow, the keeper's parts, the markers, the ball.
@@ -334,7 +339,7 @@ Crowd BuildCrowd() {
 
 enum class Shape { Box, Circle };
 
-struct PartSpec {
+struct BodyPartDef {
     const char* name;
     const char* sprite;
     Vec2 pos;        // world units, standing
@@ -373,7 +378,7 @@ enum Part {
     kParts
 };
 
-std::array<PartSpec, kParts> PartSpecs() {
+std::array<BodyPartDef, kParts> BodyPartDefs() {
     const float left = 180 + kLeftArm, right = kRightArm;  // directions the arms point in
     return {{
         {"pelvisRigidBody",
@@ -470,13 +475,13 @@ std::array<PartSpec, kParts> PartSpecs() {
     }};
 }
 
-struct JointSpec {
+struct JointDef {
     Part part, connected;
     Vec2 at;  // world point, standing
     float min, max;
 };
 
-std::array<JointSpec, kParts - 1> JointSpecs() {
+std::array<JointDef, kParts - 1> JointDefs() {
     const float left = 180 + kLeftArm, right = kRightArm;
     return {{
         {Torso, Pelvis, {0, 0.7f}, -30, 30},
@@ -512,10 +517,10 @@ struct Keeper {
 Keeper BuildKeeper(bool physics, Vec2 at = {}) {
     Keeper k;
     k.root = NewObject("Goalkeeper");
-    const auto specs = PartSpecs();
+    const auto defs = BodyPartDefs();
     const int layer = LayerMask::NameToLayer(kKeeperLayer);
     for (int i = 0; i < kParts; ++i) {
-        const PartSpec& s = specs[static_cast<size_t>(i)];
+        const BodyPartDef& s = defs[static_cast<size_t>(i)];
         GameObject* o = NewObject(s.name, &k.root->transform());
         o->transform().SetPosition({at.x + s.pos.x, at.y + s.pos.y, 0});
         o->transform().SetEulerAngles({0, 0, s.rotation});
@@ -559,9 +564,9 @@ Keeper BuildKeeper(bool physics, Vec2 at = {}) {
         }
     }
     if (!physics) return k;
-    for (const JointSpec& j : JointSpecs()) {
+    for (const JointDef& j : JointDefs()) {
         GameObject* o = k.parts[j.part];
-        const PartSpec& s = specs[j.part];
+        const BodyPartDef& s = defs[j.part];
         auto* hinge = o->AddComponent<HingeJoint2D>();
         hinge->connectedBody = k.parts[j.connected]->GetComponent<Rigidbody2D>();
         hinge->anchor = ToLocal(j.at, s.pos, s.rotation);
@@ -802,14 +807,10 @@ void BuildGame() {
 }  // namespace
 
 void SetUpLayers() {
-    LayerMask::SetLayerName(kKeeperLayerIndex, kKeeperLayer);
-    LayerMask::SetLayerName(kBoundsLayerIndex, kBoundsLayer);
-    LayerMask::SetLayerName(kArrivedLayerIndex, kArrivedLayer);
-    LayerMask::SetLayerName(kGoalLayerIndex, kGoalLayer);
-    const int keeper = LayerMask::NameToLayer(kKeeperLayer);
-    const int bounds = LayerMask::NameToLayer(kBoundsLayer);
-    const int arrived = LayerMask::NameToLayer(kArrivedLayer);
-    const int in = LayerMask::NameToLayer(kGoalLayer);
+    const int keeper = EnsureLayer(kKeeperLayer);
+    const int bounds = EnsureLayer(kBoundsLayer);
+    const int arrived = EnsureLayer(kArrivedLayer);
+    const int in = EnsureLayer(kGoalLayer);
     if (keeper < 0 || bounds < 0 || arrived < 0 || in < 0) return;
     // The walls hold only the keeper.
     for (int l = 0; l < 32; ++l) Physics2D::IgnoreLayerCollision(bounds, l, l != keeper);

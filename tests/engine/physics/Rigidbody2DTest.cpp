@@ -104,6 +104,34 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStepAndPushesBodies) {
     EXPECT_NEAR(rb->velocity().x, 0, 1e-6f) << "a move leaves no velocity behind";
 }
 
+// A move replaces only the motion it makes: a body turned by MoveRotation keeps falling and
+// still takes a push; one moved by MovePosition keeps its spin.
+TEST_F(PhysicsTest, AMoveKeepsTheMotionItDoesNotMake) {
+    auto* o = Box("Turned", {0, 0}, {1, 1}, true);
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    rb->linearDrag = 0;
+    Steps(1);
+    rb->MoveRotation(30);
+    rb->AddForce({50, 0});
+    Steps(1);
+    EXPECT_NEAR(o->transform().eulerAngles().z, 30, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 50 * 0.02f, 1e-4f) << "the push acted";
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.04f, 1e-3f) << "it fell for both steps";
+    EXPECT_NEAR(rb->angularVelocity(), 0, 1e-3f) << "the turn left no spin";
+
+    Physics2D::SetGravity({0, 0});
+    auto* m = Box("Moved", {5, 0}, {1, 1}, true);
+    auto* mrb = m->GetComponent<Rigidbody2D>();
+    mrb->angularDrag = 0;
+    mrb->SetAngularVelocity(90);
+    Steps(1);
+    mrb->MovePosition({6, 0});
+    Steps(1);
+    EXPECT_NEAR(m->transform().position().x, 6, 1e-5f);
+    EXPECT_NEAR(mrb->velocity().x, 0, 1e-5f) << "the move left no velocity";
+    EXPECT_NEAR(mrb->angularVelocity(), 90, 0.5f) << "the spin went on";
+}
+
 TEST_F(PhysicsTest, AngularVelocityIsInDegrees) {
     Physics2D::SetGravity({0, 0});
     auto* o = Box("B", {0, 0}, {1, 1}, true);
