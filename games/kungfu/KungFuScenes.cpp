@@ -445,9 +445,9 @@ void BuildTitle() {
     Text* name = ui::Label(canvas, "Title", "Kung-Fu Guard", 84, {}, {700, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
-    Text* best =
-        ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90}, colors::white);
+    // The best score under the title; empty (nothing shown) until there is one.
+    Text* best = ui::Label(canvas, "HighScoreText", "", 60, {}, {700, 100}, colors::ink);
+    ui::Anchor(&best->gameObject(), {0.5f, 1}, {0, -420});
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;

@@ -35,8 +35,8 @@ namespace kungfu_run_test {
 const std::string kScriptPath = std::string(MUGLOO_TEST_DATA) + "/../games/kungfu/kungfu_run.txt";
 const std::string kLostPath = std::string(MUGLOO_TEST_DATA) + "/../games/kungfu/kungfu_lost.txt";
 constexpr const char* kOutDir = "/tmp/mugloo-kungfu";
-// A quarter of the pixels of the app's default screen: the match depends only on its shape.
-constexpr int kTestWidth = 270, kTestHeight = 480;
+// Under a sixth of the pixels of the app's default screen: the match depends only on its shape.
+constexpr int kTestWidth = 216, kTestHeight = 384;
 constexpr const char* kResultsShot = "shot /tmp/mugloo-kungfu/results.png";
 // Where the zones are tapped (viewport units): the bottom corners of the screen.
 constexpr const char* kTapLeft = "tap 0.25 0.12";
