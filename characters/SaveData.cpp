@@ -157,7 +157,8 @@ SaveData SaveData::FromJson(const nlohmann::ordered_json& j, std::vector<std::st
         auto it = j.find(key);
         if (it == j.end() || it->is_null()) return;
         if (!it->is_array()) {
-            const auto e = nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &*it);
+            const auto e =
+                nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &*it);
             // Without its list of characters the record holds nothing worth keeping in place.
             if (std::string(key) == "AllPlayers") throw e;
             skip(key, e);
@@ -172,9 +173,11 @@ SaveData SaveData::FromJson(const nlohmann::ordered_json& j, std::vector<std::st
         }
     };
     if (auto it = j.find("GameTypes"); it != j.end() && it->is_array()) s.GameTypes.clear();
-    each("GameTypes", [&](const nlohmann::ordered_json& g) { s.GameTypes.push_back(GameType::FromJson(g)); });
-    each("AllPlayers",
-         [&](const nlohmann::ordered_json& p) { s.AllPlayers.push_back(PlayerCharacter::FromJson(p)); });
+    each("GameTypes",
+         [&](const nlohmann::ordered_json& g) { s.GameTypes.push_back(GameType::FromJson(g)); });
+    each("AllPlayers", [&](const nlohmann::ordered_json& p) {
+        s.AllPlayers.push_back(PlayerCharacter::FromJson(p));
+    });
     try {
         ReadMember(j, "DefaultCharacterId", s.DefaultCharacterId);
     } catch (const nlohmann::json::exception& e) {
@@ -219,8 +222,8 @@ SaveData SaveData::ReadFromFile(const std::string& filePath) {
     auto moveAside = [&](const std::string& why) {
         const std::string aside = AsideName(filePath);
         if (Files::Move(filePath, aside))
-            Debug::Log("File: '" + filePath + "' is not a valid save file (" + why + "); kept as '" +
-                       aside + "'. Returning default SaveData");
+            Debug::Log("File: '" + filePath + "' is not a valid save file (" + why +
+                       "); kept as '" + aside + "'. Returning default SaveData");
         else
             Debug::Log("File: '" + filePath + "' is not a valid save file (" + why +
                        ") and could not be moved aside. Returning default SaveData");
@@ -243,8 +246,9 @@ SaveData SaveData::ReadFromFile(const std::string& filePath) {
             // The next write leaves the skipped entries out: keep the file as it was read.
             const std::string copy = AsideName(filePath);
             if (Files::WriteAtomic(copy, *text))
-                Debug::Log("File: '" + filePath + "' had entries that were skipped; the file as read is kept as '" +
-                           copy + "'");
+                Debug::Log("File: '" + filePath +
+                           "' had entries that were skipped; the file as read is kept as '" + copy +
+                           "'");
         }
         return s;
     } catch (const nlohmann::json::exception& e) {

@@ -66,7 +66,8 @@ public:
     /// of "AllPlayers" or "GameTypes", or another member, that cannot be read is skipped with
     /// a log line and described in `*skipped` when given. Throws nlohmann::json::exception
     /// when `j` is not an object or its "AllPlayers" is not a list.
-    static SaveData FromJson(const nlohmann::ordered_json& j, std::vector<std::string>* skipped = nullptr);
+    static SaveData FromJson(const nlohmann::ordered_json& j,
+                             std::vector<std::string>* skipped = nullptr);
 
     /// A new GUID, 36 characters: lowercase hex digits in groups of 8-4-4-4-12.
     static std::string NewGuid();

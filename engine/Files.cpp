@@ -162,7 +162,8 @@ int Files::RemoveStaleTemporaryFiles(const std::string& dir, const std::string& 
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), stop; !ec && it != stop; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < prefix.size() + end.size() || !name.starts_with(prefix) || !name.ends_with(end))
+        if (name.size() < prefix.size() + end.size() || !name.starts_with(prefix) ||
+            !name.ends_with(end))
             continue;
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc) || !fs::remove(it->path(), fileEc)) continue;

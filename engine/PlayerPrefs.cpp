@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -35,7 +35,8 @@ std::optional<PreferenceStore::Value> EntryValue(const nlohmann::json& v) {
     }
     if (it.key() == "float" && it->is_number()) {
         const double d = it->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
         return static_cast<float>(d);
     }
     if (it.key() == "string" && it->is_string()) return it->get<std::string>();
@@ -44,9 +45,11 @@ std::optional<PreferenceStore::Value> EntryValue(const nlohmann::json& v) {
 
 std::string StampedName(const std::string& path, const char* what) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     std::string name = path + what + std::to_string(stamp);
-    for (int n = 1; Files::Exists(name); ++n) name = path + what + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 1; Files::Exists(name); ++n)
+        name = path + what + std::to_string(stamp) + "-" + std::to_string(n);
     return name;
 }
 }  // namespace
@@ -74,13 +77,14 @@ void PreferenceStore::Load() {
             m_values[key] = std::move(*value);
         } else {
             skipped = true;
-            Debug::Log("preferences: skipped the unreadable entry \"" + key + "\": " +
-                       v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            Debug::Log("preferences: skipped the unreadable entry \"" + key +
+                       "\": " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
     if (skipped) {
         const std::string copy = StampedName(m_path, ".unreadable-");
-        if (Files::WriteAtomic(copy, *text)) Debug::Log("preferences: the file as read is kept as " + copy);
+        if (Files::WriteAtomic(copy, *text))
+            Debug::Log("preferences: the file as read is kept as " + copy);
     }
 }
 
@@ -121,8 +125,10 @@ bool PreferenceStore::Save() {
         text = j.dump(2);
     } catch (const nlohmann::json::exception& e) {
         // A string that is not UTF-8 cannot be stored as it is; keep everything else.
-        Debug::Log(std::string("preferences: text that is not UTF-8 is stored with replacement characters (") +
-                   e.what() + ")");
+        Debug::Log(
+            std::string(
+                "preferences: text that is not UTF-8 is stored with replacement characters (") +
+            e.what() + ")");
         text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return Files::WriteAtomic(m_path, text + "\n");

@@ -93,8 +93,8 @@ void GameSettings::RemoveStaleTemporaryFiles() {
         Files::RemoveStaleTemporaryFiles(prefs.substr(0, slash), prefs.substr(slash + 1), "");
     Files::RemoveStaleTemporaryFiles(SAVE_DATA_PATH, SAVE_DATA_FILE_NAME, "");
     Files::RemoveStaleTemporaryFiles(SAVE_DATA_PATH, "capture_", ".png");
-    Files::RemoveStaleTemporaryFiles(SAVE_BASE_PATH + "/" + GifShare::GeneratedContentFolderName, "",
-                                     ".gif");
+    Files::RemoveStaleTemporaryFiles(SAVE_BASE_PATH + "/" + GifShare::GeneratedContentFolderName,
+                                     "", ".gif");
 }
 
 std::string GameSettings::GetImagePathName() const {

@@ -239,7 +239,8 @@ std::optional<Bitmap> SurfaceToBitmap(SDL_Surface* s) {
 
 // EXIF orientation 1..8 of JPEG bytes (1 when absent).
 int ExifOrientation(const uint8_t* data, size_t size) {
-    ExifData* ed = exif_data_new_from_data(data, static_cast<unsigned int>(std::min<size_t>(size, 0xffffffffu)));
+    ExifData* ed = exif_data_new_from_data(
+        data, static_cast<unsigned int>(std::min<size_t>(size, 0xffffffffu)));
     if (!ed) return 1;
     int o = 1;
     if (ExifEntry* e = exif_data_get_entry(ed, EXIF_TAG_ORIENTATION))

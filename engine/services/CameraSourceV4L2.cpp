@@ -157,8 +157,7 @@ bool CameraSourceV4L2::Poll(Bitmap& out) {
                     out = YuyvToRgba(data, m_stride, m_width, m_height);
                     got = true;
                 }
-            } else if (auto b =
-                           Bitmap::Decode(data, used, m_device.path)) {
+            } else if (auto b = Bitmap::Decode(data, used, m_device.path)) {
                 out = std::move(*b);
                 got = true;
             }

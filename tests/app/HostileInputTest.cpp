@@ -15,11 +15,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "characters/SaveData.h"
 #include "engine/Files.h"
@@ -51,8 +50,9 @@ struct HostileRun {
 
 class HostileInputTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("mugloo-hostile-" + std::to_string(getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("mugloo-hostile-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
     std::vector<std::string> earlierIds;
 
@@ -113,8 +113,13 @@ class HostileInputTest : public ::testing::Test {
     }
     void ExpectEarlierPreferencesKept(const fs::path& data) {
         engine::PreferenceStore prefs((data / "prefs.json").string());
-        for (auto [key, value] : {std::pair{"age", 30}, {"gdpr", 1}, {"isChildStatus", -1}, {"highscore-g1", 7},
-                                  {"Score", 7}, {"highscore-g2", 12}, {"Mute", 1}})
+        for (auto [key, value] : {std::pair{"age", 30},
+                                  {"gdpr", 1},
+                                  {"isChildStatus", -1},
+                                  {"highscore-g1", 7},
+                                  {"Score", 7},
+                                  {"highscore-g2", 12},
+                                  {"Mute", 1}})
             EXPECT_EQ(prefs.GetInt(key, -100), value) << key;
     }
 
@@ -123,7 +128,8 @@ class HostileInputTest : public ::testing::Test {
     HostileRun Run(const std::string& script, const fs::path& data) {
         const std::string scriptPath = Write(dir / "script.txt", script);
         const std::string errPath = (dir / "stderr.txt").string();
-        std::vector<std::string> args = {program, "--headless", "--script", scriptPath, "--data-dir", data.string()};
+        std::vector<std::string> args = {program,    "--headless", "--script",
+                                         scriptPath, "--data-dir", data.string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -165,10 +171,13 @@ class HostileInputTest : public ::testing::Test {
         const auto j = nlohmann::json::parse(Files::ReadAll(path).value_or("{}"), nullptr, false);
         if (!j.is_object() || !j.contains("log")) return false;
         for (const auto& line : j["log"])
-            if (line.is_string() && line.get<std::string>().find(text) != std::string::npos) return true;
+            if (line.is_string() && line.get<std::string>().find(text) != std::string::npos)
+                return true;
         return false;
     }
-    std::string DumpPath() const { return (dir / "state.json").string(); }
+    std::string DumpPath() const {
+        return (dir / "state.json").string();
+    }
 
     // Picks `picture` in the gallery on the character screen.
     static std::string PickScript(const std::string& picture) {
@@ -180,8 +189,12 @@ class HostileInputTest : public ::testing::Test {
     }
 };
 
-std::string HostileLe16(unsigned v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
-std::string HostileLe32(unsigned v) { return HostileLe16(v & 0xffff) + HostileLe16(v >> 16); }
+std::string HostileLe16(unsigned v) {
+    return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
+std::string HostileLe32(unsigned v) {
+    return HostileLe16(v & 0xffff) + HostileLe16(v >> 16);
+}
 
 }  // namespace
 
@@ -199,20 +212,32 @@ TEST_F(HostileInputTest, HostilePicturesInTheGalleryAreRefusedWithinTheMemoryLim
         s.replace(16, 8, std::string("\0\0\x75\x30\0\0\x75\x30", 8));
         return s;
     }();
-    const std::string jpegHead = std::string("\xff\xd8\xff\xc0\x00\x11\x08", 7) + "\xea\x60\xea\x60" +
-                                 std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9", 12);
-    const std::string bmp = "BM" + HostileLe32(154) + HostileLe32(0) + HostileLe32(54) + HostileLe32(40) + HostileLe32(30000) + HostileLe32(30000) +
-                            HostileLe16(1) + HostileLe16(24) + std::string(24, '\0') + std::string(100, '\x7f');
-    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + HostileLe16(2) + HostileLe16(256) + HostileLe16(4) + HostileLe32(1) +
-                             HostileLe32(30000) + HostileLe16(257) + HostileLe16(4) + HostileLe32(1) + HostileLe32(30000) + HostileLe32(0);
-    const std::string webp = std::string("RIFF\x1c\0\0\0WEBPVP8L\x0f\0\0\0\x2f\xff\xff\xff\x0f", 25) +
-                             std::string(11, '\0');
-    const std::string gif("GIF89a\xff\xff\xff\xff\x00\x00\x00,\0\0\0\0\xff\xff\xff\xff\x00\x02\x02\x4c\x01\x00;", 29);
-    std::vector<std::string> pictures = {
-        Write(p / "huge.png", png),          Write(p / "huge.jpg", jpegHead), Write(p / "huge.bmp", bmp),
-        Write(p / "huge.tif", tiff),         Write(p / "huge.webp", webp),    Write(p / "huge.gif", gif),
-        Write(p / "huge.ppm", "P6\n60000 60000\n255\n\x01"),
-        "/dev/zero",                         (p / "fifo.jpg").string(),        (p / "folder.png").string()};
+    const std::string jpegHead =
+        std::string("\xff\xd8\xff\xc0\x00\x11\x08", 7) + "\xea\x60\xea\x60" +
+        std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9", 12);
+    const std::string bmp = "BM" + HostileLe32(154) + HostileLe32(0) + HostileLe32(54) +
+                            HostileLe32(40) + HostileLe32(30000) + HostileLe32(30000) +
+                            HostileLe16(1) + HostileLe16(24) + std::string(24, '\0') +
+                            std::string(100, '\x7f');
+    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + HostileLe16(2) + HostileLe16(256) +
+                             HostileLe16(4) + HostileLe32(1) + HostileLe32(30000) +
+                             HostileLe16(257) + HostileLe16(4) + HostileLe32(1) +
+                             HostileLe32(30000) + HostileLe32(0);
+    const std::string webp =
+        std::string("RIFF\x1c\0\0\0WEBPVP8L\x0f\0\0\0\x2f\xff\xff\xff\x0f", 25) +
+        std::string(11, '\0');
+    const std::string gif(
+        "GIF89a\xff\xff\xff\xff\x00\x00\x00,\0\0\0\0\xff\xff\xff\xff\x00\x02\x02\x4c\x01\x00;", 29);
+    std::vector<std::string> pictures = {Write(p / "huge.png", png),
+                                         Write(p / "huge.jpg", jpegHead),
+                                         Write(p / "huge.bmp", bmp),
+                                         Write(p / "huge.tif", tiff),
+                                         Write(p / "huge.webp", webp),
+                                         Write(p / "huge.gif", gif),
+                                         Write(p / "huge.ppm", "P6\n60000 60000\n255\n\x01"),
+                                         "/dev/zero",
+                                         (p / "fifo.jpg").string(),
+                                         (p / "folder.png").string()};
     std::string script;
     for (const std::string& pic : pictures) script += PickScript(pic);
     const HostileRun o = Run(script + "dump " + DumpPath() + "\n", data);
@@ -232,9 +257,10 @@ TEST_F(HostileInputTest, FacePathsThatAreNotFilesAreSkipped) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directories(dir / "face-dir.png");
     MakeEarlierRun(data, {"/dev/zero", fifo.string(), (dir / "face-dir.png").string()});
-    const HostileRun o = Run("load HomeScene\nframes 3\nload PlayersScene\nframes 3\nload GameSceneChef\nwait 2\ndump " +
-                                 DumpPath() + "\n",
-                             data);
+    const HostileRun o = Run(
+        "load HomeScene\nframes 3\nload PlayersScene\nframes 3\nload GameSceneChef\nwait 2\ndump " +
+            DumpPath() + "\n",
+        data);
     EXPECT_TRUE(o.exited) << o.err;
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(DumpLogHas(DumpPath(), "/dev/zero: cannot read file (not a regular file)"));
@@ -279,8 +305,8 @@ TEST_F(HostileInputTest, ADataFolderNamedInAnotherEncodingKeepsWhatWasThere) {
     const fs::path data = dir / "caf\xe9";
     MakeEarlierRun(data);
     const std::string first = (dir / "first.json").string();
-    const HostileRun o = Run(CreateScript(Photo()) + "dump " + first + "\nload HomeScene\nframes 3\ndump " +
-                                 DumpPath() + "\n",
+    const HostileRun o = Run(CreateScript(Photo()) + "dump " + first +
+                                 "\nload HomeScene\nframes 3\ndump " + DumpPath() + "\n",
                              data);
     EXPECT_TRUE(o.exited) << o.err;
     EXPECT_EQ(o.status, 0) << o.err;

@@ -193,10 +193,12 @@ TEST_F(RunnerTest, PressingAButtonByNameShowsItsEffectInTheDump) {
 
 TEST_F(RunnerTest, LogTextThatIsNotUtf8DoesNotStopTheDumps) {
     engine.RegisterScene("CafeScene", [] { Debug::Log("saved /tmp/caf\xe9/capture.png"); });
-    ScriptResult r = Run("load CafeScene\ndump " + Path("a.json") + "\ndump " + Path("b.json") + "\n");
+    ScriptResult r =
+        Run("load CafeScene\ndump " + Path("a.json") + "\ndump " + Path("b.json") + "\n");
     ASSERT_EQ(r.status, 0) << r.message;
     const Json a = ReadJson("a.json");
-    EXPECT_EQ(a["log"], Json::array({"saved /tmp/caf\xef\xbf\xbd/capture.png"})) << "a replacement character";
+    EXPECT_EQ(a["log"], Json::array({"saved /tmp/caf\xef\xbf\xbd/capture.png"}))
+        << "a replacement character";
     EXPECT_EQ(ReadJson("b.json")["scene"], "CafeScene");
 }
 

@@ -195,15 +195,20 @@ TEST_F(SaveDataTest, ABadEntryIsSkippedAloneAndTheFileAsReadIsKept) {
         std::string text;
         std::string defaultId;
     };
-    auto record = [&](const std::string& bad, const std::string& tail = R"("DefaultCharacterId": "b")") {
+    auto record = [&](const std::string& bad,
+                      const std::string& tail = R"("DefaultCharacterId": "b")") {
         return "{\"AllPlayers\": [" + good + ", " + bad + ", " + good2 + "], " + tail + "}";
     };
     for (const Case& c : {
-             Case{"a path of the wrong type", record(R"({"PlayerId": "x", "ImageFilePath": 7})"), "b"},
+             Case{"a path of the wrong type", record(R"({"PlayerId": "x", "ImageFilePath": 7})"),
+                  "b"},
              Case{"an entry that is not an object", record("\"x\""), "b"},
-             Case{"an id too large for 32 bits", record(R"({"PlayerId": "x", "GObject": {"instanceID": 99999999999}})"), "b"},
+             Case{"an id too large for 32 bits",
+                  record(R"({"PlayerId": "x", "GObject": {"instanceID": 99999999999}})"), "b"},
              Case{"a default id of the wrong type",
-                  record(R"({"PlayerId": "x", "HasAlternateImage": "yes"})", R"("DefaultCharacterId": 5)"), ""},
+                  record(R"({"PlayerId": "x", "HasAlternateImage": "yes"})",
+                         R"("DefaultCharacterId": 5)"),
+                  ""},
              Case{"game types that are not a list",
                   record("[]", R"("DefaultCharacterId": "b", "GameTypes": 3)"), "b"},
          }) {
@@ -221,8 +226,10 @@ TEST_F(SaveDataTest, ABadEntryIsSkippedAloneAndTheFileAsReadIsKept) {
         EXPECT_EQ(Files::ReadAll(file), c.text) << "the file stays where it is";
         int kept = 0;
         for (const auto& f : Files::List(dataDir))
-            kept += f.find("savedata.txt.broken-") != std::string::npos && Files::ReadAll(f) == c.text;
-        EXPECT_EQ(kept, 1) << "and a copy as read is kept, since the next write leaves the bad entry out";
+            kept +=
+                f.find("savedata.txt.broken-") != std::string::npos && Files::ReadAll(f) == c.text;
+        EXPECT_EQ(kept, 1)
+            << "and a copy as read is kept, since the next write leaves the bad entry out";
     }
 }
 
@@ -231,7 +238,8 @@ TEST_F(SaveDataTest, ABadEntryIsSkippedAloneAndTheFileAsReadIsKept) {
 TEST_F(SaveDataTest, ANonFileInPlaceOfTheSaveFileIsMovedAsideAndWritesWork) {
     Files::CreateDirectories(file + "/inside");
     EXPECT_EQ(SaveData::ReadFromFile(file), SaveData());
-    EXPECT_TRUE(engine::Debug::Contains("is not a valid save file (cannot read it: not a regular file)"));
+    EXPECT_TRUE(
+        engine::Debug::Contains("is not a valid save file (cannot read it: not a regular file)"));
     EXPECT_FALSE(Files::Exists(file));
     bool kept = false;
     for (const auto& e : fs::directory_iterator(dataDir))

@@ -21,8 +21,9 @@ TEST(ApplicationTest, ADataDirectoryIsMadeAbsoluteWhenItIsSet) {
         std::string given;
         fs::path expected;
     };
-    for (const Case& c : {Case{"rel", base / "run/rel"}, Case{"./a/../b/", base / "run/b"},
-                          Case{"../up", base / "up"}, Case{(base / "abs").string(), base / "abs"}}) {
+    for (const Case& c :
+         {Case{"rel", base / "run/rel"}, Case{"./a/../b/", base / "run/b"},
+          Case{"../up", base / "up"}, Case{(base / "abs").string(), base / "abs"}}) {
         Application::SetDataDirectory(c.given);
         EXPECT_EQ(Application::persistentDataPath(), c.expected.string()) << c.given;
         EXPECT_EQ(Application::preferencesPath(), (c.expected / "prefs.json").string()) << c.given;

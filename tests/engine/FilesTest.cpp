@@ -11,10 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 class FilesReadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mugloo-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mugloo-files-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -51,9 +52,10 @@ TEST_F(FilesReadTest, AnythingButARegularFileIsRefusedWithoutWaitingOrReading) {
         std::string path;
         const char* why;
     };
-    for (const Case& c : {Case{dir.string(), "not a regular file"}, Case{At("fifo"), "not a regular file"},
-                          Case{"/dev/zero", "not a regular file"}, Case{At("zero-link"), "not a regular file"},
-                          Case{At("missing"), "not found"}}) {
+    for (const Case& c :
+         {Case{dir.string(), "not a regular file"}, Case{At("fifo"), "not a regular file"},
+          Case{"/dev/zero", "not a regular file"}, Case{At("zero-link"), "not a regular file"},
+          Case{At("missing"), "not found"}}) {
         std::string why;
         EXPECT_FALSE(Files::ReadAll(c.path, Files::kDefaultReadLimit, &why)) << c.path;
         EXPECT_EQ(why, c.why) << c.path;

@@ -86,16 +86,18 @@ TEST_F(PrefsTest, ABadEntryIsSkippedAloneAndTheFileIsKeptAside) {
         const char* name;
         const char* entry;
     };
-    for (const Case& c : {Case{"wrong type", R"({"int": "seven"})"}, Case{"unknown kind", R"({"bool": true})"},
-                          Case{"not an object", "12"}, Case{"two values", R"({"int": 1, "float": 2})"},
-                          Case{"too large for 32 bits", R"({"int": 99999999999})"},
-                          Case{"too small for 32 bits", R"({"int": -2147483649})"},
-                          Case{"too large for a float", R"({"float": 1e300})"}}) {
+    for (const Case& c :
+         {Case{"wrong type", R"({"int": "seven"})"}, Case{"unknown kind", R"({"bool": true})"},
+          Case{"not an object", "12"}, Case{"two values", R"({"int": 1, "float": 2})"},
+          Case{"too large for 32 bits", R"({"int": 99999999999})"},
+          Case{"too small for 32 bits", R"({"int": -2147483649})"},
+          Case{"too large for a float", R"({"float": 1e300})"}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const std::string text = std::string(R"({"highscore-g2": {"int": 42}, "bad": )") + c.entry +
-                                 R"(, "age": {"int": 2147483647}, "SoundVolume": {"float": 0.5}, "gdpr": {"string": "1"}})";
+        const std::string text =
+            std::string(R"({"highscore-g2": {"int": 42}, "bad": )") + c.entry +
+            R"(, "age": {"int": 2147483647}, "SoundVolume": {"float": 0.5}, "gdpr": {"string": "1"}})";
         ASSERT_TRUE(Files::WriteAtomic(path, text));
         Debug::Clear();
         PreferenceStore p(path);
@@ -107,7 +109,8 @@ TEST_F(PrefsTest, ABadEntryIsSkippedAloneAndTheFileIsKeptAside) {
         EXPECT_TRUE(Debug::Contains("preferences: skipped the unreadable entry \"bad\""));
         bool kept = false;
         for (auto& f : Files::List(dir.string()))
-            if (f.find("prefs.json.unreadable-") != std::string::npos) kept |= Files::ReadAll(f) == text;
+            if (f.find("prefs.json.unreadable-") != std::string::npos)
+                kept |= Files::ReadAll(f) == text;
         EXPECT_TRUE(kept) << "the file as read is kept";
         EXPECT_EQ(Files::ReadAll(path), text) << "reading changes nothing";
     }

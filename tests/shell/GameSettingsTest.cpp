@@ -113,10 +113,9 @@ TEST_F(GameSettingsTest, StartFixesPathsCreatesTheDataDirAndReadsChildStatus) {
 // Writes killed midway leave their temporary files; the next start clears them, and only them.
 TEST_F(GameSettingsTest, StartClearsTheTemporaryFilesOfWritesCutOffBefore) {
     const std::string base = dir.string();
-    const std::vector<std::string> stale = {base + "/gifresult/result-tempcapt.gif.tmp",
-                                            base + "/data/savedata.txt.tmp",
-                                            base + "/data/capture_2026-01-02_03-04-05-006.png.tmp",
-                                            base + "/prefs.json.tmp"};
+    const std::vector<std::string> stale = {
+        base + "/gifresult/result-tempcapt.gif.tmp", base + "/data/savedata.txt.tmp",
+        base + "/data/capture_2026-01-02_03-04-05-006.png.tmp", base + "/prefs.json.tmp"};
     const std::vector<std::string> kept = {base + "/gifresult/result-tempcapt.gif",
                                            base + "/data/savedata.txt",
                                            base + "/data/capture_2026-01-02_03-04-05-006.png",

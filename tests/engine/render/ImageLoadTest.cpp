@@ -1,11 +1,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/stat.h>
 
 #include "engine/Debug.h"
 #include "engine/Files.h"
@@ -151,14 +150,14 @@ TEST_F(ImageLoadTest, EveryAcceptedFormatLoads) {
         const char* name;
         std::string bytes;
     };
-    for (const Case& c : {Case{"red.gif", ReadData("red.gif")}, Case{"red.bmp", ReadData("red.bmp")},
-                          Case{"red.tiff", ReadData("red.tiff")},
-                          Case{"red-lossless.webp", ReadData("red-lossless.webp")},
-                          Case{"red-lossy.webp", ReadData("red-lossy.webp")},
-                          Case{"red-alpha.webp", ReadData("red-alpha.webp")},
-                          Case{"two.jpg", jpeg},
-                          // Bytes after the end of the picture (padding) are harmless.
-                          Case{"padded.jpg", jpeg + std::string(16, '\0')}}) {
+    for (const Case& c :
+         {Case{"red.gif", ReadData("red.gif")}, Case{"red.bmp", ReadData("red.bmp")},
+          Case{"red.tiff", ReadData("red.tiff")},
+          Case{"red-lossless.webp", ReadData("red-lossless.webp")},
+          Case{"red-lossy.webp", ReadData("red-lossy.webp")},
+          Case{"red-alpha.webp", ReadData("red-alpha.webp")}, Case{"two.jpg", jpeg},
+          // Bytes after the end of the picture (padding) are harmless.
+          Case{"padded.jpg", jpeg + std::string(16, '\0')}}) {
         Debug::Clear();
         auto b = Bitmap::Load(Write(c.name, c.bytes));
         ASSERT_TRUE(b) << c.name;
@@ -183,7 +182,8 @@ TEST_F(ImageLoadTest, HeadersDeclaringHugePicturesAndCutOffPicturesAreRefused) {
         return s;
     }();
     // 29 bytes: a screen and an image of 65535 x 65535.
-    const std::string hugeGif("GIF89a\xff\xff\xff\xff\x00\x00\x00,\0\0\0\0\xff\xff\xff\xff\x00\x02\x02\x4c\x01\x00;", 29);
+    const std::string hugeGif(
+        "GIF89a\xff\xff\xff\xff\x00\x00\x00,\0\0\0\0\xff\xff\xff\xff\x00\x02\x02\x4c\x01\x00;", 29);
     const std::string le30000("\x30\x75\0\0", 4);
     struct Case {
         const char* name;
@@ -197,29 +197,40 @@ TEST_F(ImageLoadTest, HeadersDeclaringHugePicturesAndCutOffPicturesAreRefused) {
              Case{"huge-image.gif",
                   PatchAfter(ReadData("red.gif"), std::string(",\0\0\0\0", 5), "\xff\xff\xff\xff"),
                   "unsupported size 65535x65535"},
-             Case{"huge.bmp", PatchAfter(ReadData("red.bmp"), std::string("(\0\0\0", 4), le30000 + le30000),
+             Case{"huge.bmp",
+                  PatchAfter(ReadData("red.bmp"), std::string("(\0\0\0", 4), le30000 + le30000),
                   "unsupported size 30000x30000"},
              Case{"huge.tiff",
-                  PatchAfter(PatchAfter(ReadData("red.tiff"), std::string("\x00\x01\x04\x00\x01\0\0\0", 8), le30000),
+                  PatchAfter(PatchAfter(ReadData("red.tiff"),
+                                        std::string("\x00\x01\x04\x00\x01\0\0\0", 8), le30000),
                              std::string("\x01\x01\x04\x00\x01\0\0\0", 8), le30000),
                   "unsupported size 30000x30000"},
-             Case{"huge-lossless.webp", PatchAfter(ReadData("red-lossless.webp"), std::string("VP8L\x0f\0\0\0/", 9), "\xff\xff\xff\x0f"),
+             Case{"huge-lossless.webp",
+                  PatchAfter(ReadData("red-lossless.webp"), std::string("VP8L\x0f\0\0\0/", 9),
+                             "\xff\xff\xff\x0f"),
                   "unsupported size 16384x16384"},
-             Case{"huge-lossy.webp", PatchAfter(ReadData("red-lossy.webp"), "\x9d\x01\x2a", "\xff\x3f\xff\x3f"),
+             Case{"huge-lossy.webp",
+                  PatchAfter(ReadData("red-lossy.webp"), "\x9d\x01\x2a", "\xff\x3f\xff\x3f"),
                   "unsupported size 16383x16383"},
-             Case{"huge-canvas.webp", PatchAfter(ReadData("red-alpha.webp"), "VP8X", std::string("\x0a\0\0\0\x10\0\0\0\xff\xff\x00\xff\xff\x00", 14)),
+             Case{"huge-canvas.webp",
+                  PatchAfter(ReadData("red-alpha.webp"), "VP8X",
+                             std::string("\x0a\0\0\0\x10\0\0\0\xff\xff\x00\xff\xff\x00", 14)),
                   "unsupported size 65536x65536"},
              Case{"cut.jpg", jpeg.substr(0, jpeg.size() * 6 / 10), "the picture is cut off"},
              Case{"no-end.jpg", jpeg.substr(0, jpeg.size() - 2), "the picture is cut off"},
-             Case{"huge.ppm", "P6\n30000 30000\n255\n\x01\x02\x03", "not a PNG, JPEG, GIF, BMP, TIFF or WebP"},
-             Case{"huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='90000' height='90000'/>",
+             Case{"huge.ppm", "P6\n30000 30000\n255\n\x01\x02\x03",
                   "not a PNG, JPEG, GIF, BMP, TIFF or WebP"},
-             Case{"sizeless.tiff", std::string("II*\0\x08\0\0\0\0\0\0\0\0\0", 14), "no picture size"},
+             Case{"huge.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='90000' height='90000'/>",
+                  "not a PNG, JPEG, GIF, BMP, TIFF or WebP"},
+             Case{"sizeless.tiff", std::string("II*\0\x08\0\0\0\0\0\0\0\0\0", 14),
+                  "no picture size"},
          }) {
         Debug::Clear();
         const std::string p = Write(c.name, c.bytes);
         EXPECT_FALSE(Bitmap::Load(p)) << c.name;
-        EXPECT_TRUE(Debug::Contains("Couldn't load image " + p + ": " + c.why)) << c.name << ": " << (Debug::Lines().empty() ? "" : Debug::Lines().back());
+        EXPECT_TRUE(Debug::Contains("Couldn't load image " + p + ": " + c.why))
+            << c.name << ": " << (Debug::Lines().empty() ? "" : Debug::Lines().back());
     }
 }
 
@@ -230,7 +241,9 @@ TEST_F(ImageLoadTest, OnlyRegularFilesAreRead) {
     for (const std::string& p : {std::string("/dev/zero"), fifo, dir.string()}) {
         Debug::Clear();
         EXPECT_FALSE(Bitmap::Load(p)) << p;
-        EXPECT_TRUE(Debug::Contains("Couldn't load image " + p + ": cannot read file (not a regular file)")) << p;
+        EXPECT_TRUE(
+            Debug::Contains("Couldn't load image " + p + ": cannot read file (not a regular file)"))
+            << p;
         EXPECT_FALSE(Bitmap::LoadSvg(p)) << p;
         EXPECT_FALSE(Bitmap::SvgSize(p)) << p;
     }

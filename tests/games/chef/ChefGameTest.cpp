@@ -203,7 +203,8 @@ TEST_F(ChefGameTest, AChefRestingAgainstEitherWallStillCatchesFoodAndHazards) {
     };
     for (const Case& c : {Case{-1, "ChefTomato"}, Case{1, "ChefCheese"}, Case{-1, "ChefBomb"},
                           Case{1, "ChefBoot"}}) {
-        SCOPED_TRACE(std::string(c.item) + (c.tilt < 0 ? " at the left wall" : " at the right wall"));
+        SCOPED_TRACE(std::string(c.item) +
+                     (c.tilt < 0 ? " at the left wall" : " at the right wall"));
         LoadGame();
         input->SetAcceleration({c.tilt, 0, -1});
         Frames(180);
@@ -211,8 +212,8 @@ TEST_F(ChefGameTest, AChefRestingAgainstEitherWallStillCatchesFoodAndHazards) {
         ASSERT_NEAR(std::fabs(player->transform().position().x), limit, 1e-4);
         const Vec3 p = player->transform().position();
         Ref<GameObject> item = Instantiate(c.item, {p.x, p.y + 3.5f, 0});
-        ASSERT_TRUE(RunUntil([&] { return !item || item->GetComponent<ObjectMove>()->stopMove; },
-                             3.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return !item || item->GetComponent<ObjectMove>()->stopMove; }, 3.0));
         if (std::string(c.item) == "ChefBomb" || std::string(c.item) == "ChefBoot") {
             EXPECT_TRUE(gm->gameOver);
         } else {
