@@ -525,8 +525,8 @@ void BuildTitle() {
         const char* label;
         float x;
         Color color;
-    } cast[] = {{"ninja/enemy.svg", "Slash!", 0.6f, colors::red},
-                {"ninja/teammate.svg", "Spare!", 2.6f, colors::green}};
+    } cast[] = {{"ninja/enemy.svg", "Slash!", 0.6f, Color::Hex(0xFF8A8E)},
+                {"ninja/teammate.svg", "Spare!", 2.6f, Color::Hex(0x9BEBA5)}};
     for (const auto& c : cast) {
         GameObject* o = NewObject("Cast");
         o->transform().SetPosition({c.x, -0.2f, 0});
@@ -535,9 +535,11 @@ void BuildTitle() {
         // What to do with it, over its head.
         GameObject* tag = NewObject("CastLabel");
         tag->transform().SetPosition({c.x + 0.05f, 1.95f, 0});
+        SpriteRenderer* pill = Layer(tag, "Pill", WorldSprite("ui/score_pill.svg"), kObstacleOrder + 4);
+        pill->transform().SetLocalScale({0.5f, 0.5f, 1});
         auto* text = tag->AddComponent<TextMesh>();
         text->text = c.label;
-        text->characterSize = 0.42f;
+        text->characterSize = 0.34f;
         text->color = c.color;
         text->sortingOrder = kObstacleOrder + 5;
     }
