@@ -119,6 +119,26 @@ TEST_F(NinjaGameTest, InTheAirARightTapDoesNothingAndAThirdJumpIsRefused) {
     EXPECT_EQ(Played("jump"), 3);
 }
 
+TEST_F(NinjaGameTest, OnTheDesktopSpaceOrUpJumpsAndRightOrXSlashes) {
+    const struct {
+        KeyCode key;
+        bool jumps;
+    } cases[] = {{KeyCode::Space, true}, {KeyCode::UpArrow, true}, {KeyCode::RightArrow, false},
+                 {KeyCode::X, false}, {KeyCode::LeftArrow, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        LoadGame();
+        StartRun();
+        player->speed = 0;
+        input->KeyDown(c.key);
+        eng->Tick(1.0 / 60);
+        input->KeyUp(c.key);
+        eng->Tick(1.0 / 60);
+        EXPECT_EQ(Played("jump"), c.jumps ? 1 : 0);
+        EXPECT_EQ(Played("slash"), c.key == KeyCode::RightArrow || c.key == KeyCode::X ? 1 : 0);
+    }
+}
+
 TEST_F(NinjaGameTest, ACoinAtFourTenthsOfASecondLeftBringsTheClockToTwoPointFour) {
     LoadGame();
     StartRun();
