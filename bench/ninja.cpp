@@ -1,8 +1,8 @@
 // Cost of one frame of the ninja run headless at 540 x 960: simulation, the parallax layers
 // and their tiles, drawing and the GIF capture together, on the software renderer. A bot jumps
 // the gaps and slashes the enemies (the only obstacles here), so the world keeps coming at full
-// running speed. Prints the median and 90th percentile of the frames' CPU time on the main thread, for
-// the title menu and for the run. With PROBE=1 it then prints the run's cost as its layers are
+// running speed. Prints the median and 90th percentile of the frames' CPU time on the main thread,
+// for the title menu and for the run. With PROBE=1 it then prints the run's cost as its layers are
 // switched off one by one (each line without that layer and the ones above it).
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +41,9 @@ struct Stats {
 };
 
 // Up to `frames` frames, until `stop` holds.
-Stats Measure(Engine& eng, int frames, const std::function<void()>& perFrame,
-              const std::function<bool()>& stop = [] { return false; }) {
+Stats Measure(
+    Engine& eng, int frames, const std::function<void()>& perFrame,
+    const std::function<bool()>& stop = [] { return false; }) {
     std::vector<double> ms;
     for (int i = 0; i < frames && !stop(); ++i) {
         perFrame();
@@ -144,9 +145,10 @@ int main() {
     std::printf("ninja run frame at %dx%d (CPU ms, main thread)\n", Renderer::Current()->width(),
                 Renderer::Current()->height());
     std::printf("  title menu  median %.2f  p90 %.2f\n", title.median, title.p90);
-    std::printf("  run         median %.2f  p90 %.2f  (%d frames of running, to x %.0f, %d slashed)\n",
-                game.median, game.p90, frames, p ? p->transform().position().x : 0.0f,
-                scores ? scores->Score : 0);
+    std::printf(
+        "  run         median %.2f  p90 %.2f  (%d frames of running, to x %.0f, %d slashed)\n",
+        game.median, game.p90, frames, p ? p->transform().position().x : 0.0f,
+        scores ? scores->Score : 0);
     if (std::getenv("PROBE")) {
         for (const char* name : {"Sky", "Chasm", "Mountains", "Clouds", "Trees", "platformer",
                                  "NinjaRunner", "Canvas", "ResultCanvas"}) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NinjaFixture.h"
@@ -91,7 +91,7 @@ TEST_F(NinjaGameTest, InTheAirARightTapDoesNothingAndAThirdJumpIsRefused) {
     LoadGame();
     StartRun();
     player->speed = 0;  // jumps on the spot, to land on the same block
-    TapLeft();  // from the ground
+    TapLeft();          // from the ground
     EXPECT_GT(player->body()->velocity().y, 10);
     EXPECT_TRUE(player->canDoubleJump);
     Frames(6);
@@ -123,8 +123,11 @@ TEST_F(NinjaGameTest, OnTheDesktopSpaceOrUpJumpsAndRightOrXSlashes) {
     const struct {
         KeyCode key;
         bool jumps;
-    } cases[] = {{KeyCode::Space, true}, {KeyCode::UpArrow, true}, {KeyCode::RightArrow, false},
-                 {KeyCode::X, false}, {KeyCode::LeftArrow, false}};
+    } cases[] = {{KeyCode::Space, true},
+                 {KeyCode::UpArrow, true},
+                 {KeyCode::RightArrow, false},
+                 {KeyCode::X, false},
+                 {KeyCode::LeftArrow, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         LoadGame();
@@ -461,9 +464,11 @@ TEST_F(NinjaGeneratorTest, TenThousandBlocksStayPlayableAndNothingPilesUp) {
             // Which block moved, and was it out of sight?
             int moved = -1;
             for (size_t i = 0; i < before.size(); ++i)
-                if (gen->Blocks[i]->transform().position().x != before[i]) moved = static_cast<int>(i);
+                if (gen->Blocks[i]->transform().position().x != before[i])
+                    moved = static_cast<int>(i);
             ASSERT_GE(moved, 0) << "block " << blocks;
-            ASSERT_LT(before[static_cast<size_t>(moved)] + gen->BlockWidth(moved) / 2, c.x - halfView)
+            ASSERT_LT(before[static_cast<size_t>(moved)] + gen->BlockWidth(moved) / 2,
+                      c.x - halfView)
                 << "a block in view was moved";
             const Vec3 p = gen->Blocks[static_cast<size_t>(moved)]->transform().position();
             const float gap = p.x - gen->BlockWidth(moved) / 2 - lastFrontRight;

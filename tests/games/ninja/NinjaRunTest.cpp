@@ -172,7 +172,8 @@ TEST(NinjaRunScript, RecordsTheBotsTaps) {
     for (int f = 1; f <= 60 * 40; ++f) {
         if (f == 60 * 3 || f == 60 * 9) {
             flush();
-            out += std::string("shot ") + kOutDir + (f == 180 ? "/game_3s.png\n" : "/game_9s.png\n");
+            out +=
+                std::string("shot ") + kOutDir + (f == 180 ? "/game_3s.png\n" : "/game_9s.png\n");
         }
         auto* gm = ninja::GameManagerNinjaRun::Instance();
         auto* player = app.eng->FindObjectOfType<ninja::PlayerController>();
