@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ constexpr Vec2 kPlayerBox{0.6f, 1.25f};
 // Depths of the parallax layers (their z: farther back moves more with the camera).
 constexpr float kMountainsZ = 8, kCloudsZ = 9, kTreesZ = 4;
 constexpr float kSmoothing = 6;
+// The teammates' size against the ninja's.
+constexpr float kTeammateScale = 0.72f;
 
 int NamedLayer(const char* name, int preferred) {
     int l = LayerMask::NameToLayer(name);
@@ -291,6 +294,8 @@ GameObject* BuildObstacle(const char* name, bool attackable) {
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
     GameObject* solidObj = root;
     if (!attackable) {
+        // A teammate is a young one, small enough to hop over.
+        root->transform().SetLocalScale({kTeammateScale, kTeammateScale, 1});
         solidObj = NewObject("Feet", &root->transform());
         solidObj->layer = FeetLayer();
     }
@@ -445,6 +450,9 @@ Backdrop BuildBackdrop(Camera* cam) {
 }
 
 // The platform blocks, each one sprite with its collider, laid out from the ninja's start.
+// The platform blocks, each one sprite with its collider. The first two lie ahead of the
+// ninja's start (the first under its feet); the others wait far behind, out of view, and are
+// the first to move to the front, so obstacles come from the first seconds on.
 std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
     std::vector<Ref<GameObject>> blocks;
     float left = -4;
@@ -452,13 +460,9 @@ std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
     for (float w : kBlockWidths) {
         GameObject* block = NewObject("Block", &platformer->transform());
         block->layer = GroundLayer();
+        if (i == 2) left = -60 - 20 * static_cast<float>(std::size(kBlockWidths));
         const float x = left + w / 2;
-        // The first block is under the ninja's feet as it is made at the origin.
-        block->transform().SetLocalPosition({x,
-                                             i == 0         ? -kPlayerBox.y / 2 - 0.1f
-                                             : (i % 2 == 0) ? -0.4f
-                                                            : 0.0f,
-                                             0});
+        block->transform().SetLocalPosition({x, i == 0 ? -kPlayerBox.y / 2 - 0.1f : 0.0f, 0});
         const std::string asset = "ninja/platform_" + std::to_string(static_cast<int>(w)) + ".svg";
         auto* sr = block->AddComponent<SpriteRenderer>();
         // At its own size: the generator reads the block's width from its sprite, and the world
