@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/GifPreviewPlayer.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "games/ninja/DestroyObject.h"
 #include "games/ninja/ObstacleController.h"
+#include "games/ninja/Tiling.h"
 #include "games/ninja/UIManager.h"
 
 using namespace engine;
@@ -347,6 +349,54 @@ TEST_F(NinjaGameTest, WithAnAdvertThePanelFollowsItsClosingAndTheGifPlaysWhenRea
     EXPECT_FALSE(gm->gameEndAfterAd);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(CountLines("GameEndAfterAd called in ninja"), 1);
+}
+
+TEST_F(NinjaGameTest, ParallaxLayersFollowTheCameraByTheirDepthAndTilesCopyThemselvesAhead) {
+    LoadGame();
+    ASSERT_EQ(gm->backgrounds.size(), gm->parallaxScales.size());
+    // One frame of the camera moving 0.5 to the right: each layer moves along by its share.
+    std::vector<float> before;
+    for (auto& l : gm->backgrounds) before.push_back(l->transform().position().x);
+    Camera* cam = Camera::main();
+    const Vec3 c = cam->transform().position();
+    cam->transform().SetPosition({c.x + 0.5f, c.y, c.z});
+    gm->Update();
+    for (size_t i = 0; i < gm->backgrounds.size(); ++i) {
+        const float z = gm->backgrounds[i]->transform().position().z;
+        SCOPED_TRACE(z);
+        EXPECT_FLOAT_EQ(gm->parallaxScales[i], -z);
+        const float t = std::clamp(gm->smoothing * Time::deltaTime(), 0.0f, 1.0f);
+        EXPECT_NEAR(gm->backgrounds[i]->transform().position().x - before[i], 0.5f * z * t, 1e-4f);
+    }
+
+    // A tile makes its right-hand neighbour as the camera nears its edge, and goes once the
+    // camera is 15 units past it.
+    auto tiles = [&] { return eng->FindObjectsOfType<ninja::Tiling>(); };
+    ninja::Tiling* first = nullptr;
+    for (auto* t : tiles())
+        if (!first || t->transform().position().x < first->transform().position().x) first = t;
+    ASSERT_TRUE(first);
+    Ref<GameObject> tile = &first->gameObject();
+    const float w = first->spriteWidth;
+    ASSERT_GT(w, 0);
+    const size_t count = tiles().size();
+    const float x0 = first->transform().position().x;
+    const float e = cam->orthographicSize * cam->effectiveAspect();
+    cam->transform().SetPosition({x0 + w / 2 - e - first->offsetX + 0.01f, c.y, c.z});
+    Frames(1);
+    EXPECT_TRUE(first->hasRight);
+    // (The layer itself moves by parallax meanwhile: the copy stays one width from the tile.)
+    const float x1 = first->transform().position().x;
+    bool copied = false;
+    for (auto* t : tiles())
+        if (std::fabs(t->transform().position().x - (x1 + w)) < 0.01f && t->hasLeft &&
+            t->transform().parent() == first->transform().parent())
+            copied = true;
+    EXPECT_TRUE(copied) << "a neighbour one width to the right";
+    EXPECT_GE(tiles().size(), count);
+    cam->transform().SetPosition({x0 + ninja::Tiling::kBehindLimit + 0.1f, c.y, c.z});
+    Frames(1);
+    EXPECT_FALSE(tile);
 }
 
 // ---- The generator --------------------------------------------------------------------------
