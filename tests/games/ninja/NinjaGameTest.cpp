@@ -351,6 +351,34 @@ TEST_F(NinjaGameTest, WithAnAdvertThePanelFollowsItsClosingAndTheGifPlaysWhenRea
     EXPECT_EQ(CountLines("GameEndAfterAd called in ninja"), 1);
 }
 
+TEST_F(NinjaGameTest, TheGameOverScreenComesASecondLaterAndItsRestartReloadsTheRun) {
+    PlayerPrefs::SetInt("highscore-g7", 0);
+    LoadGame();
+    StartRun();
+    scores->AddScore(1);
+    auto* ui = eng->FindObjectOfType<ninja::UIManager>();
+    ASSERT_TRUE(ui);
+    gm->GameOver();
+    Frames(55);
+    EXPECT_FALSE(ui->restartBtn->activeSelf());
+    Frames(10);
+    EXPECT_TRUE(ui->restartBtn->activeSelf());
+    EXPECT_TRUE(ui->menuButtons->activeSelf());
+    EXPECT_TRUE(ui->newBestScore->activeSelf()) << "the last slash beat the best";
+    EXPECT_FALSE(ui->tutorial->activeSelf());
+
+    Ref<GameManagerNinjaRun> old = gm.get();
+    ui->OnClickRestart();
+    Frames(10);
+    EXPECT_TRUE(old) << "0.2 s later";
+    Frames(5);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(GameManagerNinjaRun::Instance());
+    EXPECT_EQ(GameManagerNinjaRun::Instance()->GameState(), GameState::Playing);
+    EXPECT_EQ(ninja::ScoreManagerNinja::Instance()->Score, 0);
+    EXPECT_EQ(ninja::ScoreManagerNinja::Instance()->HighScore, 1);
+}
+
 TEST_F(NinjaGameTest, ParallaxLayersFollowTheCameraByTheirDepthAndTilesCopyThemselvesAhead) {
     LoadGame();
     ASSERT_EQ(gm->backgrounds.size(), gm->parallaxScales.size());
