@@ -1,9 +1,9 @@
 // Cost of one frame of the ninja run headless at 540 x 960: simulation, the parallax layers
 // and their tiles, drawing and the GIF capture together, on the software renderer. A bot jumps
-// the gaps and slashes the enemies (the only obstacles here), so the world keeps coming at full
-// running speed. Prints the median and 90th percentile of the frames' CPU time on the main thread,
-// for the title menu and for the run. With PROBE=1 it then prints the run's cost as its layers are
-// switched off one by one (each line without that layer and the ones above it).
+// the gaps and slashes the enemies (obstacles cannot hurt it here), so the world keeps coming at
+// full running speed. Prints the median and 90th percentile of the frames' CPU time on the main
+// thread, for the title menu and for the run. With PROBE=1 it then prints the run's cost as its
+// layers are switched off one by one (each line without that layer and the ones above it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
@@ -130,12 +131,9 @@ int main() {
 
     eng.LoadScene(ninja::kGameScene);
     eng.ProcessPendingSceneLoad();
-    // Only enemies: the bot's plain rules slash them all, so the run goes on for the whole
-    // measurement.
-    if (auto* gen = eng.FindObjectOfType<ninja::PlatformGenerate>()) {
-        gen->Obstacles = {ninja::kEnemyTemplate};
-        gen->sizeObstacles = 1;
-    }
+    // Obstacles do not touch the ninja here (the slash still finds them): the bot's plain rules
+    // then keep the run going for the whole measurement.
+    Physics2D::IgnoreLayerCollision(ninja::EnemyLayer(), 0, true);
     Bot bot(eng, *input);
     auto* p = eng.FindObjectOfType<ninja::PlayerController>();
     int frames = 0;
