@@ -1,9 +1,9 @@
 // Cost of one frame of the ninja run headless at 540 x 960: simulation, the parallax layers
 // and their tiles, drawing and the GIF capture together, on the software renderer. A bot jumps
-// the gaps and slashes the enemies (obstacles cannot hurt it here), so the world keeps coming at
-// full running speed. Prints the median and 90th percentile of the frames' CPU time on the main
-// thread, for the title menu and for the run. With PROBE=1 it then prints the run's cost as its
-// layers are switched off one by one (each line without that layer and the ones above it).
+// the gaps and slashes the enemies (obstacles cannot hurt it here), so the world keeps coming
+// at full running speed. Prints the median and 90th percentile of the frames' CPU time on the
+// main thread, for the title menu and for the run. With PROBE=1 it then prints the run's cost
+// as its layers are switched off one by one (each line without that layer and those above).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
