@@ -1,9 +1,9 @@
 // Cost of one frame of the ninja run headless at 540 x 960: simulation, the parallax layers
 // and their tiles, drawing and the GIF capture together, on the software renderer. A bot jumps
-// the gaps and slashes the enemies (the only obstacles here), so the world keeps coming at full
-// running speed. Prints the median and 90th percentile of the frames' CPU time on the main thread, for
-// the title menu and for the run. With PROBE=1 it then prints the run's cost as its layers are
-// switched off one by one (each line without that layer and the ones above it).
+// the gaps and slashes the enemies (obstacles cannot hurt it here), so the world keeps coming
+// at full running speed. Prints the median and 90th percentile of the frames' CPU time on the
+// main thread, for the title menu and for the run. With PROBE=1 it then prints the run's cost
+// as its layers are switched off one by one (each line without that layer and those above).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
@@ -41,8 +42,9 @@ struct Stats {
 };
 
 // Up to `frames` frames, until `stop` holds.
-Stats Measure(Engine& eng, int frames, const std::function<void()>& perFrame,
-              const std::function<bool()>& stop = [] { return false; }) {
+Stats Measure(
+    Engine& eng, int frames, const std::function<void()>& perFrame,
+    const std::function<bool()>& stop = [] { return false; }) {
     std::vector<double> ms;
     for (int i = 0; i < frames && !stop(); ++i) {
         perFrame();
@@ -129,12 +131,9 @@ int main() {
 
     eng.LoadScene(ninja::kGameScene);
     eng.ProcessPendingSceneLoad();
-    // Only enemies: the bot's plain rules slash them all, so the run goes on for the whole
-    // measurement.
-    if (auto* gen = eng.FindObjectOfType<ninja::PlatformGenerate>()) {
-        gen->Obstacles = {ninja::kEnemyTemplate};
-        gen->sizeObstacles = 1;
-    }
+    // Obstacles do not touch the ninja here (the slash still finds them): the bot's plain rules
+    // then keep the run going for the whole measurement.
+    Physics2D::IgnoreLayerCollision(ninja::EnemyLayer(), 0, true);
     Bot bot(eng, *input);
     auto* p = eng.FindObjectOfType<ninja::PlayerController>();
     int frames = 0;
@@ -144,9 +143,10 @@ int main() {
     std::printf("ninja run frame at %dx%d (CPU ms, main thread)\n", Renderer::Current()->width(),
                 Renderer::Current()->height());
     std::printf("  title menu  median %.2f  p90 %.2f\n", title.median, title.p90);
-    std::printf("  run         median %.2f  p90 %.2f  (%d frames of running, to x %.0f, %d slashed)\n",
-                game.median, game.p90, frames, p ? p->transform().position().x : 0.0f,
-                scores ? scores->Score : 0);
+    std::printf(
+        "  run         median %.2f  p90 %.2f  (%d frames of running, to x %.0f, %d slashed)\n",
+        game.median, game.p90, frames, p ? p->transform().position().x : 0.0f,
+        scores ? scores->Score : 0);
     if (std::getenv("PROBE")) {
         for (const char* name : {"Sky", "Chasm", "Mountains", "Clouds", "Trees", "platformer",
                                  "NinjaRunner", "Canvas", "ResultCanvas"}) {

@@ -40,8 +40,8 @@ engine::Routine CameraController::Shake() {
             r = {engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
                  engine::Random::Range(-1.0f, 1.0f)};
         } while (r.sqrMagnitude() > 1);
-        transform().SetPosition({originalPos.x + r.x * shakeAmount,
-                                 originalPos.y + r.y * shakeAmount, originalPos.z});
+        transform().SetPosition(
+            {originalPos.x + r.x * shakeAmount, originalPos.y + r.y * shakeAmount, originalPos.z});
         currentShakeDuration -= engine::Time::deltaTime() * decreaseFactor;
         co_await engine::NextFrame();
     }

@@ -23,8 +23,8 @@ void DestroyObject::Start() {
 }
 
 void DestroyObject::OnEnable() {
-    m_state = GameManagerNinjaRun::GameStateChanged.Subscribe(this,
-                                                              &DestroyObject::OnGameStateChanged);
+    m_state =
+        GameManagerNinjaRun::GameStateChanged.Subscribe(this, &DestroyObject::OnGameStateChanged);
 }
 
 void DestroyObject::OnDisable() {

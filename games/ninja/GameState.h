@@ -8,11 +8,16 @@ enum class GameState { Prepare = 0, Playing = 1, Paused = 2, PreGameOver = 3, Ga
 /// The state's name, for log lines.
 inline const char* GameStateName(GameState s) {
     switch (s) {
-        case GameState::Prepare: return "Prepare";
-        case GameState::Playing: return "Playing";
-        case GameState::Paused: return "Paused";
-        case GameState::PreGameOver: return "PreGameOver";
-        case GameState::GameOver: return "GameOver";
+        case GameState::Prepare:
+            return "Prepare";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Paused:
+            return "Paused";
+        case GameState::PreGameOver:
+            return "PreGameOver";
+        case GameState::GameOver:
+            return "GameOver";
     }
     return "?";
 }

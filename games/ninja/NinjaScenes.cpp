@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ constexpr Vec2 kPlayerBox{0.6f, 1.25f};
 // Depths of the parallax layers (their z: farther back moves more with the camera).
 constexpr float kMountainsZ = 8, kCloudsZ = 9, kTreesZ = 4;
 constexpr float kSmoothing = 6;
+// The teammates' size against the ninja's.
+constexpr float kTeammateScale = 0.72f;
 
 int NamedLayer(const char* name, int preferred) {
     int l = LayerMask::NameToLayer(name);
@@ -145,11 +148,15 @@ std::vector<std::any> Frames(std::initializer_list<const char*> assets) {
 ControllerPtr ObstacleAnimations(const char* idle, const char* attack) {
     auto idleClip = std::make_shared<AnimationClip>("Obstacle_idle", 0.8f, true);
     idleClip->Sprite(0, WorldSprite(idle), "Body");
-    idleClip->Scale(0, {1, 1, 1}, "Body").Scale(0.4f, {1.03f, 0.97f, 1}, "Body").Scale(0.8f, {1, 1, 1}, "Body");
+    idleClip->Scale(0, {1, 1, 1}, "Body")
+        .Scale(0.4f, {1.03f, 0.97f, 1}, "Body")
+        .Scale(0.8f, {1, 1, 1}, "Body");
     idleClip->Active(0, false, "Spark");
     auto attackClip = std::make_shared<AnimationClip>("Obstacle_attack", 0.35f, false);
     attackClip->Sprite(0, WorldSprite(attack), "Body");
-    attackClip->Rotation(0, {0, 0, 0}, "Body").Rotation(0.15f, {0, 0, 12}, "Body").Rotation(0.35f, {0, 0, 0}, "Body");
+    attackClip->Rotation(0, {0, 0, 0}, "Body")
+        .Rotation(0.15f, {0, 0, 12}, "Body")
+        .Rotation(0.35f, {0, 0, 0}, "Body");
     // Knocked over and faded, with a flash of stars.
     auto dieClip = std::make_shared<AnimationClip>("Obstacle_die", 0.6f, false);
     dieClip->Sprite(0, WorldSprite(idle), "Body");
@@ -174,13 +181,16 @@ Animations MakeAnimations() {
     run->Rotation(0, {0, 0, 0}, "Pose/Figure").Active(0, false, "Pose/Figure/SlashArc");
     auto jump = std::make_shared<AnimationClip>("Ninja_jump", 0.45f, false);
     jump->Sprite(0, WorldSprite("ninja/runner_jump.svg"), "Pose/Figure/Body");
-    jump->Rotation(0, {0, 0, 0}, "Pose/Figure").Rotation(0.2f, {0, 0, 8}, "Pose/Figure").Rotation(0.45f, {0, 0, 0}, "Pose/Figure");
+    jump->Rotation(0, {0, 0, 0}, "Pose/Figure")
+        .Rotation(0.2f, {0, 0, 8}, "Pose/Figure")
+        .Rotation(0.45f, {0, 0, 0}, "Pose/Figure");
     jump->Active(0, false, "Pose/Figure/SlashArc");
     auto slash = std::make_shared<AnimationClip>("Ninja_slash", 0.3f, false);
     slash->Sprite(0, WorldSprite("ninja/runner_slash.svg"), "Pose/Figure/Body");
     slash->Rotation(0, {0, 0, 0}, "Pose/Figure");
     slash->Active(0, true, "Pose/Figure/SlashArc").Active(0.22f, false, "Pose/Figure/SlashArc");
-    slash->Rotation(0, {0, 0, 60}, "Pose/Figure/SlashArc").Rotation(0.2f, {0, 0, -60}, "Pose/Figure/SlashArc");
+    slash->Rotation(0, {0, 0, 60}, "Pose/Figure/SlashArc")
+        .Rotation(0.2f, {0, 0, -60}, "Pose/Figure/SlashArc");
     auto die = std::make_shared<AnimationClip>("Ninja_die", 0.6f, false);
     die->Sprite(0, WorldSprite("ninja/runner_die.svg"), "Pose/Figure/Body");
     die->Active(0, false, "Pose/Figure/SlashArc");
@@ -242,8 +252,9 @@ Figure BuildNinjaFigure(GameObject* parent, float feetY) {
     f.figure = NewObject("Figure", &pose->transform());
     Layer(f.figure, "Body", WorldSprite("ninja/runner_run_1.svg"), kPlayerOrder,
           {0, kFigureCentreY, 0});
-    SpriteRenderer* face = Layer(f.figure, "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
-                                 kPlayerOrder + 1, kFaceOffset);
+    SpriteRenderer* face =
+        Layer(f.figure, "CustomSprite", WorldSprite("common/default_face.svg", 0.5f),
+              kPlayerOrder + 1, kFaceOffset);
     face->transform().SetLocalScale({kFaceScale, kFaceScale, 1});
     f.face = &face->gameObject();
     Layer(f.figure, "HeadFrame", WorldSprite("ninja/runner_head_frame.svg"), kPlayerOrder + 2,
@@ -254,8 +265,9 @@ Figure BuildNinjaFigure(GameObject* parent, float feetY) {
     GameObject* arc = NewObject("SlashArc", &f.figure->transform());
     arc->transform().SetLocalPosition({0.55f, 0.75f, 0});
     for (int i = 0; i < 3; ++i) {
-        SpriteRenderer* s = Layer(arc, "Spark", WorldSprite("common/sparkle.svg"), kPlayerOrder + 4,
-                                  {0.45f + 0.25f * static_cast<float>(i), 0.35f - 0.35f * static_cast<float>(i), 0});
+        SpriteRenderer* s = Layer(
+            arc, "Spark", WorldSprite("common/sparkle.svg"), kPlayerOrder + 4,
+            {0.45f + 0.25f * static_cast<float>(i), 0.35f - 0.35f * static_cast<float>(i), 0});
         s->transform().SetLocalScale({0.45f, 0.45f, 1});
     }
     arc->SetActive(false);
@@ -282,6 +294,8 @@ GameObject* BuildObstacle(const char* name, bool attackable) {
     rb->constraints = RigidbodyConstraints2D::FreezeRotation;
     GameObject* solidObj = root;
     if (!attackable) {
+        // A teammate is a young one, small enough to hop over.
+        root->transform().SetLocalScale({kTeammateScale, kTeammateScale, 1});
         solidObj = NewObject("Feet", &root->transform());
         solidObj->layer = FeetLayer();
     }
@@ -298,7 +312,8 @@ GameObject* BuildObstacle(const char* name, bool attackable) {
     GameObject* spark = NewObject("Spark", &root->transform());
     spark->transform().SetLocalPosition({0, 1.0f, 0});
     Layer(spark, "Star", WorldSprite("common/star.svg"), kObstacleOrder + 2)
-        ->transform().SetLocalScale({0.7f, 0.7f, 1});
+        ->transform()
+        .SetLocalScale({0.7f, 0.7f, 1});
     spark->SetActive(false);
     if (!attackable) {
         // A teammate wears a white flag on its back: never slash it.
@@ -402,8 +417,8 @@ struct Backdrop {
 // The sky (it travels with the camera), far mountains, clouds and near trees.
 Backdrop BuildBackdrop(Camera* cam) {
     Backdrop b;
-    SpriteRenderer* sky = Layer(&cam->gameObject(), "Sky", BackdropSprite("ninja/sky.svg"), kSkyOrder,
-                                {0, 0, 20}, "Background");
+    SpriteRenderer* sky = Layer(&cam->gameObject(), "Sky", BackdropSprite("ninja/sky.svg"),
+                                kSkyOrder, {0, 0, 20}, "Background");
     const float skyScale = 2 * kViewHalfHeight / 19.2f;
     sky->transform().SetLocalScale({skyScale * 1.05f, skyScale * 1.05f, 1});
     // Below the trees the gaps between blocks look down into a misty chasm.
@@ -435,6 +450,9 @@ Backdrop BuildBackdrop(Camera* cam) {
 }
 
 // The platform blocks, each one sprite with its collider, laid out from the ninja's start.
+// The platform blocks, each one sprite with its collider. The first two lie ahead of the
+// ninja's start (the first under its feet); the others wait far behind, out of view, and are
+// the first to move to the front, so obstacles come from the first seconds on.
 std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
     std::vector<Ref<GameObject>> blocks;
     float left = -4;
@@ -442,9 +460,9 @@ std::vector<Ref<GameObject>> BuildBlocks(GameObject* platformer) {
     for (float w : kBlockWidths) {
         GameObject* block = NewObject("Block", &platformer->transform());
         block->layer = GroundLayer();
+        if (i == 2) left = -60 - 20 * static_cast<float>(std::size(kBlockWidths));
         const float x = left + w / 2;
-        // The first block is under the ninja's feet as it is made at the origin.
-        block->transform().SetLocalPosition({x, i == 0 ? -kPlayerBox.y / 2 - 0.1f : (i % 2 == 0) ? -0.4f : 0.0f, 0});
+        block->transform().SetLocalPosition({x, i == 0 ? -kPlayerBox.y / 2 - 0.1f : 0.0f, 0});
         const std::string asset = "ninja/platform_" + std::to_string(static_cast<int>(w)) + ".svg";
         auto* sr = block->AddComponent<SpriteRenderer>();
         // At its own size: the generator reads the block's width from its sprite, and the world
@@ -505,11 +523,12 @@ void BuildTitle() {
     const float widths[] = {6, 4};
     const float xs[] = {-1.6f, 4.2f};
     for (int i = 0; i < 2; ++i) {
-        SpriteRenderer* sr = Layer(ground, "Block",
-                                   WithPivot(WorldSprite("ninja/platform_" +
-                                                         std::to_string(static_cast<int>(widths[i])) + ".svg"),
-                                             {0.5f, 1.0f}),
-                                   kBlockOrder, {xs[i], -0.2f - 0.4f * static_cast<float>(i), 0});
+        SpriteRenderer* sr =
+            Layer(ground, "Block",
+                  WithPivot(WorldSprite("ninja/platform_" +
+                                        std::to_string(static_cast<int>(widths[i])) + ".svg"),
+                            {0.5f, 1.0f}),
+                  kBlockOrder, {xs[i], -0.2f - 0.4f * static_cast<float>(i), 0});
         (void)sr;
     }
 
@@ -525,8 +544,8 @@ void BuildTitle() {
         const char* label;
         float x;
         Color color;
-    } cast[] = {{"ninja/enemy.svg", "Slash!", 0.6f, colors::red},
-                {"ninja/teammate.svg", "Spare!", 2.6f, colors::green}};
+    } cast[] = {{"ninja/enemy.svg", "Slash!", 0.6f, Color::Hex(0xFF8A8E)},
+                {"ninja/teammate.svg", "Spare!", 2.6f, Color::Hex(0x9BEBA5)}};
     for (const auto& c : cast) {
         GameObject* o = NewObject("Cast");
         o->transform().SetPosition({c.x, -0.2f, 0});
@@ -535,9 +554,12 @@ void BuildTitle() {
         // What to do with it, over its head.
         GameObject* tag = NewObject("CastLabel");
         tag->transform().SetPosition({c.x + 0.05f, 1.95f, 0});
+        SpriteRenderer* pill =
+            Layer(tag, "Pill", WorldSprite("ui/score_pill.svg"), kObstacleOrder + 4);
+        pill->transform().SetLocalScale({0.5f, 0.5f, 1});
         auto* text = tag->AddComponent<TextMesh>();
         text->text = c.label;
-        text->characterSize = 0.42f;
+        text->characterSize = 0.34f;
         text->color = c.color;
         text->sortingOrder = kObstacleOrder + 5;
     }
@@ -557,8 +579,8 @@ void BuildTitle() {
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
-    Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90},
-                           colors::white);
+    Text* best =
+        ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90}, colors::white);
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
@@ -602,12 +624,13 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     ui::Anchor(header, {0.5f, 1}, {0, -130});
     Image* clock = ui::Pill(header, "ClockPill", {0, 0.5f}, {220, 0}, {330, 120});
     ui::Picture(&clock->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-100, 0}, {86, 86});
-    h.countdown = ui::Label(&clock->gameObject(), "Countdown", "60", 72, {40, 2}, {200, 100},
-                            colors::white);
+    h.countdown =
+        ui::Label(&clock->gameObject(), "Countdown", "60", 72, {40, 2}, {200, 100}, colors::white);
     Image* scorePill = ui::Pill(header, "scorePanel", {1, 0.5f}, {-220, 0}, {330, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {86, 86});
-    Text* score = ui::Label(&scorePill->gameObject(), "score", "0", 72, {40, 2}, {200, 100},
-                            colors::white);
+    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0},
+                {86, 86});
+    Text* score =
+        ui::Label(&scorePill->gameObject(), "score", "0", 72, {40, 2}, {200, 100}, colors::white);
     auto* scoreAnim = score->gameObject().AddComponent<Animator>();
     scoreAnim->controller = Anims().newScore;
     Text* best = ui::Label(header, "bestScore", "0", 44, {}, {330, 60}, colors::ink);
@@ -631,13 +654,13 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     ui::Picture(tutorial, "Divider", "ui/hint_arrow.svg", {0, 380}, {90, 90});
     tutorial->AddComponent<Animator>()->controller = Anims().hint;
 
-    Text* timeUp = ui::Label(canvas, "timeUpText", "Time's up!", 120, {}, {900, 160},
-                             colors::yellow);
+    Text* timeUp =
+        ui::Label(canvas, "timeUpText", "Time's up!", 120, {}, {900, 160}, colors::yellow);
     ui::Anchor(&timeUp->gameObject(), {0.5f, 0.5f}, {0, 640});
 
     // The game-over screen's buttons, over the results panel.
-    Button* restart = ui::TextButton(canvas, "restartBtn", "Again", {}, {520, 160},
-                                     ui::ButtonStyle::Primary, 72);
+    Button* restart =
+        ui::TextButton(canvas, "restartBtn", "Again", {}, {520, 160}, ui::ButtonStyle::Primary, 72);
     ui::Anchor(&restart->gameObject(), {0.5f, 0}, {0, 380});
     Bind(restart, um, &UIManager::OnClickRestart);
     GameObject* menu = ui::Group(canvas, "menuButtons", {}, {1080, 220});

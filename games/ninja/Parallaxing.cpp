@@ -11,8 +11,8 @@ namespace ninja {
 using engine::Vec3;
 
 void Parallaxing::OnEnable() {
-    m_state = GameManagerNinjaRun::GameStateChanged.Subscribe(this,
-                                                              &Parallaxing::OnGameStateChanged);
+    m_state =
+        GameManagerNinjaRun::GameStateChanged.Subscribe(this, &Parallaxing::OnGameStateChanged);
 }
 
 void Parallaxing::OnDisable() {

@@ -26,8 +26,8 @@ void PlatformGenerate::Awake() {
 
 void PlatformGenerate::Start() {
     if (Blocks.size() >= 3 && Blocks[1] && Blocks[2])
-        spriteWidth = std::fabs(Blocks[1]->transform().position().x -
-                                Blocks[2]->transform().position().x);
+        spriteWidth =
+            std::fabs(Blocks[1]->transform().position().x - Blocks[2]->transform().position().x);
     maxPosX = -2;
     for (const auto& b : Blocks)
         if (b) maxPosX = std::max(maxPosX, b->transform().position().x);
@@ -87,9 +87,9 @@ int PlatformGenerate::BlockToRecycle() const {
     if (!Blocks[static_cast<size_t>(a)]) return a;
     // The leftmost block of a short prefix can be the one the ninja stands on: moving it would
     // pull the ground away under the player. Such a block stays; the leftmost of all goes.
-    const float viewLeft =
-        camPosX - (cam ? cam->orthographicSize * cam->effectiveAspect() : 0.0f);
-    const float right = Blocks[static_cast<size_t>(a)]->transform().position().x + BlockWidth(a) / 2;
+    const float viewLeft = camPosX - (cam ? cam->orthographicSize * cam->effectiveAspect() : 0.0f);
+    const float right =
+        Blocks[static_cast<size_t>(a)]->transform().position().x + BlockWidth(a) / 2;
     if (right < viewLeft) return a;
     int leftmost = a;
     for (int i = 0; i < static_cast<int>(Blocks.size()); ++i)
@@ -148,8 +148,8 @@ void PlatformGenerate::CoinGenerate(float distance) {
     GameManagerNinjaRun* gm = GameManagerNinjaRun::Instance();
     const float chance = gm ? gm->coinFrequency : 0.1f;
     if (Random::value() >= chance || coin.empty()) return;
-    engine::Instantiate(coin, {maxPosX + distance + randX, randY + kCoinHeight,
-                               transform().position().z});
+    engine::Instantiate(
+        coin, {maxPosX + distance + randX, randY + kCoinHeight, transform().position().z});
 }
 
 void PlatformGenerate::BlockGenerated() {

@@ -79,9 +79,9 @@ void PlayerController::Update() {
         const Vec3 m = Input::mousePosition();
         if (engine::EventSystem::IsPointerOverUI({m.x, m.y})) return;
     }
-    isGrounded = groundedPos && engine::Physics2D::OverlapCircle(
-                                    groundedPos->transform().position(), kGroundRadius,
-                                    groundLayer) != nullptr;
+    isGrounded =
+        groundedPos && engine::Physics2D::OverlapCircle(groundedPos->transform().position(),
+                                                        kGroundRadius, groundLayer) != nullptr;
     if (!isStart) return;
     if (isTutorialMode) {
         GameManagerNinjaRun* gm = GameManagerNinjaRun::Instance();
@@ -134,7 +134,8 @@ void PlayerController::Attack() {
     if (m_anim) m_anim->Play("Ninja_slash");
     const Vec3 p = transform().position();
     const int enemyMask = engine::LayerMask::GetMask({"Enemy"});
-    engine::RaycastHit2D hit = engine::Physics2D::Raycast({p.x, p.y}, {1, 0}, attackRange, enemyMask);
+    engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({p.x, p.y}, {1, 0}, attackRange, enemyMask);
     if (hit && hit.collider->gameObject().CompareTag("Enemy"))
         hit.collider->gameObject().SendMessage("TakeDamage");
 }

@@ -49,7 +49,8 @@ void UIManager::Start() {
     ShowStartScreen();
     // The manager may have started the run before this display started.
     if (GameManagerNinjaRun* gm = GameManagerNinjaRun::Instance())
-        if (gm->GameState() == GameState::Playing) OnGameStateChanged(GameState::Playing, GameState::Prepare);
+        if (gm->GameState() == GameState::Playing)
+            OnGameStateChanged(GameState::Playing, GameState::Prepare);
 }
 
 void UIManager::ShowStartScreen() {

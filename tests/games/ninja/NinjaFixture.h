@@ -23,7 +23,7 @@
 namespace mugloo_test {
 
 class NinjaFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         ResetClassState();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NinjaFixture.h"
@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/GifPreviewPlayer.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "games/ninja/DestroyObject.h"
 #include "games/ninja/ObstacleController.h"
+#include "games/ninja/Tiling.h"
 #include "games/ninja/UIManager.h"
 
 using namespace engine;
@@ -91,7 +93,7 @@ TEST_F(NinjaGameTest, InTheAirARightTapDoesNothingAndAThirdJumpIsRefused) {
     LoadGame();
     StartRun();
     player->speed = 0;  // jumps on the spot, to land on the same block
-    TapLeft();  // from the ground
+    TapLeft();          // from the ground
     EXPECT_GT(player->body()->velocity().y, 10);
     EXPECT_TRUE(player->canDoubleJump);
     Frames(6);
@@ -117,6 +119,29 @@ TEST_F(NinjaGameTest, InTheAirARightTapDoesNothingAndAThirdJumpIsRefused) {
     Frames(2);
     TapLeft();
     EXPECT_EQ(Played("jump"), 3);
+}
+
+TEST_F(NinjaGameTest, OnTheDesktopSpaceOrUpJumpsAndRightOrXSlashes) {
+    const struct {
+        KeyCode key;
+        bool jumps;
+    } cases[] = {{KeyCode::Space, true},
+                 {KeyCode::UpArrow, true},
+                 {KeyCode::RightArrow, false},
+                 {KeyCode::X, false},
+                 {KeyCode::LeftArrow, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        LoadGame();
+        StartRun();
+        player->speed = 0;
+        input->KeyDown(c.key);
+        eng->Tick(1.0 / 60);
+        input->KeyUp(c.key);
+        eng->Tick(1.0 / 60);
+        EXPECT_EQ(Played("jump"), c.jumps ? 1 : 0);
+        EXPECT_EQ(Played("slash"), c.key == KeyCode::RightArrow || c.key == KeyCode::X ? 1 : 0);
+    }
 }
 
 TEST_F(NinjaGameTest, ACoinAtFourTenthsOfASecondLeftBringsTheClockToTwoPointFour) {
@@ -326,6 +351,82 @@ TEST_F(NinjaGameTest, WithAnAdvertThePanelFollowsItsClosingAndTheGifPlaysWhenRea
     EXPECT_EQ(CountLines("GameEndAfterAd called in ninja"), 1);
 }
 
+TEST_F(NinjaGameTest, TheGameOverScreenComesASecondLaterAndItsRestartReloadsTheRun) {
+    PlayerPrefs::SetInt("highscore-g7", 0);
+    LoadGame();
+    StartRun();
+    scores->AddScore(1);
+    auto* ui = eng->FindObjectOfType<ninja::UIManager>();
+    ASSERT_TRUE(ui);
+    gm->GameOver();
+    Frames(55);
+    EXPECT_FALSE(ui->restartBtn->activeSelf());
+    Frames(10);
+    EXPECT_TRUE(ui->restartBtn->activeSelf());
+    EXPECT_TRUE(ui->menuButtons->activeSelf());
+    EXPECT_TRUE(ui->newBestScore->activeSelf()) << "the last slash beat the best";
+    EXPECT_FALSE(ui->tutorial->activeSelf());
+
+    Ref<GameManagerNinjaRun> old = gm.get();
+    ui->OnClickRestart();
+    Frames(10);
+    EXPECT_TRUE(old) << "0.2 s later";
+    Frames(5);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(GameManagerNinjaRun::Instance());
+    EXPECT_EQ(GameManagerNinjaRun::Instance()->GameState(), GameState::Playing);
+    EXPECT_EQ(ninja::ScoreManagerNinja::Instance()->Score, 0);
+    EXPECT_EQ(ninja::ScoreManagerNinja::Instance()->HighScore, 1);
+}
+
+TEST_F(NinjaGameTest, ParallaxLayersFollowTheCameraByTheirDepthAndTilesCopyThemselvesAhead) {
+    LoadGame();
+    ASSERT_EQ(gm->backgrounds.size(), gm->parallaxScales.size());
+    // One frame of the camera moving 0.5 to the right: each layer moves along by its share.
+    std::vector<float> before;
+    for (auto& l : gm->backgrounds) before.push_back(l->transform().position().x);
+    Camera* cam = Camera::main();
+    const Vec3 c = cam->transform().position();
+    cam->transform().SetPosition({c.x + 0.5f, c.y, c.z});
+    gm->Update();
+    for (size_t i = 0; i < gm->backgrounds.size(); ++i) {
+        const float z = gm->backgrounds[i]->transform().position().z;
+        SCOPED_TRACE(z);
+        EXPECT_FLOAT_EQ(gm->parallaxScales[i], -z);
+        const float t = std::clamp(gm->smoothing * Time::deltaTime(), 0.0f, 1.0f);
+        EXPECT_NEAR(gm->backgrounds[i]->transform().position().x - before[i], 0.5f * z * t, 1e-4f);
+    }
+
+    // A tile makes its right-hand neighbour as the camera nears its edge, and goes once the
+    // camera is 15 units past it.
+    auto tiles = [&] { return eng->FindObjectsOfType<ninja::Tiling>(); };
+    ninja::Tiling* first = nullptr;
+    for (auto* t : tiles())
+        if (!first || t->transform().position().x < first->transform().position().x) first = t;
+    ASSERT_TRUE(first);
+    Ref<GameObject> tile = &first->gameObject();
+    const float w = first->spriteWidth;
+    ASSERT_GT(w, 0);
+    const size_t count = tiles().size();
+    const float x0 = first->transform().position().x;
+    const float e = cam->orthographicSize * cam->effectiveAspect();
+    cam->transform().SetPosition({x0 + w / 2 - e - first->offsetX + 0.01f, c.y, c.z});
+    Frames(1);
+    EXPECT_TRUE(first->hasRight);
+    // (The layer itself moves by parallax meanwhile: the copy stays one width from the tile.)
+    const float x1 = first->transform().position().x;
+    bool copied = false;
+    for (auto* t : tiles())
+        if (std::fabs(t->transform().position().x - (x1 + w)) < 0.01f && t->hasLeft &&
+            t->transform().parent() == first->transform().parent())
+            copied = true;
+    EXPECT_TRUE(copied) << "a neighbour one width to the right";
+    EXPECT_GE(tiles().size(), count);
+    cam->transform().SetPosition({x0 + ninja::Tiling::kBehindLimit + 0.1f, c.y, c.z});
+    Frames(1);
+    EXPECT_FALSE(tile);
+}
+
 // ---- The generator --------------------------------------------------------------------------
 
 class NinjaGeneratorTest : public mugloo_test::NinjaFixture {
@@ -441,9 +542,11 @@ TEST_F(NinjaGeneratorTest, TenThousandBlocksStayPlayableAndNothingPilesUp) {
             // Which block moved, and was it out of sight?
             int moved = -1;
             for (size_t i = 0; i < before.size(); ++i)
-                if (gen->Blocks[i]->transform().position().x != before[i]) moved = static_cast<int>(i);
+                if (gen->Blocks[i]->transform().position().x != before[i])
+                    moved = static_cast<int>(i);
             ASSERT_GE(moved, 0) << "block " << blocks;
-            ASSERT_LT(before[static_cast<size_t>(moved)] + gen->BlockWidth(moved) / 2, c.x - halfView)
+            ASSERT_LT(before[static_cast<size_t>(moved)] + gen->BlockWidth(moved) / 2,
+                      c.x - halfView)
                 << "a block in view was moved";
             const Vec3 p = gen->Blocks[static_cast<size_t>(moved)]->transform().position();
             const float gap = p.x - gen->BlockWidth(moved) / 2 - lastFrontRight;

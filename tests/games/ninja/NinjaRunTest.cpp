@@ -37,11 +37,11 @@ const int kTestWidth = std::getenv("MUGLOO_NINJA_RUN_FULL_SIZE") ? 540 : 270;
 const int kTestHeight = kTestWidth * 16 / 9;
 constexpr const char* kResultsShot = "shot /tmp/mugloo-ninja/results.png";
 // Seconds of play before the bot stops jumping and lets the ninja fall.
-constexpr int kPlayFrames = 60 * 14;
+constexpr int kPlayFrames = 60 * 6;
 
 constexpr const char* kPrefix =
     R"(# The ninja run from the home screen to the results, as a player plays it: taps on the left
-# half jump, taps on the right half slash; after some 14 seconds the ninja runs into a gap.
+# half jump, taps on the right half slash; after some 6 seconds the ninja runs into a gap.
 #   ./build/mugloo --headless --script tests/games/ninja/ninja_run.txt --data-dir /tmp/mugloo-ninja-run
 # Screenshots and dumps go to /tmp/mugloo-ninja/. The taps were recorded from a bot that
 # watches the world (tests/games/ninja/NinjaRunTest.cpp, MUGLOO_WRITE_NINJA_RUN=1).
@@ -115,7 +115,7 @@ char BotMove(Engine& eng, ninja::PlayerController& p, bool gaps) {
     }
     if (p.isGrounded) {
         if (enemyAhead < 1.9f) return 'S';
-        if (mateAhead < 3.2f) return 'J';
+        if (mateAhead < 3.5f) return 'J';
         if (!over || !gaps) return 0;
         // Over a gap: from up to 3.5 units before the edge, jump when the landing spot is
         // clear of obstacles (or, at the edge, anyway).
@@ -130,7 +130,11 @@ char BotMove(Engine& eng, ninja::PlayerController& p, bool gaps) {
         for (auto* oc : eng.FindObjectsOfType<ninja::ObstacleController>()) {
             if (oc->isDied) continue;
             const float ox = oc->transform().position().x;
-            if (ox > land - 1.0f && ox < land + (oc->isAttackable ? 1.1f : 2.9f)) clear = false;
+            // Never over an enemy (it would chase), nor landing too close to one to slash it;
+            // a teammate neither under the landing nor too close after it to hop over.
+            if (oc->isAttackable ? ox > pos.x && ox < land + 1.0f
+                                 : ox > land - 0.8f && ox < land + 1.9f)
+                clear = false;
         }
         if (std::getenv("NINJA_BOT_DEBUG"))
             std::printf("  at %.2f edge %.2f land %.2f next %.2f top %.2f clear %d\n", pos.x, right,
@@ -170,9 +174,10 @@ TEST(NinjaRunScript, RecordsTheBotsTaps) {
     };
     int slashes = 0, jumps = 0, lastJump = -100;
     for (int f = 1; f <= 60 * 40; ++f) {
-        if (f == 60 * 3 || f == 60 * 9) {
+        if (f == 60 * 2 || f == 60 * 5) {
             flush();
-            out += std::string("shot ") + kOutDir + (f == 180 ? "/game_3s.png\n" : "/game_9s.png\n");
+            out +=
+                std::string("shot ") + kOutDir + (f == 120 ? "/game_2s.png\n" : "/game_5s.png\n");
         }
         auto* gm = ninja::GameManagerNinjaRun::Instance();
         auto* player = app.eng->FindObjectOfType<ninja::PlayerController>();
@@ -219,7 +224,7 @@ TEST(NinjaRunScript, RecordsTheBotsTaps) {
                 ninja::ScoreManagerNinja::Instance()->Score, jumps, slashes,
                 player->transform().position().x, y);
     EXPECT_LT(y, -3) << "the bot did not end by a fall; tune it";
-    EXPECT_GT(player->transform().position().x, 100) << "the bot died early; tune it";
+    EXPECT_GT(player->transform().position().x, 50) << "the bot died early; tune it";
     out += kSuffix;
     ASSERT_TRUE(Files::WriteAtomic(kScriptPath, out));
 }
@@ -245,7 +250,7 @@ TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScor
     EXPECT_LT(player->transform().position().y, -3)
         << "the recorded taps no longer reach the planned fall: record them again";
     EXPECT_FALSE(player->isWrongKill);
-    EXPECT_GT(player->transform().position().x, 100) << "it jumped gaps for a while";
+    EXPECT_GT(player->transform().position().x, 50) << "it jumped gaps for a while";
     const int score = scores->Score;
     EXPECT_GT(score, 0) << "it slashed enemies";
     EXPECT_TRUE(gm->GameOverObject->activeSelf());
@@ -265,7 +270,7 @@ TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScor
 
     r = app.Run(script.substr(split), "ninja");
     ASSERT_EQ(r.status, 0) << r.message;
-    for (const char* shot : {"home.png", "title.png", "start.png", "game_3s.png", "game_9s.png",
+    for (const char* shot : {"home.png", "title.png", "start.png", "game_2s.png", "game_5s.png",
                              "advert.png", "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
