@@ -12,7 +12,7 @@ void ScoreManager::Start() {
 void ScoreManager::ShowBest() {
     if (!HighScoreText) return;
     const int best = GetScore();
-    HighScoreText->text = best <= 0 ? "" : "Highscore: " + std::to_string(best);
+    HighScoreText->text = best <= 0 ? NoBestText : "Highscore: " + std::to_string(best);
 }
 
 int ScoreManager::GetScore() const {

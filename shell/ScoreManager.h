@@ -14,8 +14,10 @@ namespace shell {
 class ScoreManager : public engine::Component {
   public:
     std::string GameId;
-    /// Shows "Highscore: N" (empty while there is no best); may be absent.
+    /// Shows "Highscore: N" (NoBestText while there is no best); may be absent.
     engine::Ref<engine::Text> HighScoreText;
+    /// What HighScoreText says before there is a best score (empty by default).
+    std::string NoBestText;
 
     /// The preference key of a game's best score.
     static std::string Key(const std::string& gameId) { return "highscore-g" + gameId; }

@@ -394,6 +394,7 @@ void BuildTitle() {
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
+    scores->NoBestText = "No best yet";
 
     Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
                                   ui::ButtonStyle::Primary, 84);

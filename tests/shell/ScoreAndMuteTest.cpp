@@ -40,6 +40,15 @@ TEST_F(ScoreTest, FirstRunShowsNoScoreThenABetterScoreIsStoredAndShown) {
     EXPECT_EQ(PlayerPrefs::GetInt("highscore-g2"), 7);
 }
 
+TEST_F(ScoreTest, ATitleMayNameTheMissingBest) {
+    auto* sm = MakeScoreManager();
+    sm->NoBestText = "No best yet";
+    sm->Start();
+    EXPECT_EQ(sm->HighScoreText->text, "No best yet");
+    EXPECT_TRUE(sm->SaveScore(3));
+    EXPECT_EQ(sm->HighScoreText->text, "Highscore: 3");
+}
+
 TEST_F(ScoreTest, AnEqualOrLowerScoreChangesNothing) {
     PlayerPrefs::SetInt("highscore-g2", 7);
     auto* sm = MakeScoreManager();

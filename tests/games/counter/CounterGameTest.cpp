@@ -388,7 +388,7 @@ TEST_F(CounterGameTest, TheTitleShowsTheBestAndPlayStartsTheGame) {
     const struct {
         int stored;
         const char* shown;
-    } cases[] = {{0, ""}, {4, "Highscore: 4"}};
+    } cases[] = {{0, "No best yet"}, {4, "Highscore: 4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         PlayerPrefs::DeleteAll();
