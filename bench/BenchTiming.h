@@ -12,6 +12,30 @@ inline double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+/// The value `percent` % of the way up the sorted values (95: the 95th percentile); `v` must
+/// not be empty.
+inline double Percentile(std::vector<double> v, int percent) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, v.size() * static_cast<size_t>(percent) / 100);
+    return v[i];
+}
+
+/// Frame times (ms) in brief: mean, median, 95th percentile and the worst.
+struct FrameStats {
+    double mean = 0, p50 = 0, p95 = 0, max = 0;
+};
+
+inline FrameStats Summarise(const std::vector<double>& ms) {
+    FrameStats s;
+    if (ms.empty()) return s;
+    for (double v : ms) s.mean += v;
+    s.mean /= static_cast<double>(ms.size());
+    s.p50 = Median(ms);
+    s.p95 = Percentile(ms, 95);
+    s.max = *std::max_element(ms.begin(), ms.end());
+    return s;
+}
+
 /// Wall-clock milliseconds that `f()` takes.
 template <class F>
 double TimeMs(F&& f) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSession.h"
+#include "bench/BenchTiming.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
@@ -32,21 +34,8 @@ namespace {
 
 constexpr int kItems = 50;
 
-struct Stats {
-    double mean = 0, p50 = 0, p95 = 0, max = 0;
-};
-
-Stats Summarise(std::vector<double> ms) {
-    Stats s;
-    if (ms.empty()) return s;
-    std::sort(ms.begin(), ms.end());
-    for (double v : ms) s.mean += v;
-    s.mean /= static_cast<double>(ms.size());
-    s.p50 = ms[ms.size() / 2];
-    s.p95 = ms[ms.size() * 95 / 100];
-    s.max = ms.back();
-    return s;
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 // Keeps kItems items falling: the manager spawns none, this tops them up over the screen.
 void TopUp(Engine& eng, const std::vector<std::string>& kinds) {
@@ -92,16 +81,7 @@ Stats Run(bool draw, int frames) {
 }  // namespace
 
 int main() {
-    // No sound card here: the mixer runs on the dummy driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-chef";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
+    const bench::HeadlessSession session("chef");
 
     const int frames = 600;
     const Stats sim = Run(false, frames);
@@ -112,7 +92,5 @@ int main() {
     std::printf("  simulation + drawing 540x960 mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n",
                 full.mean, full.p50, full.p95, full.max);
     std::printf("  budget 16.7 ms: %s\n", full.p95 < 16.7 ? "inside" : "OVER");
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

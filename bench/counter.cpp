@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSession.h"
 #include "bench/BenchTiming.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -78,10 +79,9 @@ Result Run(bool draw, int frames) {
         }
     }
     Result r;
-    std::sort(ms.begin(), ms.end());
     r.p50 = bench::Median(ms);
-    r.p95 = ms[ms.size() * 95 / 100];
-    r.max = ms.back();
+    r.p95 = bench::Percentile(ms, 95);
+    r.max = *std::max_element(ms.begin(), ms.end());
     r.walkers = walkers / static_cast<double>(frames);
     return r;
 }
@@ -89,16 +89,7 @@ Result Run(bool draw, int frames) {
 }  // namespace
 
 int main() {
-    // No sound card here: the mixer runs on the dummy driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-counter";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
+    const bench::HeadlessSession session("counter");
 
     const int frames = 600;
     const Result sim = Run(false, frames);
@@ -110,7 +101,5 @@ int main() {
     std::printf("  simulation + drawing 540x960 p50 %6.3f  p95 %6.3f  max %6.3f  (%.1f on screen)\n",
                 full.p50, full.p95, full.max, full.walkers);
     std::printf("  budget 8 ms: %s\n", full.p95 < 8.0 ? "inside" : "OVER");
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

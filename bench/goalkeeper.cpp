@@ -3,6 +3,7 @@
 // its frames) simulated and drawn at 540 x 960 on the headless software renderer, as
 // `mugloo --headless` runs it. The keeper is thrown up again whenever it comes down, so every
 // measured frame has it flying, tumbling or landing.
+#include "bench/BenchSession.h"
 #include "games/goalkeeper/Goalkeeper.h"
 
 #include <algorithm>
@@ -44,9 +45,8 @@ Stats Summarise(std::vector<double> ms, int airborne) {
     for (double v : ms) s.mean += v;
     s.mean /= static_cast<double>(ms.size());
     s.p50 = bench::Median(ms);
-    std::sort(ms.begin(), ms.end());
-    s.p95 = ms[ms.size() * 95 / 100];
-    s.max = ms.back();
+    s.p95 = bench::Percentile(ms, 95);
+    s.max = *std::max_element(ms.begin(), ms.end());
     return s;
 }
 
@@ -90,16 +90,7 @@ Stats Run(bool draw, int frames) {
 }  // namespace
 
 int main() {
-    // No sound card here: the mixer runs on the dummy driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-goalkeeper";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
+    const bench::HeadlessSession session("goalkeeper");
 
     const int frames = 600;
     const Stats sim = Run(false, frames);
@@ -111,7 +102,5 @@ int main() {
     std::printf("  simulation + drawing 540x960 mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n",
                 full.mean, full.p50, full.p95, full.max);
     std::printf("  budget 16.7 ms: %s\n", full.p95 < 16.7 ? "inside" : "OVER");
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "BenchTiming.h"
+#include "bench/BenchSession.h"
+#include "bench/BenchTiming.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
@@ -35,19 +36,8 @@ namespace {
 
 constexpr int kAttackers = 10;
 
-struct Stats {
-    double median = 0, p95 = 0, max = 0;
-};
-
-Stats Summarise(std::vector<double> ms) {
-    Stats s;
-    if (ms.empty()) return s;
-    s.median = bench::Median(ms);
-    std::sort(ms.begin(), ms.end());
-    s.p95 = ms[ms.size() * 95 / 100];
-    s.max = ms.back();
-    return s;
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 // Keeps kAttackers attackers on the floor round the fighter, on both sides of it: the
 // spawners make none, this tops them up as the fighter defeats them.
@@ -104,28 +94,17 @@ Stats Run(bool draw, int frames) {
 }  // namespace
 
 int main() {
-    // No sound card here: the mixer runs on the dummy driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-kungfu";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
+    const bench::HeadlessSession session("kungfu");
 
     const int frames = 600;
     const Stats sim = Run(false, frames);
     const Stats full = Run(true, frames);
     std::printf("kung-fu frame, %d attackers on the floor, %d frames (ms per frame)\n", kAttackers,
                 frames);
-    std::printf("  simulation only              median %6.3f  p95 %6.3f  max %6.3f\n", sim.median,
+    std::printf("  simulation only              median %6.3f  p95 %6.3f  max %6.3f\n", sim.p50,
                 sim.p95, sim.max);
-    std::printf("  simulation + drawing 540x960 median %6.3f  p95 %6.3f  max %6.3f\n", full.median,
+    std::printf("  simulation + drawing 540x960 median %6.3f  p95 %6.3f  max %6.3f\n", full.p50,
                 full.p95, full.max);
     std::printf("  budget 8 ms: %s\n", full.p95 < 8.0 ? "inside" : "OVER");
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSession.h"
 #include "bench/BenchTiming.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -30,19 +31,8 @@ using namespace engine;
 
 namespace {
 
-struct Stats {
-    double p50 = 0, p95 = 0, max = 0;
-};
-
-Stats Summarise(std::vector<double> ms) {
-    Stats s;
-    if (ms.empty()) return s;
-    std::sort(ms.begin(), ms.end());
-    s.p50 = bench::Median(ms);
-    s.p95 = ms[ms.size() * 95 / 100];
-    s.max = ms.back();
-    return s;
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 int LiveMoles(Engine& eng) {
     int n = 0;
@@ -108,16 +98,7 @@ Stats Run(bool draw, int frames) {
 }  // namespace
 
 int main() {
-    // No sound card here: the mixer runs on the dummy driver.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-whackamole";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
+    const bench::HeadlessSession session("whackamole");
 
     const int frames = 600;
     const Stats sim = Run(false, frames);
@@ -128,7 +109,5 @@ int main() {
     std::printf("  simulation + drawing 540x960 p50 %6.3f  p95 %6.3f  max %6.3f\n", full.p50,
                 full.p95, full.max);
     std::printf("  budget 16.7 ms: %s\n", full.p95 < 16.7 ? "inside" : "OVER");
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }
