@@ -1,5 +1,5 @@
 #pragma once
-// Reading a state dump (the script command `dump`): objects by name.
+// Reading a state dump (the script command `dump`) and preparing script text.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,6 +11,14 @@ inline const nlohmann::json* FindObject(const nlohmann::json& dump, const std::s
     for (const nlohmann::json& o : dump["objects"])
         if (o.value("name", "") == name) return &o;
     return nullptr;
+}
+
+/// `text` with every `from` replaced by `to` (e.g. a script's output folder by a test's own).
+inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 }  // namespace mugloo_test

@@ -115,11 +115,7 @@ std::string FormatTilt(float t) {
     return buf;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
 using mugloo_test::FindObject;
 
@@ -179,8 +175,8 @@ TEST(ChefRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) 
     // Kept after the run, to look at: the build folder's chef-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "chef-run";
     fs::remove_all(out);
-    const std::string script = Replace(*text, kOutDir, out.string());
-    const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::ChefAppHarness app(out / "data", kTestWidth, kTestHeight);

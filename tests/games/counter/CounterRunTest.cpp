@@ -4,6 +4,8 @@
 // same script always plays the same game.
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -30,17 +32,9 @@ constexpr const char* kResultsShot = "shot /tmp/mugloo-counter/results.png";
 // A quarter of the default screen's pixels: the game's logic depends only on its shape.
 constexpr int kWidth = 270, kHeight = 480;
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
-const Json* FindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 std::string TextOf(const Json& dump, const std::string& name) {
     const Json* o = FindObject(dump, name);
@@ -63,8 +57,8 @@ TEST(CounterRunScript, CountsRoundOneRightAndRoundTwoWrongAndEndsWithScoreOne) {
     // Kept after the run, to look at: the build folder's counter-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "counter-run";
     fs::remove_all(out);
-    const std::string script = Replace(*text, kOutDir, out.string());
-    const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::AppHarness app(out / "data", kWidth, kHeight);

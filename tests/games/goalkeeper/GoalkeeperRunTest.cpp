@@ -6,6 +6,8 @@
 // alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -86,17 +88,9 @@ shot /tmp/mugloo-goalkeeper/title_after.png
 dump /tmp/mugloo-goalkeeper/title_after.json
 )";
 
-std::string GkReplace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
-const Json* GkFindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 goalkeeper::Ball* GkFlyingBall(Engine& eng) {
     for (auto* b : eng.FindObjectsOfType<goalkeeper::Ball>())
@@ -230,8 +224,8 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
     // Kept after the run, to look at: the build folder's goalkeeper-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "goalkeeper-run";
     fs::remove_all(out);
-    const std::string script = GkReplace(*text, kGkOutDir, out.string());
-    const size_t split = script.find(GkReplace(kGkResultsShot, kGkOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kGkOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kGkResultsShot, kGkOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::AppHarness app(out / "data", kGkTestWidth, kGkTestHeight);
@@ -272,11 +266,11 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
     const Json dump = Json::parse(*results);
     EXPECT_EQ(dump["scene"], "GameSceneGoalkeeper");
     for (const char* name : {"GameOverObject", "ResultsPanel", "GoalsSavedText", "ShareButton"}) {
-        const Json* o = GkFindObject(dump, name);
+        const Json* o = FindObject(dump, name);
         ASSERT_TRUE(o) << name;
         EXPECT_TRUE((*o)["active"].get<bool>()) << name;
     }
-    const std::string line = (*GkFindObject(dump, "GoalsSavedText"))["text"];
+    const std::string line = (*FindObject(dump, "GoalsSavedText"))["text"];
     EXPECT_EQ(line, std::string(saved >= 4 ? "You Win!" : "Boo!") +
                         " Goals Saved: " + std::to_string(saved) + "/7");
     EXPECT_FALSE(dump["prefs"].contains("highscore-g8"));

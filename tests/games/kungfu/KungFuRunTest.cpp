@@ -6,6 +6,8 @@
 // reaches the VIP and the match ends in "Game Over".
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -122,17 +124,9 @@ bool AttackerNearFighter(Engine& eng) {
     return false;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
-const Json* FindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 std::string TextOf(const Json& dump, const std::string& name) {
     const Json* o = FindObject(dump, name);
@@ -212,8 +206,8 @@ TEST(KungFuRunScript, PlaysAMatchToTimesUpThroughTheAdvertToTheResultsAndTheBest
     // Kept after the run, to look at: the build folder's kungfu-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "kungfu-run";
     fs::remove_all(out);
-    const std::string script = Replace(*text, kOutDir, out.string());
-    const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);
@@ -265,7 +259,7 @@ TEST(KungFuRunScript, AnAttackerReachesTheVipAndTheMatchEndsInGameOver) {
     fs::remove_all(out);
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);
     app::ScriptResult r =
-        app.Run(Replace(*text, "/tmp/mugloo-kungfu-lost", out.string()), "kungfu");
+        app.Run(ReplaceAll(*text, "/tmp/mugloo-kungfu-lost", out.string()), "kungfu");
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<kungfu::MainGame>();
     ASSERT_TRUE(gm && gm->IsGameEnd);

@@ -5,6 +5,8 @@
 // alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -148,17 +150,9 @@ char BotMove(Engine& eng, ninja::PlayerController& p, bool gaps) {
     return 0;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
-const Json* FindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 TEST(NinjaRunScript, RecordsTheBotsTaps) {
     if (!std::getenv("MUGLOO_WRITE_NINJA_RUN"))
@@ -235,8 +229,8 @@ TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScor
     // Kept after the run, to look at: the build folder's ninja-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "ninja-run";
     fs::remove_all(out);
-    const std::string script = Replace(*text, kOutDir, out.string());
-    const size_t split = script.find(Replace(kResultsShot, kOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);

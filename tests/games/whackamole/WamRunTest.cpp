@@ -6,6 +6,8 @@
 // run, which the replay test then reports).
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,9 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
+
+using mugloo_test::FindObject;
+using mugloo_test::ReplaceAll;
 
 const std::string kWamScriptPath =
     std::string(MUGLOO_TEST_DATA) + "/../games/whackamole/wam_run.txt";
@@ -70,17 +75,7 @@ shot /tmp/mugloo-wam/title_after.png
 dump /tmp/mugloo-wam/title_after.json
 )";
 
-std::string WamReplace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
-const Json* WamFindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
 
 // A mole worth striking now: up and alive, not one that costs time.
 whackamole::WAMMole* WamBotTarget(Engine& eng) {
@@ -149,8 +144,8 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     // Kept after the run, to look at: the build folder's wam-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "wam-run";
     fs::remove_all(out);
-    const std::string script = WamReplace(*text, kWamOutDir, out.string());
-    const size_t split = script.find(WamReplace(kWamResultsShot, kWamOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kWamOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kWamResultsShot, kWamOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     mugloo_test::WamAppHarness app(out / "data", kWamTestWidth, kWamTestHeight);
@@ -194,13 +189,13 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     const Json dump = Json::parse(*results);
     EXPECT_EQ(dump["scene"], "WAMGame");
     for (const char* name : {"gameOverCanvas", "ShareUI", "ShareButton"}) {
-        const Json* o = WamFindObject(dump, name);
+        const Json* o = FindObject(dump, name);
         ASSERT_TRUE(o) << name;
         EXPECT_TRUE((*o)["active"].get<bool>()) << name;
     }
-    EXPECT_FALSE((*WamFindObject(dump, "gameCanvas"))["active"].get<bool>());
-    EXPECT_EQ((*WamFindObject(dump, "TextScore"))["text"], "SCORE " + std::to_string(score));
-    EXPECT_EQ((*WamFindObject(dump, "TextHighScore"))["text"],
+    EXPECT_FALSE((*FindObject(dump, "gameCanvas"))["active"].get<bool>());
+    EXPECT_EQ((*FindObject(dump, "TextScore"))["text"], "SCORE " + std::to_string(score));
+    EXPECT_EQ((*FindObject(dump, "TextHighScore"))["text"],
               "HIGH SCORE " + std::to_string(score));
     EXPECT_EQ(dump["prefs"]["highscore-g3"], score);
 
@@ -208,7 +203,7 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     ASSERT_TRUE(title.has_value());
     const Json after = Json::parse(*title);
     EXPECT_EQ(after["scene"], "WAMStartMenu");
-    EXPECT_EQ((*WamFindObject(after, "HighScoreText"))["text"], "Best: " + std::to_string(score));
+    EXPECT_EQ((*FindObject(after, "HighScoreText"))["text"], "Best: " + std::to_string(score));
 }
 
 }  // namespace
