@@ -29,6 +29,13 @@
 #include "games/invaders/ClassicMovement.h"
 #include "games/invaders/DamageEnemies.h"
 #include "games/invaders/DamagePlayer.h"
+#include "games/invaders/BonusScorePowerUp.h"
+#include "games/invaders/DoubleShotPowerUp.h"
+#include "games/invaders/DropPowerUpOnDeath.h"
+#include "games/invaders/PowerUpCollector.h"
+#include "games/invaders/PowerUpFallDown.h"
+#include "games/invaders/ShootSpeedPowerUp.h"
+#include "games/invaders/SpeedBoostPowerUp.h"
 #include "games/invaders/EnemyHealth.h"
 #include "games/invaders/EnemyMoveReceiver.h"
 #include "games/invaders/EnemyMoveSpeedAdjuster.h"
@@ -123,7 +130,18 @@ struct EnemyDef {
     /// Seconds between shots; 0: no gun.
     float shootEvery = 0;
     float scale = 1;
+    /// Drops a power-up when it dies.
+    bool drops = false;
 };
+
+// What a dropping enemy may leave: mostly bonus sparks (also the round's last enemy's drop).
+const std::vector<PowerUpSpawn>& DropList() {
+    static const std::vector<PowerUpSpawn> list = {{"InvadersPowerUpBonus", 3},
+                                                   {"InvadersPowerUpDouble", 1},
+                                                   {"InvadersPowerUpShootSpeed", 1},
+                                                   {"InvadersPowerUpSpeed", 1}};
+    return list;
+}
 
 // One enemy: its body with the face window, the face behind it, its hit box and health, the
 // link to its round and, when asked, a gun under it. Returns the face's renderer.
@@ -146,6 +164,7 @@ SpriteRenderer* Enemy(Transform* parent, const std::string& name, Vec2 pos, cons
     health->audioOnDeath = Sound("enemy_pop.sfx");
     health->audioOnDamage = AudioClip::Load("sounds/hit.sfx");
     o->AddComponent<RoundEnemyImpl>();
+    if (d.drops) o->AddComponent<DropPowerUpOnDeath>()->powerUps = DropList();
 
     GameObject* face = NewObject("Face", &o->transform());
     face->transform().SetLocalPosition(kFaceOffset);
@@ -260,14 +279,14 @@ void Flier(RoundBuild& b, Vec2 pos, Kind kind, MovementDirection dir, float dela
 
 GameObject* Round1() {
     RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
-    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f}}, 3.2f, 0.6f, 0.35f, 0.2f});
+    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f, 1, true}}, 3.2f, 0.6f, 0.35f, 0.2f});
     return b.root;
 }
 
 GameObject* Round2() {
     RoundBuild b = NewRound("InvadersRound2", RoundType::Wave);
     Classic(b, {5,
-                {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f}},
+                {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f, 1, true}},
                 3.3f, 0.7f, 0.35f, 0.25f, MovementDirection::Left});
     return b.root;
 }
@@ -277,7 +296,7 @@ GameObject* Round3() {
     for (int i = 0; i < 4; ++i) {
         const float x = -1.6f + static_cast<float>(i) * 1.05f;
         Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
-        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0}, MovementDirection::Right, 0.018f, 2);
+        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0, 1, i % 2 == 0}, MovementDirection::Right, 0.018f, 2);
     }
     return b.root;
 }
@@ -296,7 +315,7 @@ GameObject* Round4() {
 GameObject* Round5() {
     RoundBuild b = NewRound("InvadersRound5", RoundType::Wave);
     Group(b, {-1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
-    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0}, MovementDirection::Right, 0.02f, 2);
+    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0, 1, true}, MovementDirection::Right, 0.02f, 2);
     Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
     return b.root;
 }
@@ -307,7 +326,7 @@ GameObject* Round6() {
     Classic(b, {5,
                 {{Kind::Crab, 1, 3.0f},
                  {Kind::Squid, 1, 0},
-                 {Kind::Saucer, 2, 3.5f},
+                 {Kind::Saucer, 2, 3.5f, 1, true},
                  {Kind::Drone, 2, 0}},
                 3.4f, 0.8f, 0.4f, 0.3f});
     return b.root;
@@ -316,8 +335,8 @@ GameObject* Round6() {
 GameObject* Round7() {
     RoundBuild b = NewRound("InvadersRound7", RoundType::Wave);
     Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.3f, 0.8f, 0.4f, 0.3f});
-    Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Left, 0.02f, 3);
-    Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Right, 0.02f, 3);
+    Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Left, 0.02f, 3);
+    Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Right, 0.02f, 3);
     return b.root;
 }
 
@@ -327,7 +346,7 @@ GameObject* Round8() {
     RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
     GameObject* boss = nullptr;
     SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.0f},
-                                 {Kind::Saucer, 16, 1.6f, 2.4f}, &boss);
+                                 {Kind::Saucer, 16, 1.6f, 2.4f, true}, &boss);
     Row(b.round, 1).emplace_back(face);
     auto* health = boss->GetComponent<EnemyHealth>();
     health->percentageScaleDownWhenHit = 2;
@@ -413,6 +432,24 @@ GameObject* Missile() {
     p->timeAlive = 4.0f;
     p->turnSpeed = 2.5f;
     o->AddComponent<DamagePlayer>();
+    return o;
+}
+
+// ---- Power-ups ------------------------------------------------------------------------------
+
+template <class P>
+GameObject* PowerUpTemplate(const std::string& name, const std::string& art) {
+    GameObject* o = NewObject(name);
+    o->tag = Tags::Upgrade;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art(art, 120);
+    sr->sortingOrder = 8;
+    o->AddComponent<CircleCollider2D>()->isTrigger = true;
+    o->GetComponent<CircleCollider2D>()->radius = 0.3f;
+    o->AddComponent<PowerUpFallDown>()->movementSpeed = 1.4f;
+    auto* p = o->AddComponent<P>();
+    p->maxTimeAlive = 6.0f;
+    p->flashTime = 4.5f;
     return o;
 }
 
@@ -574,6 +611,7 @@ Ship BuildShip() {
 
     // The main gun with its kick, and two module guns at the wings that the shop adds.
     GameObject* cannon = NewObject("Cannon", &o->transform());
+    cannon->tag = Tags::ShootModules;
     cannon->transform().SetLocalPosition({0, 0.28f, 0});
     PlayerShoot* main = Gun(cannon, "MainGun", {0, 0.1f, 0}, Tags::MainShootModule);
     main->gameObject().AddComponent<ShootRecoilImpl>()->Recoil = 0.06f;
@@ -609,6 +647,7 @@ Ship BuildShip() {
     health->audioOnPlayerDeath = AudioClip::Load("sounds/explosion.sfx");
     o->AddComponent<PlayerComponentDisabler>()->components = {cannon};
     o->AddComponent<PlayerController>();
+    o->AddComponent<PowerUpCollector>();
     // The ship draws nearby sparks in, so the player can collect them.
     auto* magnet = o->AddComponent<ParticleEffector>();
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
@@ -774,6 +813,19 @@ void RegisterScenes(Engine& engine) {
     });
     engine.RegisterTemplate("InvadersMenuFlightC", [] {
         return MenuFlight("InvadersMenuFlightC", MovementDirection::Right, 0.0f, Kind::Crab);
+    });
+    engine.RegisterTemplate("InvadersPowerUpBonus", [] {
+        return PowerUpTemplate<BonusScorePowerUp>("InvadersPowerUpBonus", "invaders/powerup_bonus.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpDouble", [] {
+        return PowerUpTemplate<DoubleShotPowerUp>("InvadersPowerUpDouble", "invaders/powerup_double.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpShootSpeed", [] {
+        return PowerUpTemplate<ShootSpeedPowerUp>("InvadersPowerUpShootSpeed",
+                                                  "invaders/powerup_shootspeed.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpSpeed", [] {
+        return PowerUpTemplate<SpeedBoostPowerUp>("InvadersPowerUpSpeed", "invaders/powerup_speed.svg");
     });
     engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
     engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);

@@ -64,7 +64,7 @@ void RoundText::WaitForChallengePercentageToBeCalculated(float fadeOutTimeSecond
 }
 
 Routine RoundText::FadeThen(float seconds, Callback callback) {
-    co_await WaitUntil([this] { return !m_Counting; });
+    while (m_Counting) co_await NextFrame();
     co_await WaitForSeconds(0.5f);
     co_await Fade(seconds);
     if (callback) callback();
