@@ -1,6 +1,7 @@
 #pragma once
 // Drops a power-up where its enemy dies: one drawn by weight, or the list's first for the
-// round's last enemy.
+// round's last enemy. It goes before the enemy's RoundEnemyImpl, so that when it hears of the
+// death the round still counts this enemy.
 #include <vector>
 
 #include "engine/Component.h"

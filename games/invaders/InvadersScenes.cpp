@@ -163,8 +163,9 @@ SpriteRenderer* Enemy(Transform* parent, const std::string& name, Vec2 pos, cons
     health->particleColour = look.particles;
     health->audioOnDeath = Sound("enemy_pop.sfx");
     health->audioOnDamage = AudioClip::Load("sounds/hit.sfx");
-    o->AddComponent<RoundEnemyImpl>();
+    // The drop listens before the round link, so it still sees this enemy in the count.
     if (d.drops) o->AddComponent<DropPowerUpOnDeath>()->powerUps = DropList();
+    o->AddComponent<RoundEnemyImpl>();
 
     GameObject* face = NewObject("Face", &o->transform());
     face->transform().SetLocalPosition(kFaceOffset);
