@@ -67,6 +67,16 @@
 #include "games/invaders/Shield.h"
 #include "games/invaders/ShootRecoilImpl.h"
 #include "games/invaders/ShopController.h"
+#include "games/invaders/ButtonAnimationController.h"
+#include "games/invaders/ExtraLifeActionable.h"
+#include "games/invaders/ExtraShotActionable.h"
+#include "games/invaders/PointsImages.h"
+#include "games/invaders/ShieldActionable.h"
+#include "games/invaders/ShootDamageActionable.h"
+#include "games/invaders/ShootModuleActionable.h"
+#include "games/invaders/ShopPurchaseAction.h"
+#include "games/invaders/UpgradeShipSpeedActionable.h"
+#include "games/invaders/UpgradeShootSpeedActionable.h"
 #include "games/invaders/VerticalGroupMovement.h"
 #include "shell/AudioController.h"
 #include "shell/BackAndroid.h"
@@ -658,6 +668,96 @@ Ship BuildShip() {
     return s;
 }
 
+// ---- The shop ---------------------------------------------------------------------------------
+
+struct ShopItemLook {
+    const char* key;
+    const char* title;
+    const char* icon;
+    int pips;
+};
+
+// One item cell: its card (the buy button "Buy<key>"), icon, title, pips, price and cover.
+template <class Item>
+Item* ShopItem(GameObject* grid, ShopPurchaseAction* till, const ShopItemLook& look, Vec2 pos) {
+    Image* card = ui::Card(grid, std::string("Buy") + look.key, pos, {440, 250}, colors::white);
+    GameObject* c = &card->gameObject();
+    auto* button = c->AddComponent<Button>();
+    button->targetGraphic = card;
+    ui::Picture(c, "Icon", look.icon, {-140, 35}, {110, 110});
+    ui::Label(c, "Title", look.title, 40, {50, 65}, {280, 60}, colors::purple);
+    auto* pips = c->AddComponent<PointsImages>();
+    for (int i = 0; i < look.pips; ++i) {
+        const Vec2 at{-10 + 52.0f * static_cast<float>(i), 5};
+        ui::Picture(c, "PipSlot", "invaders/pip_off.svg", at, {40, 40});
+        pips->images.emplace_back(ui::Picture(c, "Pip", "invaders/pip_on.svg", at, {40, 40}));
+    }
+    Image* price = ui::Pill(c, "PricePill", {0.5f, 0}, {0, 55}, {300, 76});
+    ui::Picture(&price->gameObject(), "Star", "ui/icon_small_star.svg", {-95, 0}, {56, 56});
+    Text* cost = ui::Label(&price->gameObject(), "Price", "10", 44, {25, 2}, {180, 70}, colors::white);
+    GameObject* cover = ui::Fill(c, "Cover", Color{0.17f, 0.14f, 0.25f, 0.55f});
+    auto* item = c->AddComponent<Item>();
+    item->foreground = cover;
+    item->pointsImages = pips;
+    item->pointsText = cost;
+    button->onClick.Subscribe(*till, [till, item] { till->DoAction(item); });
+    return item;
+}
+
+GameObject* BuildShop(GameManager* gm) {
+    GameObject* shopCanvas = ui::Canvas("ShopCanvas", 5);
+    GameObject* panel = ui::Fill(shopCanvas, "ShopPanel", colors::veil);
+    Image* card = ui::Card(panel, "Card", {0, -40}, {980, 1560}, colors::cream);
+    GameObject* grid = &card->gameObject();
+    ui::Label(grid, "Title", "Upgrade your ship", 72, {0, 690}, {900, 100}, colors::purple);
+    ui::Label(grid, "Hint", "Spend your points. Prices double.", 40, {0, 610}, {900, 60});
+    auto* till = panel->AddComponent<ShopPurchaseAction>();
+    till->audioOnPurchase = AudioClip::Load("sounds/coin.sfx");
+
+    GameObject* player = GameObject::FindWithTag(Tags::Player);
+    PlayerShoot* mainGun = nullptr;
+    GameObject* shield = nullptr;
+    if (player) {
+        if (Transform* t = player->transform().Find("Cannon/MainGun")) mainGun = t->gameObject().GetComponent<PlayerShoot>();
+        if (Transform* t = player->transform().Find("Shield")) shield = &t->gameObject();
+    }
+    std::vector<Ref<GameObject>> buttons;
+    auto cell = [](int i) -> Vec2 {
+        const int row = i / 2, col = i % 2;
+        const bool alone = i == 6;
+        return {alone ? 0.0f : (col == 0 ? -230.0f : 230.0f), 440.0f - 280.0f * static_cast<float>(row)};
+    };
+    buttons.emplace_back(&ShopItem<ExtraLifeActionable>(grid, till, {"Life", "Extra life", "invaders/ship.svg", 3}, cell(0))->gameObject());
+    auto* sh = ShopItem<ShieldActionable>(grid, till, {"Shield", "Shield", "invaders/shield.svg", 4}, cell(1));
+    sh->shield = shield;
+    buttons.emplace_back(&sh->gameObject());
+    auto* mod = ShopItem<ShootModuleActionable>(grid, till, {"Guns", "Wing guns", "invaders/ship_module.svg", 2}, cell(2));
+    mod->objectName = Tags::Player;
+    buttons.emplace_back(&mod->gameObject());
+    auto* shot = ShopItem<ExtraShotActionable>(grid, till, {"Burst", "Burst +1", "invaders/powerup_double.svg", 3}, cell(3));
+    shot->playerShoot = mainGun;
+    buttons.emplace_back(&shot->gameObject());
+    auto* dmg = ShopItem<ShootDamageActionable>(grid, till, {"Damage", "Damage +1", "invaders/powerup_shootspeed.svg", 3}, cell(4));
+    dmg->playerShoot = mainGun;
+    buttons.emplace_back(&dmg->gameObject());
+    buttons.emplace_back(&ShopItem<UpgradeShipSpeedActionable>(grid, till, {"Speed", "Ship speed", "invaders/powerup_speed.svg", 4}, cell(5))->gameObject());
+    auto* rate = ShopItem<UpgradeShootSpeedActionable>(grid, till, {"FireRate", "Fire rate", "invaders/shot_player.svg", 4}, cell(6));
+    rate->secsBetweenShotDecrements = 0.025f;
+    buttons.emplace_back(&rate->gameObject());
+
+    Button* close = ui::TextButton(grid, "CloseShop", "Next wave", {0, -665}, {560, 150},
+                                   ui::ButtonStyle::Primary, 62);
+    close->onClick.Subscribe(gm, &GameManager::CloseShop);
+    auto* anim = panel->AddComponent<ButtonAnimationController>();
+    anim->buttons = buttons;
+    auto* shop = shopCanvas->AddComponent<ShopController>();
+    shop->shopPanel = panel;
+    shop->closeShopButton = close;
+    shop->animationController = anim;
+    shop->audioOnShopClose = AudioClip::Load("sounds/whoosh.sfx");
+    return shopCanvas;
+}
+
 struct Hud {
     GameObject* ui = nullptr;
     Text* roundText = nullptr;
@@ -716,19 +816,8 @@ void BuildGame() {
     gmObj->transform().SetPosition({0, 0.5f, 0});
     auto* gm = gmObj->AddComponent<GameManager>();
 
-    // The break between waves.
-    GameObject* shopCanvas = ui::Canvas("ShopCanvas", 5);
-    GameObject* shopPanel = ui::Fill(shopCanvas, "ShopPanel", colors::veil);
-    Image* card = ui::Card(shopPanel, "Card", {0, 0}, {860, 820}, colors::cream);
-    ui::Label(&card->gameObject(), "Title", "Wave cleared!", 80, {0, 290}, {760, 110}, colors::purple);
-    ui::Picture(&card->gameObject(), "Ship", "invaders/ship.svg", {0, 60}, {220, 240});
-    ui::Label(&card->gameObject(), "Hint", "Catch the sparks for points.", 44, {0, -130},
-              {760, 70});
-    Button* next = ui::TextButton(&card->gameObject(), "CloseShop", "Next wave", {0, -280},
-                                  {560, 170}, ui::ButtonStyle::Primary, 64);
-    Bind(next, gm, &GameManager::CloseShop);
-    auto* shop = shopCanvas->AddComponent<ShopController>();
-    shop->shopPanel = shopPanel;
+    Ship ship = BuildShip();
+    GameObject* shopCanvas = BuildShop(gm);
 
     // Pause.
     GameObject* pauseCanvas = ui::Canvas("PauseCanvas", 8);
@@ -766,8 +855,6 @@ void BuildGame() {
     overHandler->roundText = reached;
     overHandler->bestText = best;
     overHandler->scoreText = points;
-
-    Ship ship = BuildShip();
 
     gm->shop = shopCanvas;
     gm->player = ship.root;

@@ -16,6 +16,8 @@ class Score : public engine::Component {
     engine::Ref<engine::Text> scoreText;
 
     void Add(int points);
+    /// Takes `points` off (a purchase).
+    void Spend(int points) { Add(-points); }
     void Start() override;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "games/invaders/GameManager.h"
 #include "games/invaders/GameOverUIHandler.h"
+#include "games/invaders/ShopPurchaseActionableImpl.h"
 #include "shell/GifShare.h"
 #include "tests/app/AppHarness.h"
 
@@ -57,6 +58,18 @@ TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBes
     EXPECT_TRUE(gm->gameOver()) << "the ship outlived the second wave: the script needs more time";
     EXPECT_EQ(gm->currentRoundIndex(), 1) << "the first wave was not cleared";
     EXPECT_EQ(PlayerPrefs::GetInt("rounds"), 1);
+    // Two purchases in the shop: each item's price doubled and one pip lit.
+    // The shop panel is hidden now: look through every object.
+    auto find = [&](const char* name) -> Invaders::ShopPurchaseActionableImpl* {
+        for (const auto& o : app.eng->objects())
+            if (o && o->name == name) return o->GetComponent<Invaders::ShopPurchaseActionableImpl>();
+        return nullptr;
+    };
+    for (Invaders::ShopPurchaseActionableImpl* item : {find("BuySpeed"), find("BuyFireRate")}) {
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->cost, 20);
+        EXPECT_EQ(item->usesLeft(), 3);
+    }
     auto* over = app.eng->FindObjectOfType<Invaders::GameOverUIHandler>();
     ASSERT_TRUE(over);
     EXPECT_TRUE(over->shown());
@@ -78,7 +91,7 @@ TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBes
 
     r = app.Run(script.substr(split), "invaders");
     ASSERT_EQ(r.status, 0) << r.message;
-    for (const char* shot : {"title.png", "wave1.png", "break.png", "wave2.png", "advert.png",
+    for (const char* shot : {"title.png", "wave1.png", "break.png", "shop_bought.png", "wave2.png", "advert.png",
                              "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
