@@ -1,5 +1,7 @@
 #include "games/invaders/ButtonAnimationController.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
@@ -9,8 +11,9 @@ using namespace engine;
 
 void ButtonAnimationController::Reset() {
     m_Complete = false;
-    for (auto& b : buttons)
-        if (b) b->transform().SetLocalScale({0, 0, 1});
+    for (auto* list : {&buttonLeftAnimators, &buttonRightAnimators})
+        for (auto& b : *list)
+            if (b) b->transform().SetLocalScale({0, 0, 1});
 }
 
 void ButtonAnimationController::OnEnable() {
@@ -21,10 +24,11 @@ void ButtonAnimationController::OnEnable() {
 void ButtonAnimationController::OnDisable() { Reset(); }
 
 Routine ButtonAnimationController::Entrance() {
-    for (size_t i = 0; i < buttons.size(); i += 2) {
-        StartCoroutine(Pop(buttons[i]));
-        if (i + 1 < buttons.size()) StartCoroutine(Pop(buttons[i + 1]));
-        if (i + 2 < buttons.size()) co_await WaitForSeconds(PAIR_INTERVAL);
+    const size_t n = std::max(buttonLeftAnimators.size(), buttonRightAnimators.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i < buttonLeftAnimators.size()) StartCoroutine(Pop(buttonLeftAnimators[i]));
+        if (i < buttonRightAnimators.size()) StartCoroutine(Pop(buttonRightAnimators[i]));
+        co_await WaitForSeconds(delayBetweenAnimations);
     }
     co_await WaitForSeconds(SETTLE_SECONDS);
     m_Complete = true;

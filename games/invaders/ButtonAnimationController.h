@@ -1,6 +1,7 @@
 #pragma once
 // The staggered entrance of a panel's buttons: each time the panel opens they pop in pair by
-// pair, 0.2 s apart, and 1 s after the last pair OnAnimationComplete is raised.
+// pair (a left and a right one), delayBetweenAnimations apart; one delay after the last pair
+// and 1 s more, OnAnimationComplete is raised.
 #include <vector>
 
 #include "engine/Component.h"
@@ -16,9 +17,9 @@ namespace Invaders {
 
 class ButtonAnimationController : public engine::Component {
   public:
-    /// The buttons in entrance order; two come in together.
-    std::vector<engine::Ref<engine::GameObject>> buttons;
-    static constexpr float PAIR_INTERVAL = 0.2f;
+    /// The buttons of the left and the right column, top first; pair i is left i and right i.
+    std::vector<engine::Ref<engine::GameObject>> buttonLeftAnimators, buttonRightAnimators;
+    float delayBetweenAnimations = 0.2f;
     static constexpr float POP_SECONDS = 0.2f;
     static constexpr float SETTLE_SECONDS = 1.0f;
     /// Raised once the last pair has been in for SETTLE_SECONDS.

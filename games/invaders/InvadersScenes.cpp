@@ -749,7 +749,8 @@ GameObject* BuildShop(GameManager* gm) {
                                    ui::ButtonStyle::Primary, 62);
     close->onClick.Subscribe(gm, &GameManager::CloseShop);
     auto* anim = panel->AddComponent<ButtonAnimationController>();
-    anim->buttons = buttons;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        (i % 2 == 0 ? anim->buttonLeftAnimators : anim->buttonRightAnimators).push_back(buttons[i]);
     auto* shop = shopCanvas->AddComponent<ShopController>();
     shop->shopPanel = panel;
     shop->closeShopButton = close;
