@@ -56,6 +56,8 @@
 #include "games/invaders/PlayerShootController.h"
 #include "games/invaders/PlayerShootModules.h"
 #include "games/invaders/PointPopUpUI.h"
+#include "games/invaders/PointsText.h"
+#include "engine/render/TextMesh.h"
 #include "games/invaders/Projectile.h"
 #include "games/invaders/Round.h"
 #include "games/invaders/RoundEnemyImpl.h"
@@ -464,6 +466,18 @@ GameObject* PowerUpTemplate(const std::string& name, const std::string& art) {
     return o;
 }
 
+// A rising pop-up: "1" where a spark was collected, or a power-up's message.
+GameObject* PointsTextTemplate() {
+    GameObject* o = NewObject(kPointsTextTemplate);
+    auto* t = o->AddComponent<TextMesh>();
+    t->fontSize = 10;
+    t->characterSize = 0.32f;
+    t->color = colors::yellow;
+    t->sortingOrder = 45;
+    o->AddComponent<PointsText>()->moveSpeed = 1.2f;
+    return o;
+}
+
 // ---- Shared scene pieces ----------------------------------------------------------------------
 
 Camera* BuildCamera() {
@@ -781,18 +795,19 @@ Hud BuildHud() {
     Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
     scorePill->gameObject().tag = Tags::PointsUI;
     ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {90, 90});
-    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0", 64, {40, 2}, {200, 100},
+    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0000", 64, {40, 2}, {200, 100},
                             colors::white);
-    auto* sc = scorePill->gameObject().AddComponent<Score>();
-    sc->scoreText = score;
-    scorePill->gameObject().AddComponent<PointPopUpUI>()->score = sc;
+    score->gameObject().AddComponent<Score>();
+    auto* pops = scorePill->gameObject().AddComponent<PointPopUpUI>();
+    pops->pointsTextPrefab = kPointsTextTemplate;
 
     Button* pauseButton = ui::IconButton(root, "OnClickPause", "ui/icon_pause.svg", {}, 140);
     ui::Anchor(&pauseButton->gameObject(), {1, 1}, {-120, -110});
     h.pauseButton = &pauseButton->gameObject();
 
+    Image* band = ui::Card(root, "RoundBand", {0, 240}, {1180, 300}, Color{0.17f, 0.14f, 0.25f, 0.55f});
     h.roundText = ui::Label(root, "RoundText", "", 110, {0, 240}, {1000, 300}, colors::yellow);
-    root->AddComponent<RoundText>()->roundText = h.roundText;
+    h.roundText->gameObject().AddComponent<RoundText>()->background = band;
     return h;
 }
 
@@ -916,6 +931,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterTemplate("InvadersPowerUpSpeed", [] {
         return PowerUpTemplate<SpeedBoostPowerUp>("InvadersPowerUpSpeed", "invaders/powerup_speed.svg");
     });
+    engine.RegisterTemplate(kPointsTextTemplate, PointsTextTemplate);
     engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
     engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);
     engine.RegisterTemplate(kMissileTemplate, Missile);

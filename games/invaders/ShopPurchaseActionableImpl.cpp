@@ -27,7 +27,7 @@ bool ShopPurchaseActionableImpl::IsActionable() {
 void ShopPurchaseActionableImpl::DoAction() {
     --m_MaxUses;
     if (pointsImages) pointsImages->EnableNextPointImage();
-    if (m_Score) m_Score->Spend(cost);
+    if (m_Score) m_Score->RemoveScore(cost);
     cost *= 2;
     ShowCost();
     Apply();
