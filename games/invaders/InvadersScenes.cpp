@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "games/invaders/AlphaFollower.h"
 #include "games/invaders/AudioPlayer.h"
+#include "games/invaders/AudioToggle.h"
 #include "games/invaders/BGMAudioPlayer.h"
 #include "games/invaders/CameraShake.h"
 #include "games/invaders/ChallengeEnemyOnDeath.h"
@@ -510,12 +511,13 @@ Camera* BuildCamera() {
 AudioSource* Music(float volume) {
     GameObject* o = NewObject(Tags::BGM);
     auto* music = o->AddComponent<AudioSource>();
-    music->clip = AudioClip::Load("sounds/invaders/space_loop.mus");
     music->loop = true;
-    music->playOnAwake = true;
-    music->volume = volume;
+    music->playOnAwake = false;
     auto* bgm = o->AddComponent<BGMAudioPlayer>();
-    bgm->maxVolume = volume;
+    bgm->gameAudio = {AudioClip::Load("sounds/invaders/space_loop.mus")};
+    bgm->gameoverClip = AudioClip::Load("sounds/gameover.mus");
+    bgm->maxBGMVolume = volume;
+    bgm->maxBGMPitch = 1.15f;
     return music;
 }
 
@@ -801,7 +803,7 @@ Hud BuildHud() {
     auto* pops = scorePill->gameObject().AddComponent<PointPopUpUI>();
     pops->pointsTextPrefab = kPointsTextTemplate;
 
-    Button* pauseButton = ui::IconButton(root, "OnClickPause", "ui/icon_pause.svg", {}, 140);
+    Button* pauseButton = ui::IconButton(root, "pauseButton", "ui/icon_pause.svg", {}, 140);
     ui::Anchor(&pauseButton->gameObject(), {1, 1}, {-120, -110});
     h.pauseButton = &pauseButton->gameObject();
 
@@ -837,18 +839,37 @@ void BuildGame() {
 
     // Pause.
     GameObject* pauseCanvas = ui::Canvas("PauseCanvas", 8);
-    GameObject* pauseMenu = ui::Fill(pauseCanvas, "PauseMenu", colors::veil);
-    Image* pcard = ui::Card(pauseMenu, "Card", {0, 0}, {820, 760}, colors::cream);
-    ui::Label(&pcard->gameObject(), "Title", "Paused", 90, {0, 250}, {700, 120}, colors::purple);
-    Button* resume = ui::TextButton(&pcard->gameObject(), "OnClickResume", "Resume", {0, 60},
-                                    {560, 170}, ui::ButtonStyle::Primary, 70);
-    ui::NavigationRow(&pcard->gameObject(), nav, {0, -200}, 230, 160);
-    auto* pause = pauseCanvas->AddComponent<PauseHandler>();
-    pause->pauseButton = hud.pauseButton;
+    GameObject* pauseMenu = ui::Fill(pauseCanvas, "pauseMenu", colors::veil);
+    Image* pcard = ui::Card(pauseMenu, "Card", {0, 0}, {860, 1100}, colors::cream);
+    GameObject* pc = &pcard->gameObject();
+    ui::Label(pc, "Title", "Paused", 90, {0, 430}, {700, 120}, colors::purple);
+    Text* figures[3] = {};
+    const char* captions[3] = {"Wave", "Best", "Points"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -260.0f + 260.0f * static_cast<float>(i);
+        ui::Label(pc, std::string("Pause") + captions[i] + "Caption", captions[i], 44, {x, 310}, {240, 60});
+        figures[i] = ui::Label(pc, std::string("Pause") + captions[i] + "Text", "0", 80, {x, 230}, {240, 100},
+                               colors::orange);
+    }
+    Button* resume = ui::TextButton(pc, "Resume", "Resume", {0, 60}, {560, 170},
+                                    ui::ButtonStyle::Primary, 70);
+    Button* sound = ui::IconButton(pc, "Toggle", "ui/icon_sound_on.svg", {0, -130}, 150);
+    auto* toggle = sound->gameObject().AddComponent<AudioToggle>();
+    toggle->audioNonMutedImage = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
+    toggle->audioMutedImage = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
+    toggle->buttonImage = sound->gameObject().GetComponent<Image>();
+    Bind(sound, toggle, &AudioToggle::Toggle);
+    ui::NavigationRow(pc, nav, {0, -360}, 230, 160);
+    auto* pause = hud.ui->AddComponent<PauseHandler>();
+    pause->pauseButton = hud.pauseButton->GetComponent<Button>();
     pause->pauseMenu = pauseMenu;
-    pause->gameManager = gm;
-    Bind(resume, pause, &PauseHandler::OnClickResume);
-    Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::OnClickPause);
+    pause->currentRoundText = figures[0];
+    pause->highestRoundText = figures[1];
+    pause->pointsText = figures[2];
+    pause->scoreHandler = hud.ui->GetComponentInChildren<Score>(true);
+    pause->objectsToHide = {hud.pauseButton};
+    Bind(resume, pause, &PauseHandler::Resume);
+    Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::Pause);
 
     // Results.
     GameObject* resultCanvas = ui::Canvas("ResultCanvas", 10);

@@ -79,7 +79,7 @@ TEST_F(InvadersPowerUpTest, APowerUpNeitherFallsNorAgesWhilePaused) {
     RoundTemplate("Far", RoundType::Wave, {{0, 4}});
     LoadGame({"Far"});
     Play();
-    pause->OnClickPause();
+    pause->Pause();
     GameObject* up = Instantiate("InvadersPowerUpBonus", {1, 2, 0});
     Ref<GameObject> ref = up;
     auto* p = up->GetComponent<BonusScorePowerUp>();
@@ -87,7 +87,7 @@ TEST_F(InvadersPowerUpTest, APowerUpNeitherFallsNorAgesWhilePaused) {
     ASSERT_TRUE(ref) << "paused time does not count";
     EXPECT_FLOAT_EQ(up->transform().position().y, 2);
     EXPECT_FLOAT_EQ(p->age(), 0);
-    pause->OnClickResume();
+    pause->Resume();
     Frames(30);
     EXPECT_LT(up->transform().position().y, 2);
     EXPECT_GT(p->age(), 0.4f);
