@@ -91,7 +91,7 @@ TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBes
 
     r = app.Run(script.substr(split), "invaders");
     ASSERT_EQ(r.status, 0) << r.message;
-    for (const char* shot : {"title.png", "wave1.png", "break.png", "shop_bought.png", "wave2.png", "advert.png",
+    for (const char* shot : {"title.png", "wave1.png", "break.png", "shop_bought.png", "wave2.png", "pause.png", "advert.png",
                              "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
