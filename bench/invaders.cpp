@@ -2,6 +2,7 @@
 // flight: the whole game scene (ship, guns, HUD, sparks, the GIF recorder taking its frames)
 // simulated and drawn at 540 x 960 on the headless software renderer, as `mugloo --headless`
 // runs it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "games/invaders/EnemyHealth.h"
 #include "games/invaders/GameManager.h"
 #include "games/invaders/InvadersScenes.h"
+#include "games/invaders/ParticleEffector.h"
+#include "games/invaders/ParticleFactory.h"
 #include "games/invaders/Projectile.h"
 #include "games/invaders/Round.h"
 #include "games/invaders/RoundEnemyImpl.h"
@@ -106,6 +109,59 @@ std::vector<double> Run(bool draw, int frames) {
     return ms;
 }
 
+// 2,000 live sparks under an attractor and a black hole, topped up as they fade, in the game
+// scene between rounds (no enemies, no shots).
+std::vector<double> RunParticles(bool draw, int frames) {
+    Engine eng;
+    eng.AddSubsystem(std::make_unique<InputSystem>());
+    eng.AddSubsystem(std::make_unique<EventSystem>());
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
+    eng.AddSubsystem(std::make_unique<TweenSystem>());
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
+    Screen::SetSize(540, 960);
+    Invaders::RegisterScenes(eng);
+    eng.LoadScene(Invaders::kGameScene);
+    eng.ProcessPendingSceneLoad();
+    eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs.clear();
+    eng.RunFrames(2);
+    eng.FindObjectOfType<Invaders::GameManager>()->player->SetActive(false);  // nothing collects
+    const struct {
+        Invaders::ParticleEffector::EffectorType type;
+        Vec3 at;
+    } fields[] = {{Invaders::ParticleEffector::EffectorType::Attraction, {-1.2f, 1, 0}},
+                  {Invaders::ParticleEffector::EffectorType::BlackHole, {1.2f, -1, 0}}};
+    for (const auto& f : fields) {
+        GameObject* o = eng.CreateObject("Field");
+        o->transform().SetPosition(f.at);
+        auto* e = o->AddComponent<Invaders::ParticleEffector>();
+        e->effectorType = f.type;
+        e->distance = 4;
+        e->rotateDistance = 1.5f;
+        e->force = 1;
+    }
+    Invaders::ParticleSettings s;
+    s.lengthMultiplier = 40;
+    s.velocityDamping = 0.99f;
+    s.maxLength = 1.5f;
+    auto topUp = [&] {
+        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 2000; ++n) {
+            const float a = Random::Range(0.0f, 6.283f);
+            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
+            Invaders::ParticleFactory::CreateParticle(
+                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
+                Color::Hex(0xFF7FAE), 100000, {1, 1}, s);
+        }
+    };
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 60; ++f) {
+        topUp();
+        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
+        if (f >= 60) ms.push_back(t);
+    }
+    return ms;
+}
+
 void Print(const char* what, std::vector<double> ms) {
     double mean = 0;
     for (double v : ms) mean += v;
@@ -135,6 +191,10 @@ int main() {
                 kEnemies, kProjectiles, frames);
     Print("simulation only", sim);
     Print("simulation + drawing 540x960", full);
+    std::printf("invaders frame, 2000 live particles under two force fields, %d frames (ms per frame)\n",
+                frames);
+    Print("simulation only", RunParticles(false, frames));
+    Print("simulation + drawing 540x960", RunParticles(true, frames));
     PlayerPrefs::Use(nullptr);
     std::filesystem::remove_all(dir);
     return 0;
