@@ -45,6 +45,7 @@
 #include "games/invaders/GameManager.h"
 #include "games/invaders/GameOverUIHandler.h"
 #include "games/invaders/HomingProjectile.h"
+#include "games/invaders/InfoScreenToggle.h"
 #include "games/invaders/MenuEnemyDirector.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
@@ -590,6 +591,34 @@ void BuildTitle() {
     ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
     Bind(home, title, &shell::InGameTitleController::onClickHome);
 
+    // How to play, behind the info button.
+    GameObject* info = ui::Fill(canvas, "infoScreen", colors::veil);
+    Image* infoCard = ui::Card(info, "Card", {0, 60}, {900, 1000}, colors::cream);
+    GameObject* ic = &infoCard->gameObject();
+    ui::Label(ic, "Title", "How to play", 80, {0, 390}, {800, 110}, colors::purple);
+    const struct {
+        const char* icon;
+        const char* text;
+    } tips[] = {{"invaders/ship.svg", "Slide your finger (or use the arrows) to steer."},
+                {"invaders/shot_player.svg", "Your guns fire by themselves."},
+                {"ui/icon_small_star.svg", "Fly through the sparks: each is a point."},
+                {"invaders/powerup_double.svg", "Catch power-ups for a boost."},
+                {"invaders/ship_module.svg", "Spend points in the shop between waves."}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 230.0f - 150.0f * static_cast<float>(i);
+        ui::Picture(ic, "TipIcon", tips[i].icon, {-350, y}, {100, 100});
+        ui::Label(ic, "Tip", tips[i].text, 40, {60, y}, {700, 130}, colors::ink, TextAnchor::MiddleLeft);
+    }
+    Button* infoButton = ui::IconButton(canvas, "Toggle", "ui/icon_info.svg", {}, 150);
+    ui::Anchor(&infoButton->gameObject(), {1, 1}, {-130, -430});
+    auto* infoToggle = infoButton->gameObject().AddComponent<InfoScreenToggle>();
+    infoToggle->infoScreen = info;
+    infoToggle->objectsToHide = {&play->gameObject(), &hintPill->gameObject()};
+    infoToggle->openInfoImage = Sprite::Load("ui/icon_info.svg", 100, 0, 1.5f);
+    infoToggle->closeInfoImage = Sprite::Load("ui/icon_close.svg", 100, 0, 1.5f);
+    infoToggle->buttonImage = infoButton->gameObject().GetComponent<Image>();
+    Bind(infoButton, infoToggle, &InfoScreenToggle::Toggle);
+
     Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
     ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
     auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
@@ -892,6 +921,7 @@ void BuildGame() {
     overHandler->roundText = reached;
     overHandler->bestText = best;
     overHandler->scoreText = points;
+    overHandler->objectsToHide = {hud.pauseButton};
 
     gm->shop = shopCanvas;
     gm->player = ship.root;
