@@ -2,31 +2,35 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "engine/Transform.h"
 
 namespace Invaders {
 using namespace engine;
 
-void CameraShake::Awake() { m_Rest = transform().position(); }
-
-void CameraShake::Begin(float duration, float magnitude) {
-    if (m_Remaining > 0 && magnitude * duration < m_Magnitude * m_Remaining) return;
-    m_Duration = m_Remaining = std::max(duration, 0.0f);
-    m_Magnitude = magnitude;
+float CameraShake::Strength(float elapsed, float duration, float magnitude) {
+    if (duration <= 0) return 0;
+    const float p = elapsed / duration * 4 - 3;
+    return magnitude * (p < 0 ? 1 : 1 - std::min(p, 1.0f));
 }
 
-void CameraShake::LateUpdate() {
-    if (m_Remaining <= 0) return;
-    m_Remaining -= Time::deltaTime();
-    if (m_Remaining <= 0) {
-        transform().SetPosition(m_Rest);
-        return;
+void CameraShake::Begin(float duration, float magnitude) {
+    StartCoroutine(Shake(duration * globalDurDampener, magnitude * globalMagDampener));
+}
+
+Routine CameraShake::Shake(float duration, float magnitude) {
+    ++m_Running;
+    const Vec3 rest = transform().position();
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += Time::deltaTime();
+        const float m = Strength(elapsed, duration, magnitude);
+        transform().SetPosition({Random::Range(-1.0f, 1.0f) * m, Random::Range(-1.0f, 1.0f) * m, rest.z});
+        co_await NextFrame();
     }
-    const float fade = m_Duration > 0 ? m_Remaining / m_Duration : 0;
-    const Vec2 d = Random::insideUnitCircle() * (m_Magnitude * fade);
-    transform().SetPosition({m_Rest.x + d.x, m_Rest.y + d.y, m_Rest.z});
+    transform().SetPosition(rest);
+    --m_Running;
 }
 
 }  // namespace Invaders

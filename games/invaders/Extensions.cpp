@@ -1,7 +1,10 @@
 #include "games/invaders/Extensions.h"
 
 #include "engine/GameObject.h"
+#include <algorithm>
+
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/invaders/CoroutineHandler.h"
 
@@ -9,12 +12,19 @@ namespace Invaders {
 using namespace engine;
 
 namespace {
+// The sprite blinks out and back: its alpha falls from 1 at 10 a second and snaps back to 1
+// once it reaches 0.2.
 Routine InvadersFlash(Ref<SpriteRenderer> r) {
-    if (!r) co_return;
-    const Color keep = r->color;
-    r->color = Color{1.0f, 0.55f, 0.55f, keep.a};
-    co_await WaitForSeconds(Extensions::FLASH_SECONDS);
-    if (r) r->color = Color{keep.r, keep.g, keep.b, r->color.a};
+    float alpha = 1;
+    while (r) {
+        if (alpha <= Extensions::FLASH_LOW_ALPHA) {
+            r->color.a = 1;
+            co_return;
+        }
+        alpha -= Time::deltaTime() * Extensions::FLASH_RATE;
+        r->color.a = std::max(alpha, 0.0f);
+        co_await NextFrame();
+    }
 }
 }  // namespace
 

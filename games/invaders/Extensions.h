@@ -14,10 +14,11 @@ class Extensions {
     static engine::Color WithAlpha(engine::Color colour, float alpha) {
         return colour.WithAlpha(alpha);
     }
-    /// Flashes `renderer` bright for a moment (run on a CoroutineHandler of its object).
+    /// Blinks `renderer` out and back (run on a CoroutineHandler of its object).
     static void DoDamageFlash(engine::SpriteRenderer* renderer);
-    /// Seconds a damage flash lasts.
-    static constexpr float FLASH_SECONDS = 0.08f;
+    /// Alpha lost per second during a flash, and the alpha at which it snaps back to 1.
+    static constexpr float FLASH_RATE = 10;
+    static constexpr float FLASH_LOW_ALPHA = 0.2f;
 };
 
 }  // namespace Invaders

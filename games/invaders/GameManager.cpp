@@ -130,9 +130,9 @@ void GameManager::StartNextRound() {
     ApplyFaces(*round, customSprites);
     if (m_RoundText) {
         switch (round->roundType) {
-            case RoundType::Boss: m_RoundText->SetText("BOSS WAVE"); break;
-            case RoundType::Challenge: m_RoundText->SetText("CHALLENGE WAVE"); break;
-            case RoundType::Wave: m_RoundText->SetText("WAVE " + std::to_string(m_RoundIndex + 1)); break;
+            case RoundType::Boss: m_RoundText->SetBossWaveStartText(); break;
+            case RoundType::Challenge: m_RoundText->SetChallengeWaveStartText(); break;
+            case RoundType::Wave: m_RoundText->SetRoundNumber(m_RoundIndex + 1); break;
         }
         m_RoundText->ShowForSeconds(2, 1, [this] { BeginCurrentRound(); });
     } else {
@@ -221,7 +221,7 @@ void GameManager::CloseShop() {
 void GameManager::OnRoundsComplete() {
     m_RoundsComplete = true;
     if (m_RoundText) {
-        m_RoundText->SetText("ROUNDS COMPLETE!");
+        m_RoundText->SetRoundsCompleteText();
         m_RoundText->ShowForSeconds(3, 0.2f, [this] { _ShowGameOverMenu(); });
     } else {
         _ShowGameOverMenu();
@@ -236,7 +236,7 @@ void GameManager::OnChallengeRoundOver(int enemiesKilled, int enemiesInRound) {
     m_IsPlaying = false;
     if (m_PlayerShootController) m_PlayerShootController->PauseAll();
     if (m_RoundText) {
-        m_RoundText->SetText("WAVE COMPLETE");
+        m_RoundText->SetChallengeWaveCompleteText();
         m_RoundText->ShowForSeconds(2, 1, [this] { _WaitForParticlesChallengeWave(); });
     } else {
         _WaitForParticlesChallengeWave();
@@ -312,7 +312,7 @@ void GameManager::OnPlayerDeathGameOver() {
     if (m_GameOver) return;
     m_GameOver = true;
     if (m_CameraShake) m_CameraShake->Begin(0.3f, 0.5f);
-    if (m_RoundText) m_RoundText->SetText("GAME OVER");
+    if (m_RoundText) m_RoundText->SetGameOver();
     for (GameObject* up : Engine::Get().FindGameObjectsWithTag(Tags::Upgrade)) up->SetActive(false);
     if (gifShare) gifShare->StopCapture();
     GameRunProtocol::ShowPanels({ShareUI.get()});

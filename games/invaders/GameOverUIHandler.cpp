@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "games/invaders/BGMAudioPlayer.h"
 #include "games/invaders/GameManager.h"
 #include "games/invaders/Invaders.h"
 #include "games/invaders/RoundPersistentScore.h"
@@ -28,7 +29,10 @@ void GameOverUIHandler::Show() {
     if (scoreText)
         if (auto* s = engine::Engine::Get().FindObjectOfType<Score>())
             scoreText->text = std::to_string(s->score) + " points";
+    if (auto* bgm = engine::Engine::Get().FindObjectOfType<BGMAudioPlayer>()) bgm->PlayGameOverBGM();
     if (panel) panel->SetActive(true);
+    for (auto& o : objectsToHide)
+        if (o) o->SetActive(false);
 }
 
 }  // namespace Invaders

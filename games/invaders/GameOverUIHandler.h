@@ -1,5 +1,8 @@
 #pragma once
-// The game-over panel: freezes what is left of the round and shows the rounds reached.
+// The game-over panel: freezes what is left of the round, turns to the game-over music and
+// shows the round reached, the best round and the points.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -19,6 +22,8 @@ class GameOverUIHandler : public engine::Component {
     engine::Ref<engine::Text> roundText;
     engine::Ref<engine::Text> bestText;
     engine::Ref<engine::Text> scoreText;
+    /// Hidden while the panel shows (the HUD's pause button).
+    std::vector<engine::Ref<engine::GameObject>> objectsToHide;
 
     void Show();
     bool shown() const { return m_Shown; }

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "games/invaders/AlphaFollower.h"
 #include "games/invaders/AudioPlayer.h"
+#include "games/invaders/AudioToggle.h"
 #include "games/invaders/BGMAudioPlayer.h"
 #include "games/invaders/CameraShake.h"
 #include "games/invaders/ChallengeEnemyOnDeath.h"
@@ -29,6 +30,13 @@
 #include "games/invaders/ClassicMovement.h"
 #include "games/invaders/DamageEnemies.h"
 #include "games/invaders/DamagePlayer.h"
+#include "games/invaders/BonusScorePowerUp.h"
+#include "games/invaders/DoubleShotPowerUp.h"
+#include "games/invaders/DropPowerUpOnDeath.h"
+#include "games/invaders/PowerUpCollector.h"
+#include "games/invaders/PowerUpFallDown.h"
+#include "games/invaders/ShootSpeedPowerUp.h"
+#include "games/invaders/SpeedBoostPowerUp.h"
 #include "games/invaders/EnemyHealth.h"
 #include "games/invaders/EnemyMoveReceiver.h"
 #include "games/invaders/EnemyMoveSpeedAdjuster.h"
@@ -37,6 +45,7 @@
 #include "games/invaders/GameManager.h"
 #include "games/invaders/GameOverUIHandler.h"
 #include "games/invaders/HomingProjectile.h"
+#include "games/invaders/InfoScreenToggle.h"
 #include "games/invaders/MenuEnemyDirector.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
@@ -49,6 +58,8 @@
 #include "games/invaders/PlayerShootController.h"
 #include "games/invaders/PlayerShootModules.h"
 #include "games/invaders/PointPopUpUI.h"
+#include "games/invaders/PointsText.h"
+#include "engine/render/TextMesh.h"
 #include "games/invaders/Projectile.h"
 #include "games/invaders/Round.h"
 #include "games/invaders/RoundEnemyImpl.h"
@@ -60,6 +71,16 @@
 #include "games/invaders/Shield.h"
 #include "games/invaders/ShootRecoilImpl.h"
 #include "games/invaders/ShopController.h"
+#include "games/invaders/ButtonAnimationController.h"
+#include "games/invaders/ExtraLifeActionable.h"
+#include "games/invaders/ExtraShotActionable.h"
+#include "games/invaders/PointsImages.h"
+#include "games/invaders/ShieldActionable.h"
+#include "games/invaders/ShootDamageActionable.h"
+#include "games/invaders/ShootModuleActionable.h"
+#include "games/invaders/ShopPurchaseAction.h"
+#include "games/invaders/UpgradeShipSpeedActionable.h"
+#include "games/invaders/UpgradeShootSpeedActionable.h"
 #include "games/invaders/VerticalGroupMovement.h"
 #include "shell/AudioController.h"
 #include "shell/BackAndroid.h"
@@ -123,7 +144,18 @@ struct EnemyDef {
     /// Seconds between shots; 0: no gun.
     float shootEvery = 0;
     float scale = 1;
+    /// Drops a power-up when it dies.
+    bool drops = false;
 };
+
+// What a dropping enemy may leave: mostly bonus sparks (also the round's last enemy's drop).
+const std::vector<PowerUpSpawn>& DropList() {
+    static const std::vector<PowerUpSpawn> list = {{"InvadersPowerUpBonus", 3},
+                                                   {"InvadersPowerUpDouble", 1},
+                                                   {"InvadersPowerUpShootSpeed", 1},
+                                                   {"InvadersPowerUpSpeed", 1}};
+    return list;
+}
 
 // One enemy: its body with the face window, the face behind it, its hit box and health, the
 // link to its round and, when asked, a gun under it. Returns the face's renderer.
@@ -145,6 +177,8 @@ SpriteRenderer* Enemy(Transform* parent, const std::string& name, Vec2 pos, cons
     health->particleColour = look.particles;
     health->audioOnDeath = Sound("enemy_pop.sfx");
     health->audioOnDamage = AudioClip::Load("sounds/hit.sfx");
+    // The drop listens before the round link, so it still sees this enemy in the count.
+    if (d.drops) o->AddComponent<DropPowerUpOnDeath>()->powerUps = DropList();
     o->AddComponent<RoundEnemyImpl>();
 
     GameObject* face = NewObject("Face", &o->transform());
@@ -260,14 +294,14 @@ void Flier(RoundBuild& b, Vec2 pos, Kind kind, MovementDirection dir, float dela
 
 GameObject* Round1() {
     RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
-    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f}}, 3.2f, 0.6f, 0.35f, 0.2f});
+    Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f, 1, true}}, 3.2f, 0.6f, 0.35f, 0.2f});
     return b.root;
 }
 
 GameObject* Round2() {
     RoundBuild b = NewRound("InvadersRound2", RoundType::Wave);
     Classic(b, {5,
-                {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f}},
+                {{Kind::Squid, 1, 3.0f}, {Kind::Crab, 1, 0}, {Kind::Saucer, 2, 4.0f, 1, true}},
                 3.3f, 0.7f, 0.35f, 0.25f, MovementDirection::Left});
     return b.root;
 }
@@ -277,7 +311,7 @@ GameObject* Round3() {
     for (int i = 0; i < 4; ++i) {
         const float x = -1.6f + static_cast<float>(i) * 1.05f;
         Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
-        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0}, MovementDirection::Right, 0.018f, 2);
+        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0, 1, i % 2 == 0}, MovementDirection::Right, 0.018f, 2);
     }
     return b.root;
 }
@@ -296,7 +330,7 @@ GameObject* Round4() {
 GameObject* Round5() {
     RoundBuild b = NewRound("InvadersRound5", RoundType::Wave);
     Group(b, {-1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
-    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0}, MovementDirection::Right, 0.02f, 2);
+    Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0, 1, true}, MovementDirection::Right, 0.02f, 2);
     Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
     return b.root;
 }
@@ -307,7 +341,7 @@ GameObject* Round6() {
     Classic(b, {5,
                 {{Kind::Crab, 1, 3.0f},
                  {Kind::Squid, 1, 0},
-                 {Kind::Saucer, 2, 3.5f},
+                 {Kind::Saucer, 2, 3.5f, 1, true},
                  {Kind::Drone, 2, 0}},
                 3.4f, 0.8f, 0.4f, 0.3f});
     return b.root;
@@ -316,8 +350,8 @@ GameObject* Round6() {
 GameObject* Round7() {
     RoundBuild b = NewRound("InvadersRound7", RoundType::Wave);
     Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.3f, 0.8f, 0.4f, 0.3f});
-    Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Left, 0.02f, 3);
-    Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f}, MovementDirection::Right, 0.02f, 3);
+    Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Left, 0.02f, 3);
+    Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Right, 0.02f, 3);
     return b.root;
 }
 
@@ -327,7 +361,7 @@ GameObject* Round8() {
     RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
     GameObject* boss = nullptr;
     SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.0f},
-                                 {Kind::Saucer, 16, 1.6f, 2.4f}, &boss);
+                                 {Kind::Saucer, 16, 1.6f, 2.4f, true}, &boss);
     Row(b.round, 1).emplace_back(face);
     auto* health = boss->GetComponent<EnemyHealth>();
     health->percentageScaleDownWhenHit = 2;
@@ -416,6 +450,36 @@ GameObject* Missile() {
     return o;
 }
 
+// ---- Power-ups ------------------------------------------------------------------------------
+
+template <class P>
+GameObject* PowerUpTemplate(const std::string& name, const std::string& art) {
+    GameObject* o = NewObject(name);
+    o->tag = Tags::Upgrade;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art(art, 120);
+    sr->sortingOrder = 8;
+    o->AddComponent<CircleCollider2D>()->isTrigger = true;
+    o->GetComponent<CircleCollider2D>()->radius = 0.3f;
+    o->AddComponent<PowerUpFallDown>()->movementSpeed = 1.4f;
+    auto* p = o->AddComponent<P>();
+    p->maxTimeAlive = 6.0f;
+    p->flashTime = 4.5f;
+    return o;
+}
+
+// A rising pop-up: "1" where a spark was collected, or a power-up's message.
+GameObject* PointsTextTemplate() {
+    GameObject* o = NewObject(kPointsTextTemplate);
+    auto* t = o->AddComponent<TextMesh>();
+    t->fontSize = 10;
+    t->characterSize = 0.32f;
+    t->color = colors::yellow;
+    t->sortingOrder = 45;
+    o->AddComponent<PointsText>()->moveSpeed = 1.2f;
+    return o;
+}
+
 // ---- Shared scene pieces ----------------------------------------------------------------------
 
 Camera* BuildCamera() {
@@ -448,12 +512,13 @@ Camera* BuildCamera() {
 AudioSource* Music(float volume) {
     GameObject* o = NewObject(Tags::BGM);
     auto* music = o->AddComponent<AudioSource>();
-    music->clip = AudioClip::Load("sounds/invaders/space_loop.mus");
     music->loop = true;
-    music->playOnAwake = true;
-    music->volume = volume;
+    music->playOnAwake = false;
     auto* bgm = o->AddComponent<BGMAudioPlayer>();
-    bgm->maxVolume = volume;
+    bgm->gameAudio = {AudioClip::Load("sounds/invaders/space_loop.mus")};
+    bgm->gameoverClip = AudioClip::Load("sounds/gameover.mus");
+    bgm->maxBGMVolume = volume;
+    bgm->maxBGMPitch = 1.15f;
     return music;
 }
 
@@ -526,6 +591,34 @@ void BuildTitle() {
     ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
     Bind(home, title, &shell::InGameTitleController::onClickHome);
 
+    // How to play, behind the info button.
+    GameObject* info = ui::Fill(canvas, "infoScreen", colors::veil);
+    Image* infoCard = ui::Card(info, "Card", {0, 60}, {900, 1000}, colors::cream);
+    GameObject* ic = &infoCard->gameObject();
+    ui::Label(ic, "Title", "How to play", 80, {0, 390}, {800, 110}, colors::purple);
+    const struct {
+        const char* icon;
+        const char* text;
+    } tips[] = {{"invaders/ship.svg", "Slide your finger (or use the arrows) to steer."},
+                {"invaders/shot_player.svg", "Your guns fire by themselves."},
+                {"ui/icon_small_star.svg", "Fly through the sparks: each is a point."},
+                {"invaders/powerup_double.svg", "Catch power-ups for a boost."},
+                {"invaders/ship_module.svg", "Spend points in the shop between waves."}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 230.0f - 150.0f * static_cast<float>(i);
+        ui::Picture(ic, "TipIcon", tips[i].icon, {-350, y}, {100, 100});
+        ui::Label(ic, "Tip", tips[i].text, 40, {60, y}, {700, 130}, colors::ink, TextAnchor::MiddleLeft);
+    }
+    Button* infoButton = ui::IconButton(canvas, "Toggle", "ui/icon_info.svg", {}, 150);
+    ui::Anchor(&infoButton->gameObject(), {1, 1}, {-130, -430});
+    auto* infoToggle = infoButton->gameObject().AddComponent<InfoScreenToggle>();
+    infoToggle->infoScreen = info;
+    infoToggle->objectsToHide = {&play->gameObject(), &hintPill->gameObject()};
+    infoToggle->openInfoImage = Sprite::Load("ui/icon_info.svg", 100, 0, 1.5f);
+    infoToggle->closeInfoImage = Sprite::Load("ui/icon_close.svg", 100, 0, 1.5f);
+    infoToggle->buttonImage = infoButton->gameObject().GetComponent<Image>();
+    Bind(infoButton, infoToggle, &InfoScreenToggle::Toggle);
+
     Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
     ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
     auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
@@ -574,6 +667,7 @@ Ship BuildShip() {
 
     // The main gun with its kick, and two module guns at the wings that the shop adds.
     GameObject* cannon = NewObject("Cannon", &o->transform());
+    cannon->tag = Tags::ShootModules;
     cannon->transform().SetLocalPosition({0, 0.28f, 0});
     PlayerShoot* main = Gun(cannon, "MainGun", {0, 0.1f, 0}, Tags::MainShootModule);
     main->gameObject().AddComponent<ShootRecoilImpl>()->Recoil = 0.06f;
@@ -609,6 +703,7 @@ Ship BuildShip() {
     health->audioOnPlayerDeath = AudioClip::Load("sounds/explosion.sfx");
     o->AddComponent<PlayerComponentDisabler>()->components = {cannon};
     o->AddComponent<PlayerController>();
+    o->AddComponent<PowerUpCollector>();
     // The ship draws nearby sparks in, so the player can collect them.
     auto* magnet = o->AddComponent<ParticleEffector>();
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
@@ -616,6 +711,97 @@ Ship BuildShip() {
     magnet->force = 1.5f;
     s.health = health;
     return s;
+}
+
+// ---- The shop ---------------------------------------------------------------------------------
+
+struct ShopItemLook {
+    const char* key;
+    const char* title;
+    const char* icon;
+    int pips;
+};
+
+// One item cell: its card (the buy button "Buy<key>"), icon, title, pips, price and cover.
+template <class Item>
+Item* ShopItem(GameObject* grid, ShopPurchaseAction* till, const ShopItemLook& look, Vec2 pos) {
+    Image* card = ui::Card(grid, std::string("Buy") + look.key, pos, {440, 250}, colors::white);
+    GameObject* c = &card->gameObject();
+    auto* button = c->AddComponent<Button>();
+    button->targetGraphic = card;
+    ui::Picture(c, "Icon", look.icon, {-140, 35}, {110, 110});
+    ui::Label(c, "Title", look.title, 40, {50, 65}, {280, 60}, colors::purple);
+    auto* pips = c->AddComponent<PointsImages>();
+    for (int i = 0; i < look.pips; ++i) {
+        const Vec2 at{-10 + 52.0f * static_cast<float>(i), 5};
+        ui::Picture(c, "PipSlot", "invaders/pip_off.svg", at, {40, 40});
+        pips->images.emplace_back(ui::Picture(c, "Pip", "invaders/pip_on.svg", at, {40, 40}));
+    }
+    Image* price = ui::Pill(c, "PricePill", {0.5f, 0}, {0, 55}, {300, 76});
+    ui::Picture(&price->gameObject(), "Star", "ui/icon_small_star.svg", {-95, 0}, {56, 56});
+    Text* cost = ui::Label(&price->gameObject(), "Price", "10", 44, {25, 2}, {180, 70}, colors::white);
+    GameObject* cover = ui::Fill(c, "Cover", Color{0.17f, 0.14f, 0.25f, 0.55f});
+    auto* item = c->AddComponent<Item>();
+    item->foreground = cover;
+    item->pointsImages = pips;
+    item->pointsText = cost;
+    button->onClick.Subscribe(*till, [till, item] { till->DoAction(item); });
+    return item;
+}
+
+GameObject* BuildShop(GameManager* gm) {
+    GameObject* shopCanvas = ui::Canvas("ShopCanvas", 5);
+    GameObject* panel = ui::Fill(shopCanvas, "ShopPanel", colors::veil);
+    Image* card = ui::Card(panel, "Card", {0, -40}, {980, 1560}, colors::cream);
+    GameObject* grid = &card->gameObject();
+    ui::Label(grid, "Title", "Upgrade your ship", 72, {0, 690}, {900, 100}, colors::purple);
+    ui::Label(grid, "Hint", "Spend your points. Prices double.", 40, {0, 610}, {900, 60});
+    auto* till = panel->AddComponent<ShopPurchaseAction>();
+    till->audioOnPurchase = AudioClip::Load("sounds/coin.sfx");
+
+    GameObject* player = GameObject::FindWithTag(Tags::Player);
+    PlayerShoot* mainGun = nullptr;
+    GameObject* shield = nullptr;
+    if (player) {
+        if (Transform* t = player->transform().Find("Cannon/MainGun")) mainGun = t->gameObject().GetComponent<PlayerShoot>();
+        if (Transform* t = player->transform().Find("Shield")) shield = &t->gameObject();
+    }
+    std::vector<Ref<GameObject>> buttons;
+    auto cell = [](int i) -> Vec2 {
+        const int row = i / 2, col = i % 2;
+        const bool alone = i == 6;
+        return {alone ? 0.0f : (col == 0 ? -230.0f : 230.0f), 440.0f - 280.0f * static_cast<float>(row)};
+    };
+    buttons.emplace_back(&ShopItem<ExtraLifeActionable>(grid, till, {"Life", "Extra life", "invaders/ship.svg", 3}, cell(0))->gameObject());
+    auto* sh = ShopItem<ShieldActionable>(grid, till, {"Shield", "Shield", "invaders/shield.svg", 4}, cell(1));
+    sh->shield = shield;
+    buttons.emplace_back(&sh->gameObject());
+    auto* mod = ShopItem<ShootModuleActionable>(grid, till, {"Guns", "Wing guns", "invaders/ship_module.svg", 2}, cell(2));
+    mod->objectName = Tags::Player;
+    buttons.emplace_back(&mod->gameObject());
+    auto* shot = ShopItem<ExtraShotActionable>(grid, till, {"Burst", "Burst +1", "invaders/powerup_double.svg", 3}, cell(3));
+    shot->playerShoot = mainGun;
+    buttons.emplace_back(&shot->gameObject());
+    auto* dmg = ShopItem<ShootDamageActionable>(grid, till, {"Damage", "Damage +1", "invaders/powerup_shootspeed.svg", 3}, cell(4));
+    dmg->playerShoot = mainGun;
+    buttons.emplace_back(&dmg->gameObject());
+    buttons.emplace_back(&ShopItem<UpgradeShipSpeedActionable>(grid, till, {"Speed", "Ship speed", "invaders/powerup_speed.svg", 4}, cell(5))->gameObject());
+    auto* rate = ShopItem<UpgradeShootSpeedActionable>(grid, till, {"FireRate", "Fire rate", "invaders/shot_player.svg", 4}, cell(6));
+    rate->secsBetweenShotDecrements = 0.025f;
+    buttons.emplace_back(&rate->gameObject());
+
+    Button* close = ui::TextButton(grid, "CloseShop", "Next wave", {0, -665}, {560, 150},
+                                   ui::ButtonStyle::Primary, 62);
+    close->onClick.Subscribe(gm, &GameManager::CloseShop);
+    auto* anim = panel->AddComponent<ButtonAnimationController>();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        (i % 2 == 0 ? anim->buttonLeftAnimators : anim->buttonRightAnimators).push_back(buttons[i]);
+    auto* shop = shopCanvas->AddComponent<ShopController>();
+    shop->shopPanel = panel;
+    shop->closeShopButton = close;
+    shop->animationController = anim;
+    shop->audioOnShopClose = AudioClip::Load("sounds/whoosh.sfx");
+    return shopCanvas;
 }
 
 struct Hud {
@@ -640,18 +826,19 @@ Hud BuildHud() {
     Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
     scorePill->gameObject().tag = Tags::PointsUI;
     ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {90, 90});
-    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0", 64, {40, 2}, {200, 100},
+    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0000", 64, {40, 2}, {200, 100},
                             colors::white);
-    auto* sc = scorePill->gameObject().AddComponent<Score>();
-    sc->scoreText = score;
-    scorePill->gameObject().AddComponent<PointPopUpUI>()->score = sc;
+    score->gameObject().AddComponent<Score>();
+    auto* pops = scorePill->gameObject().AddComponent<PointPopUpUI>();
+    pops->pointsTextPrefab = kPointsTextTemplate;
 
-    Button* pauseButton = ui::IconButton(root, "OnClickPause", "ui/icon_pause.svg", {}, 140);
+    Button* pauseButton = ui::IconButton(root, "pauseButton", "ui/icon_pause.svg", {}, 140);
     ui::Anchor(&pauseButton->gameObject(), {1, 1}, {-120, -110});
     h.pauseButton = &pauseButton->gameObject();
 
+    Image* band = ui::Card(root, "RoundBand", {0, 240}, {1180, 300}, Color{0.17f, 0.14f, 0.25f, 0.55f});
     h.roundText = ui::Label(root, "RoundText", "", 110, {0, 240}, {1000, 300}, colors::yellow);
-    root->AddComponent<RoundText>()->roundText = h.roundText;
+    h.roundText->gameObject().AddComponent<RoundText>()->background = band;
     return h;
 }
 
@@ -676,34 +863,42 @@ void BuildGame() {
     gmObj->transform().SetPosition({0, 0.5f, 0});
     auto* gm = gmObj->AddComponent<GameManager>();
 
-    // The break between waves.
-    GameObject* shopCanvas = ui::Canvas("ShopCanvas", 5);
-    GameObject* shopPanel = ui::Fill(shopCanvas, "ShopPanel", colors::veil);
-    Image* card = ui::Card(shopPanel, "Card", {0, 0}, {860, 820}, colors::cream);
-    ui::Label(&card->gameObject(), "Title", "Wave cleared!", 80, {0, 290}, {760, 110}, colors::purple);
-    ui::Picture(&card->gameObject(), "Ship", "invaders/ship.svg", {0, 60}, {220, 240});
-    ui::Label(&card->gameObject(), "Hint", "Catch the sparks for points.", 44, {0, -130},
-              {760, 70});
-    Button* next = ui::TextButton(&card->gameObject(), "CloseShop", "Next wave", {0, -280},
-                                  {560, 170}, ui::ButtonStyle::Primary, 64);
-    Bind(next, gm, &GameManager::CloseShop);
-    auto* shop = shopCanvas->AddComponent<ShopController>();
-    shop->shopPanel = shopPanel;
+    Ship ship = BuildShip();
+    GameObject* shopCanvas = BuildShop(gm);
 
     // Pause.
     GameObject* pauseCanvas = ui::Canvas("PauseCanvas", 8);
-    GameObject* pauseMenu = ui::Fill(pauseCanvas, "PauseMenu", colors::veil);
-    Image* pcard = ui::Card(pauseMenu, "Card", {0, 0}, {820, 760}, colors::cream);
-    ui::Label(&pcard->gameObject(), "Title", "Paused", 90, {0, 250}, {700, 120}, colors::purple);
-    Button* resume = ui::TextButton(&pcard->gameObject(), "OnClickResume", "Resume", {0, 60},
-                                    {560, 170}, ui::ButtonStyle::Primary, 70);
-    ui::NavigationRow(&pcard->gameObject(), nav, {0, -200}, 230, 160);
-    auto* pause = pauseCanvas->AddComponent<PauseHandler>();
-    pause->pauseButton = hud.pauseButton;
+    GameObject* pauseMenu = ui::Fill(pauseCanvas, "pauseMenu", colors::veil);
+    Image* pcard = ui::Card(pauseMenu, "Card", {0, 0}, {860, 1100}, colors::cream);
+    GameObject* pc = &pcard->gameObject();
+    ui::Label(pc, "Title", "Paused", 90, {0, 430}, {700, 120}, colors::purple);
+    Text* figures[3] = {};
+    const char* captions[3] = {"Wave", "Best", "Points"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -260.0f + 260.0f * static_cast<float>(i);
+        ui::Label(pc, std::string("Pause") + captions[i] + "Caption", captions[i], 44, {x, 310}, {240, 60});
+        figures[i] = ui::Label(pc, std::string("Pause") + captions[i] + "Text", "0", 80, {x, 230}, {240, 100},
+                               colors::orange);
+    }
+    Button* resume = ui::TextButton(pc, "Resume", "Resume", {0, 60}, {560, 170},
+                                    ui::ButtonStyle::Primary, 70);
+    Button* sound = ui::IconButton(pc, "Toggle", "ui/icon_sound_on.svg", {0, -130}, 150);
+    auto* toggle = sound->gameObject().AddComponent<AudioToggle>();
+    toggle->audioNonMutedImage = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
+    toggle->audioMutedImage = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
+    toggle->buttonImage = sound->gameObject().GetComponent<Image>();
+    Bind(sound, toggle, &AudioToggle::Toggle);
+    ui::NavigationRow(pc, nav, {0, -360}, 230, 160);
+    auto* pause = hud.ui->AddComponent<PauseHandler>();
+    pause->pauseButton = hud.pauseButton->GetComponent<Button>();
     pause->pauseMenu = pauseMenu;
-    pause->gameManager = gm;
-    Bind(resume, pause, &PauseHandler::OnClickResume);
-    Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::OnClickPause);
+    pause->currentRoundText = figures[0];
+    pause->highestRoundText = figures[1];
+    pause->pointsText = figures[2];
+    pause->scoreHandler = hud.ui->GetComponentInChildren<Score>(true);
+    pause->objectsToHide = {hud.pauseButton};
+    Bind(resume, pause, &PauseHandler::Resume);
+    Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::Pause);
 
     // Results.
     GameObject* resultCanvas = ui::Canvas("ResultCanvas", 10);
@@ -726,8 +921,7 @@ void BuildGame() {
     overHandler->roundText = reached;
     overHandler->bestText = best;
     overHandler->scoreText = points;
-
-    Ship ship = BuildShip();
+    overHandler->objectsToHide = {hud.pauseButton};
 
     gm->shop = shopCanvas;
     gm->player = ship.root;
@@ -775,6 +969,20 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterTemplate("InvadersMenuFlightC", [] {
         return MenuFlight("InvadersMenuFlightC", MovementDirection::Right, 0.0f, Kind::Crab);
     });
+    engine.RegisterTemplate("InvadersPowerUpBonus", [] {
+        return PowerUpTemplate<BonusScorePowerUp>("InvadersPowerUpBonus", "invaders/powerup_bonus.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpDouble", [] {
+        return PowerUpTemplate<DoubleShotPowerUp>("InvadersPowerUpDouble", "invaders/powerup_double.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpShootSpeed", [] {
+        return PowerUpTemplate<ShootSpeedPowerUp>("InvadersPowerUpShootSpeed",
+                                                  "invaders/powerup_shootspeed.svg");
+    });
+    engine.RegisterTemplate("InvadersPowerUpSpeed", [] {
+        return PowerUpTemplate<SpeedBoostPowerUp>("InvadersPowerUpSpeed", "invaders/powerup_speed.svg");
+    });
+    engine.RegisterTemplate(kPointsTextTemplate, PointsTextTemplate);
     engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
     engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);
     engine.RegisterTemplate(kMissileTemplate, Missile);

@@ -17,6 +17,7 @@ inline constexpr const char* kGameId = "5";
 inline constexpr const char* kPlayerShotTemplate = "InvadersPlayerShot";
 inline constexpr const char* kEnemyShotTemplate = "InvadersEnemyShot";
 inline constexpr const char* kMissileTemplate = "InvadersMissile";
+inline constexpr const char* kPointsTextTemplate = "InvadersPointsText";
 
 /// The round templates of the game, in play order.
 const std::vector<std::string>& RoundTemplates();

@@ -38,7 +38,7 @@ bool RoundProgressHelper::OffScreen(EnemyHealth* e) {
 
 Routine RoundProgressHelper::Sweep() {
     for (;;) {
-        if (m_RoundEnemies->empty()) co_await WaitUntil([this] { return !m_RoundEnemies->empty(); });
+        while (m_RoundEnemies->empty()) co_await NextFrame();
         EnemyList& list = *m_RoundEnemies;
         for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)
             if (!list[i]) list.erase(list.begin() + i);
@@ -49,7 +49,7 @@ Routine RoundProgressHelper::Sweep() {
             if (!m_EnemyChecks.empty()) {
                 m_NewRound = false;
                 StartCoroutine(SecondLook());
-                co_await WaitUntil([this] { return m_EnemyChecks.empty(); });
+                while (!m_EnemyChecks.empty()) co_await NextFrame();
             }
         }
         co_await WaitForSeconds(WAIT_TIME);

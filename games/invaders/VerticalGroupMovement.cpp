@@ -52,7 +52,9 @@ void VerticalGroupMovement::Begin() {
 
 void VerticalGroupMovement::FixedUpdate() {
     if (!m_ShouldUpdate) {
-        if (!m_MoveStates[0]) return;
+        // A direction without states never moves; a group without members is ready at once
+        // and goes below.
+        if (!m_MoveStates[0] && !m_EnemyMovement.empty()) return;
         bool all = true;
         for (auto& f : m_FadeIns)
             if (f && !f->finished()) all = false;

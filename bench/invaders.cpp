@@ -1,0 +1,201 @@
+// Cost of one frame of the invaders game with 60 enemies in formation and 200 projectiles in
+// flight: the whole game scene (ship, guns, HUD, sparks, the GIF recorder taking its frames)
+// simulated and drawn at 540 x 960 on the headless software renderer, as `mugloo --headless`
+// runs it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/anim/TweenSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "games/invaders/ClassicMovement.h"
+#include "games/invaders/EnemyHealth.h"
+#include "games/invaders/GameManager.h"
+#include "games/invaders/InvadersScenes.h"
+#include "games/invaders/ParticleEffector.h"
+#include "games/invaders/ParticleFactory.h"
+#include "games/invaders/Projectile.h"
+#include "games/invaders/Round.h"
+#include "games/invaders/RoundEnemyImpl.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kEnemies = 60, kProjectiles = 200;
+
+// Keeps its projectiles flying: each one that ends its flight or hits is launched again from
+// a random point low on the screen.
+class BenchLauncher : public Component, public Invaders::ProjectileReturn {
+  public:
+    void Launch(Invaders::Projectile* p) {
+        p->gameObject().SetActive(true);
+        p->transform().SetPosition({Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 0.0f), 0});
+        p->Initialise(this, {Random::Range(-0.3f, 0.3f), 1}, 1);
+    }
+    void PoolProjectile(Invaders::Projectile* p) override { Launch(p); }
+};
+
+GameObject* BenchRound() {
+    GameObject* root = NewObject("BenchRound");
+    root->AddComponent<Invaders::Round>();
+    GameObject* formation = NewObject("Formation", &root->transform());
+    auto* mv = formation->AddComponent<Invaders::ClassicMovement>();
+    mv->moveSpeed = 0.8f;
+    mv->yDrop = 0;
+    const SpritePtr body = Sprite::Load("invaders/alien_crab.svg", 130, 0, 2);
+    const SpritePtr face = Sprite::Load("invaders/alien_face.svg", 100, 0, 2);
+    for (int i = 0; i < kEnemies; ++i) {
+        GameObject* e = NewObject("Enemy", &formation->transform());
+        e->tag = Invaders::Tags::Enemy;
+        e->transform().SetLocalPosition(
+            {-2.0f + 0.45f * static_cast<float>(i % 10), 4.0f - 0.55f * static_cast<float>(i / 10), 0});
+        e->transform().SetLocalScale({0.7f, 0.7f, 1});
+        e->AddComponent<SpriteRenderer>()->sprite = body;
+        e->AddComponent<BoxCollider2D>()->isTrigger = true;
+        auto* h = e->AddComponent<Invaders::EnemyHealth>();
+        h->hitPoints = 1000000;  // they take the hits and stay
+        h->percentageScaleDownWhenHit = 0;
+        e->AddComponent<Invaders::RoundEnemyImpl>();
+        GameObject* f = NewObject("Face", &e->transform());
+        f->transform().SetLocalScale({0.064f, 0.064f, 1});
+        f->AddComponent<SpriteRenderer>()->sprite = face;
+    }
+    return root;
+}
+
+std::vector<double> Run(bool draw, int frames) {
+    Engine eng;
+    eng.AddSubsystem(std::make_unique<InputSystem>());
+    eng.AddSubsystem(std::make_unique<EventSystem>());
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
+    eng.AddSubsystem(std::make_unique<TweenSystem>());
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
+    Screen::SetSize(540, 960);
+    Invaders::RegisterScenes(eng);
+    eng.RegisterTemplate("BenchRound", BenchRound);
+    eng.LoadScene(Invaders::kGameScene);
+    eng.ProcessPendingSceneLoad();
+    eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs = {"BenchRound"};
+    eng.RunFrames(5 * 60);  // the round's title, the fade-in, the ship's guns start
+
+    auto* launcher = eng.CreateObject("BenchLauncher")->AddComponent<BenchLauncher>();
+    for (int i = 0; i < kProjectiles; ++i) {
+        GameObject* o = eng.Instantiate(Invaders::kPlayerShotTemplate);
+        launcher->Launch(o->GetComponent<Invaders::Projectile>());
+    }
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 60; ++f) {
+        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
+        if (f >= 60) ms.push_back(t);
+    }
+    return ms;
+}
+
+// 2,000 live sparks under an attractor and a black hole, topped up as they fade, in the game
+// scene between rounds (no enemies, no shots).
+std::vector<double> RunParticles(bool draw, int frames) {
+    Engine eng;
+    eng.AddSubsystem(std::make_unique<InputSystem>());
+    eng.AddSubsystem(std::make_unique<EventSystem>());
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
+    eng.AddSubsystem(std::make_unique<TweenSystem>());
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
+    Screen::SetSize(540, 960);
+    Invaders::RegisterScenes(eng);
+    eng.LoadScene(Invaders::kGameScene);
+    eng.ProcessPendingSceneLoad();
+    eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs.clear();
+    eng.RunFrames(2);
+    eng.FindObjectOfType<Invaders::GameManager>()->player->SetActive(false);  // nothing collects
+    const struct {
+        Invaders::ParticleEffector::EffectorType type;
+        Vec3 at;
+    } fields[] = {{Invaders::ParticleEffector::EffectorType::Attraction, {-1.2f, 1, 0}},
+                  {Invaders::ParticleEffector::EffectorType::BlackHole, {1.2f, -1, 0}}};
+    for (const auto& f : fields) {
+        GameObject* o = eng.CreateObject("Field");
+        o->transform().SetPosition(f.at);
+        auto* e = o->AddComponent<Invaders::ParticleEffector>();
+        e->effectorType = f.type;
+        e->distance = 4;
+        e->rotateDistance = 1.5f;
+        e->force = 1;
+    }
+    Invaders::ParticleSettings s;
+    s.lengthMultiplier = 40;
+    s.velocityDamping = 0.99f;
+    s.maxLength = 1.5f;
+    auto topUp = [&] {
+        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 2000; ++n) {
+            const float a = Random::Range(0.0f, 6.283f);
+            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
+            Invaders::ParticleFactory::CreateParticle(
+                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
+                Color::Hex(0xFF7FAE), 100000, {1, 1}, s);
+        }
+    };
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 60; ++f) {
+        topUp();
+        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
+        if (f >= 60) ms.push_back(t);
+    }
+    return ms;
+}
+
+void Print(const char* what, std::vector<double> ms) {
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %-30s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", what, mean,
+                bench::Median(ms), ms[ms.size() * 95 / 100], ms.back());
+}
+
+}  // namespace
+
+int main() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card here
+    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-invaders";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::SetHeadless(true);
+    Application::SetDataDirectory(dir.string());
+    PreferenceStore prefs((dir / "prefs.json").string());
+    PlayerPrefs::Use(&prefs);
+    Random::InitState(1);
+
+    const int frames = 600;
+    const std::vector<double> sim = Run(false, frames);
+    const std::vector<double> full = Run(true, frames);
+    std::printf("invaders frame, %d enemies, %d projectiles in flight, %d frames (ms per frame)\n",
+                kEnemies, kProjectiles, frames);
+    Print("simulation only", sim);
+    Print("simulation + drawing 540x960", full);
+    std::printf("invaders frame, 2000 live particles under two force fields, %d frames (ms per frame)\n",
+                frames);
+    Print("simulation only", RunParticles(false, frames));
+    Print("simulation + drawing 540x960", RunParticles(true, frames));
+    PlayerPrefs::Use(nullptr);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
