@@ -4,6 +4,8 @@
 // the best wave.
 #include <gtest/gtest.h>
 
+#include "tests/support/DumpQuery.h"
+
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -27,17 +29,9 @@ const std::string kInvadersScriptPath =
 constexpr const char* kInvadersOutDir = "/tmp/mugloo-invaders";
 constexpr const char* kInvadersResultsShot = "shot /tmp/mugloo-invaders/results.png";
 
-std::string InvadersReplace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using mugloo_test::ReplaceAll;
 
-const Json* InvadersFindObject(const Json& dump, const std::string& name) {
-    for (const Json& o : dump["objects"])
-        if (o["name"] == name) return &o;
-    return nullptr;
-}
+using mugloo_test::FindObject;
 
 TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBestWave) {
     auto text = Files::ReadAll(kInvadersScriptPath);
@@ -45,8 +39,8 @@ TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBes
     // Kept after the run, to look at: the build folder's invaders-run/.
     const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "invaders-run";
     fs::remove_all(out);
-    const std::string script = InvadersReplace(*text, kInvadersOutDir, out.string());
-    const size_t split = script.find(InvadersReplace(kInvadersResultsShot, kInvadersOutDir, out.string()));
+    const std::string script = ReplaceAll(*text, kInvadersOutDir, out.string());
+    const size_t split = script.find(ReplaceAll(kInvadersResultsShot, kInvadersOutDir, out.string()));
     ASSERT_NE(split, std::string::npos);
 
     // A quarter of the default screen's pixels: the world depends only on the screen's shape.
@@ -100,19 +94,19 @@ TEST(InvadersRunScript, ClearsAWaveLosesTheShipAndShowsTheResultsTheGifAndTheBes
     const Json dump = Json::parse(*results);
     EXPECT_EQ(dump["scene"], "GameSceneInvaders");
     for (const char* name : {"GameOverObject", "ShareUI", "ShareButton"}) {
-        const Json* o = InvadersFindObject(dump, name);
+        const Json* o = FindObject(dump, name);
         ASSERT_TRUE(o) << name;
         EXPECT_TRUE((*o)["active"].get<bool>()) << name;
     }
-    EXPECT_EQ((*InvadersFindObject(dump, "ResultRound"))["text"], "2");
-    EXPECT_EQ((*InvadersFindObject(dump, "BestText"))["text"], "Best: 1 wave");
+    EXPECT_EQ((*FindObject(dump, "ResultRound"))["text"], "2");
+    EXPECT_EQ((*FindObject(dump, "BestText"))["text"], "Best: 1 wave");
     EXPECT_EQ(dump["prefs"]["rounds"], 1);
 
     auto title = Files::ReadAll((out / "title_after.json").string());
     ASSERT_TRUE(title.has_value());
     const Json after = Json::parse(*title);
     EXPECT_EQ(after["scene"], "MainMenuInvaders");
-    EXPECT_EQ((*InvadersFindObject(after, "BestRoundText"))["text"], "Best: 1 wave");
+    EXPECT_EQ((*FindObject(after, "BestRoundText"))["text"], "Best: 1 wave");
 }
 
 }  // namespace
