@@ -6,6 +6,7 @@
 #include "characters/InGameCustomSpriteController.h"
 #include "characters/PlayerMenuController.h"
 #include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -117,6 +118,17 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
             back->color = ui::colors::ink.WithAlpha(0.85f);
             back->raycastTarget = false;
             ui::Label(badge, "Label", "Coming soon", 38, {0, 0}, {236, 64}, ui::colors::white);
+        } else if (const GameEntry* g = FindGameByTitle(games[i].scene); g && g->bestKey) {
+            // Its best score, once there is one, on a band across the foot of the picture.
+            const int best = PlayerPrefs::GetInt(g->bestKey, 0);
+            if (best > 0) {
+                auto* badge = ui::Group(&tile->gameObject(), "Best", {0, -55}, {220, 60});
+                auto* back = badge->AddComponent<Image>();
+                back->color = ui::colors::ink.WithAlpha(0.8f);
+                back->raycastTarget = false;
+                ui::Label(badge, "Label", "Best: " + std::to_string(best), 36, {0, 0}, {210, 56},
+                          ui::colors::white);
+            }
         }
     }
     Bind(ui::TextButton(panel, "ClickCloseGameSelectPanel", "Close", {0, -790}, {420, 140},

@@ -7,8 +7,10 @@
 #include "characters/PlayerMenuController.h"
 #include "characters/PlayerMenuItem.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "shell/TitleController.h"
 #include "tests/characters/CharacterFixture.h"
 
@@ -104,3 +106,32 @@ TEST_F(HomeSceneTest, DeletingEveryCharacterBringsBackTheCartoonFaceAndTheHint) 
 }
 
 }  // namespace
+
+TEST_F(HomeSceneTest, EachPlayableGamesTileShowsItsBestOnceThereIsOne) {
+    // Title scenes of three games, so their tiles are playable ones.
+    for (const char* scene : {"MainMenuChef", "MainMenuInvaders", "MainMenuGoalkeeper"})
+        eng->RegisterScene(scene, [] {});
+    PlayerPrefs::SetInt("highscore-g2", 12);
+    PlayerPrefs::SetInt("rounds", 3);
+    Home()->ClickOpenGameSelectPanel();
+    Frames(1);
+    auto bestOn = [&](const char* tile) -> std::string {
+        GameObject* t = eng->Find(tile);
+        if (!t) return "<no tile>";
+        Transform* best = t->transform().Find("Best");
+        if (!best) return "";
+        Text* label = best->gameObject().GetComponentInChildren<Text>();
+        return label ? label->text : "<no label>";
+    };
+    const struct {
+        const char* tile;
+        const char* shown;
+    } cases[] = {
+        {"ClickButtonPlayChef", "Best: 12"},
+        {"ClickButtonPlayInvaders", "Best: 3"},      // its best is a wave
+        {"ClickButtonPlayGoalkeeper", ""},           // keeps no best
+        {"ClickButtonPlayMole", ""},                 // not built here: "Coming soon" instead
+    };
+    for (const auto& c : cases) EXPECT_EQ(bestOn(c.tile), c.shown) << c.tile;
+}
+
