@@ -1,6 +1,7 @@
 #include "engine/render/RenderContext.h"
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <bit>
@@ -227,9 +228,72 @@ RenderContext::RenderContext(Renderer& renderer, int width, int height, const Ca
         float aspect = camera->aspect > 0 ? camera->aspect : static_cast<float>(width) / height;
         m_ppuX = static_cast<float>(width) / (2.0f * size * aspect);
     }
+    SDL_Texture* target = SDL_GetRenderTarget(m_sdl);
+    m_list = renderer.screenList();
+    if (m_list && target != renderer.screenTexture()) m_list = nullptr;
+    if (m_list) return;  // nothing is drawn until the frame is replayed
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m_sdl, nullptr);
-    if (renderer.surface() && SDL_GetRenderTarget(m_sdl) == nullptr) m_direct = renderer.surface();
+    if (renderer.surface() && target == nullptr) m_direct = renderer.surface();
+}
+
+DrawCommand& RenderContext::Record(DrawCommand::Kind kind, Texture* tex, Color color) {
+    DrawCommand& c = m_list->emplace_back();
+    c.kind = kind;
+    c.tex = tex;
+    c.texVersion = tex ? tex->version() : 0;
+    c.filter = tex ? static_cast<int>(tex->filter) : 0;
+    c.color = color;
+    c.clipped = !m_clips.empty();
+    if (c.clipped) c.clip = m_clips.back();
+    c.origin = m_origin;
+    c.targetH = m_targetH;
+    c.w = m_w;
+    c.h = m_h;
+    return c;
+}
+
+void RenderContext::Replay(const DrawCommand& c) {
+    if (m_list) return;
+    m_w = c.w;
+    m_h = c.h;
+    m_origin = c.origin;
+    m_targetH = c.targetH;
+    m_clips.clear();
+    if (c.clipped) m_clips.push_back(c.clip);
+    ApplyClip();
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            Clear(c.color);
+            break;
+        case DrawCommand::Kind::Quad:
+            if (c.points.size() == 4 && c.uvs.size() == 4)
+                DrawQuad(c.tex, c.points.data(), c.uvs.data(), c.color);
+            break;
+        case DrawCommand::Kind::FillRect:
+            FillRect(c.rect, c.color);
+            break;
+        case DrawCommand::Kind::Triangles:
+            DrawTriangles(c.tex, c.points, c.hasUvs ? &c.uvs : nullptr, c.color);
+            break;
+        case DrawCommand::Kind::Segments:
+            DrawSegments(c.points, c.color, c.width);
+            break;
+        case DrawCommand::Kind::Polyline:
+            DrawPolyline(c.points, c.colors, c.width, c.loop);
+            break;
+    }
+}
+
+void RenderContext::Clear(Color color) {
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Clear, nullptr, color);
+        c.clipped = false;
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_sdl);
 }
 
 void RenderContext::SetOrigin(Vec2 origin, int targetHeight) {
@@ -245,7 +309,25 @@ Vec2 RenderContext::WorldToPixel(Vec3 w) const {
 
 void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
     if (color.a <= 0) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Quad, tex, color);
+        c.points.assign(corners, corners + 4);
+        c.uvs.assign(uvs, uvs + 4);
+        c.hasUvs = true;
+        return;
+    }
     if (tex && m_direct && DirectQuad(*tex, corners, uvs, color)) return;
+    if (!tex && m_direct) {
+        // An unrotated rectangle (either winding) is a solid fill.
+        const Vec2 *c = corners;
+        const bool rows = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        const bool cols = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+        if (rows || cols) {
+            const float l = X(std::min(c[0].x, c[2].x)), r = X(std::max(c[0].x, c[2].x));
+            const float t = FlipY(std::max(c[0].y, c[2].y)), b = FlipY(std::min(c[0].y, c[2].y));
+            if (DirectFill(l, t, r, b, color)) return;
+        }
+    }
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -267,6 +349,12 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
 
 void RenderContext::FillRect(Rect r, Color color) {
     if (color.a <= 0) return;
+    if (m_list) {
+        Record(DrawCommand::Kind::FillRect, nullptr, color).rect = r;
+        return;
+    }
+    if (m_direct && DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color))
+        return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
@@ -276,6 +364,13 @@ void RenderContext::FillRect(Rect r, Color color) {
 void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
                                   const std::vector<Vec2>* uvs, Color color) {
     if (color.a <= 0 || points.size() < 3) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Triangles, tex, color);
+        c.points = points;
+        c.hasUvs = uvs != nullptr;
+        if (uvs) c.uvs = *uvs;
+        return;
+    }
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -295,6 +390,12 @@ void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
 
 void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, float widthPx) {
     if (color.a <= 0 || pairs.size() < 2) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Segments, nullptr, color);
+        c.points = pairs;
+        c.width = widthPx;
+        return;
+    }
     SDL_Color c = ToSdl(color);
     const size_t n = pairs.size() / 2;
     if (widthPx <= 1.5f) {
@@ -328,7 +429,15 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
 
 void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector<Color>& colors,
                                  float widthPx, bool loop) {
-    if (pts.size() < 2) return;
+    if (pts.size() < 2 || colors.empty()) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Polyline, nullptr, Color::white());
+        c.points = pts;
+        c.colors = colors;
+        c.width = widthPx;
+        c.loop = loop;
+        return;
+    }
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     const float h = std::max(widthPx, 1.0f) * 0.5f;
@@ -483,6 +592,49 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     return true;
 }
 
+void RenderContext::ClipPixels(int& cx0, int& cy0, int& cx1, int& cy1) const {
+    cx0 = 0, cy0 = 0, cx1 = m_direct ? m_direct->w : 0, cy1 = m_direct ? m_direct->h : 0;
+    if (m_clips.empty()) return;
+    const Rect c = m_clips.back();
+    cx0 = std::max(cx0, static_cast<int>(std::floor(X(c.x))));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(X(c.x + c.width))));
+    cy0 = std::max(cy0, static_cast<int>(std::floor(FlipY(c.y + c.height))));
+    cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
+}
+
+bool RenderContext::DirectFill(float left, float top, float right, float bottom, Color color) {
+    SDL_Surface* dst = m_direct;
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
+    if (dst->w > 32767 || dst->h > 32767) return false;  // pixman rectangles are 16-bit
+    // Far off-screen or broken (NaN) positions draw nothing.
+    if (!(left < 1e7f && right > -1e7f && top < 1e7f && bottom > -1e7f)) return true;
+    int cx0, cy0, cx1, cy1;
+    ClipPixels(cx0, cy0, cx1, cy1);
+    // Pixels whose centres are inside, as SDL's rasteriser covers them.
+    const int x0 = std::max(cx0, static_cast<int>(std::ceil(std::max(left, -1e7f) - 0.5f)));
+    const int x1 = std::min(cx1, static_cast<int>(std::ceil(std::min(right, 1e7f) - 0.5f)));
+    const int y0 = std::max(cy0, static_cast<int>(std::ceil(std::max(top, -1e7f) - 0.5f)));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(bottom, 1e7f) - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    // Earlier queued SDL drawing must land first.
+    SDL_RenderFlush(m_sdl);
+    // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
+    const SDL_Color c8 = ToSdl(color);
+    auto premul = [&](Uint8 v) {
+        return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257);
+    };
+    const pixman_color_t pc{premul(c8.r), premul(c8.g), premul(c8.b),
+                            static_cast<uint16_t>(c8.a * 257)};
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8b8g8r8, dst->w, dst->h,
+                                                   static_cast<uint32_t*>(dst->pixels), dst->pitch);
+    if (!img) return false;
+    const pixman_rectangle16_t rect{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                                    static_cast<uint16_t>(x1 - x0), static_cast<uint16_t>(y1 - y0)};
+    pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);
+    pixman_image_unref(img);
+    return true;
+}
+
 Rect RenderContext::clip() const {
     return m_clips.empty() ? Rect{0, 0, static_cast<float>(m_w), static_cast<float>(m_h)}
                            : m_clips.back();
@@ -503,6 +655,7 @@ void RenderContext::PopClip() {
 }
 
 void RenderContext::ApplyClip() {
+    if (m_list) return;  // replay applies each command's clip
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);
         return;

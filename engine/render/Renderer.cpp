@@ -126,6 +126,7 @@ void Renderer::ResizeTo(int w, int h) {
     }
     m_width = w;
     m_height = h;
+    m_keptValid = false;
     Screen::SetSize(w, h);
 }
 
@@ -200,12 +201,7 @@ void Renderer::Unregister(OverlayDrawer* o) {
 
 void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
     RenderContext ctx(*this, w, h, &cam);
-    if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
-        Color c = cam.backgroundColor;
-        auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
-        SDL_SetRenderDrawColor(m_sdl, b(c.r), b(c.g), b(c.b), b(c.a));
-        SDL_RenderClear(m_sdl);
-    }
+    if (cam.clearFlags == Camera::ClearFlags::SolidColor) ctx.Clear(cam.backgroundColor);
     struct Item {
         int layer;
         int order;
@@ -243,16 +239,34 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
 
 void Renderer::DrawFrame() {
     SDL_SetRenderTarget(m_sdl, m_screen);
+    m_frame.clear();
+    m_recording = true;
+    RecordFrame();
+    m_recording = false;
+    if (m_keptValid && m_frame == m_kept) {
+        ++m_framesKept;
+        return;
+    }
+    ++m_framesDrawn;
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    RenderContext ctx(*this, m_width, m_height, nullptr);
+    for (const DrawCommand& c : m_frame) ctx.Replay(c);
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    std::swap(m_frame, m_kept);
+    m_keptValid = true;
+}
+
+void Renderer::RecordFrame() {
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
         if (!c->targetTexture) cams.push_back(c);
-    if (cams.empty()) {
-        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
-        SDL_RenderClear(m_sdl);
-    }
+    if (cams.empty()) RenderContext(*this, m_width, m_height, nullptr).Clear(Color::black());
     for (Camera* c : cams) DrawCameraPass(*c, m_width, m_height);
+    m_recording = false;  // passes into render textures draw at once
     for (Camera* c : Camera::allCameras())
         if (c->targetTexture) RenderCamera(*c);
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    m_recording = true;
 
     // Canvases without a camera that draws to the screen go over everything.
     std::vector<OverlayDrawer*> overlays;
@@ -268,7 +282,6 @@ void Renderer::DrawFrame() {
         RenderContext ctx(*this, m_width, m_height, nullptr);
         o->DrawOverlay(ctx);
     }
-    SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
 void Renderer::Render() {

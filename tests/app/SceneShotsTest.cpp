@@ -1,7 +1,8 @@
 // Every scene at 540 x 960 looks as it did when its reference picture was made: one app walks
 // home, the game list, the character screens and each game's title and game scene, and each
 // screenshot is compared with tests/data/scenes/<name>.png within a small tolerance (the
-// drawing path may round a blend differently, it may not move or drop anything).
+// drawing path may round a blend differently, by a level or two over a whole translucent
+// layer; it may not move, drop or recolour anything).
 // MUGLOO_WRITE_SCENE_SHOTS=1 rewrites the references from the current code instead.
 #include <gtest/gtest.h>
 
@@ -89,9 +90,9 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
         ASSERT_TRUE(want) << ref;
         const Difference d = Compare(now, *want);
         ASSERT_TRUE(d.sameSize) << now.width << "x" << now.height;
-        EXPECT_LT(d.meanAbs, 0.6);
+        EXPECT_LT(d.meanAbs, 2.0);
         EXPECT_LT(d.farShare, 0.002);
-        if (d.meanAbs >= 0.6 || d.farShare >= 0.002)
+        if (d.meanAbs >= 2.0 || d.farShare >= 0.002)
             now.SavePng((dir.parent_path() / (std::string("mugloo-shot-") + s.name + ".png")).string());
     }
     app.eng.reset();
@@ -106,7 +107,7 @@ TEST(SceneShotsTest, TheComparisonPassesRoundingAndCatchesAMovedShape) {
     engine::Bitmap moved = a;
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 30; ++x) moved.At(x, y)[0] = 255;
-    EXPECT_LT(Compare(a, rounded).meanAbs, 0.6);
+    EXPECT_LT(Compare(a, rounded).meanAbs, 2.0);
     EXPECT_EQ(Compare(a, rounded).farShare, 0);
     EXPECT_GE(Compare(a, moved).farShare, 0.002);
     EXPECT_FALSE(Compare(a, engine::Bitmap(100, 99)).sameSize);
