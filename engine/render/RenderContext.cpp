@@ -253,7 +253,36 @@ DrawCommand& RenderContext::Record(DrawCommand::Kind kind, Texture* tex, Color c
     return c;
 }
 
-void RenderContext::Replay(const DrawCommand& c) {
+Rect RenderContext::Bounds(const DrawCommand& c) {
+    const Rect all{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+    if (c.kind == DrawCommand::Kind::Clear) return all;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](Vec2 p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    if (c.kind == DrawCommand::Kind::FillRect) {
+        add({c.rect.x, c.rect.y});
+        add({c.rect.x + c.rect.width, c.rect.y + c.rect.height});
+    }
+    for (Vec2 p : c.points) add(p);
+    // Filtering and edge rules reach a pixel past the shape; lines reach half their width.
+    float grow = 2;
+    if (c.kind == DrawCommand::Kind::Segments || c.kind == DrawCommand::Kind::Polyline)
+        grow += std::max(c.width, 1.0f) * 0.5f;
+    if (!(x0 - grow > -1e7f && x1 + grow < 1e7f && y0 - grow > -1e7f && y1 + grow < 1e7f))
+        return c.clipped ? c.clip : all;  // far off or broken: assume anywhere
+    x0 = std::floor(x0 - grow), y0 = std::floor(y0 - grow);
+    x1 = std::ceil(x1 + grow), y1 = std::ceil(y1 + grow);
+    if (c.clipped) {
+        x0 = std::max(x0, std::floor(c.clip.x)), y0 = std::max(y0, std::floor(c.clip.y));
+        x1 = std::min(x1, std::ceil(c.clip.x + c.clip.width));
+        y1 = std::min(y1, std::ceil(c.clip.y + c.clip.height));
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void RenderContext::Replay(const DrawCommand& c, const Rect* within) {
     if (m_list) return;
     m_w = c.w;
     m_h = c.h;
@@ -261,6 +290,12 @@ void RenderContext::Replay(const DrawCommand& c) {
     m_targetH = c.targetH;
     m_clips.clear();
     if (c.clipped) m_clips.push_back(c.clip);
+    if (within) {
+        if (m_clips.empty())
+            m_clips.push_back(*within);
+        else
+            PushClip(*within);
+    }
     ApplyClip();
     switch (c.kind) {
         case DrawCommand::Kind::Clear:
@@ -289,6 +324,20 @@ void RenderContext::Clear(Color color) {
     if (m_list) {
         DrawCommand& c = Record(DrawCommand::Kind::Clear, nullptr, color);
         c.clipped = false;
+        return;
+    }
+    if (!m_clips.empty()) {
+        // Only the clip: a fill that replaces the pixels.
+        const Rect r = m_clips.back();
+        if (m_direct &&
+            DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color, true))
+            return;
+        SDL_Color c = ToSdl(color);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+        SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
+        SDL_RenderFillRectF(m_sdl, &fr);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_Color c = ToSdl(color);
@@ -514,8 +563,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         cy0 = std::max(cy0, static_cast<int>(std::floor(FlipY(c.y + c.height))));
         cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
     }
-    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
+    const int sx0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int sx1 = std::min(dst->w, static_cast<int>(std::ceil(maxX)));
+    const int x0 = std::max(cx0, sx0), x1 = std::min(cx1, sx1);
     const int y0 = std::max(cy0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
     if (x0 >= x1 || y0 >= y1) return true;
@@ -534,7 +584,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
         // s and t along the row are linear in x; find where both lie in [0, 1).
-        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        // The span is found within the surface, not the clip, and then cut to the clip: the
+        // texture steps start at the same pixel whatever the clip, so a part redrawn inside a
+        // clip matches the whole drawn without one.
+        float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
         auto limit = [&](float a, float b) {  // a * (x + 0.5 - p0x) + b in [0, 1)
             if (std::fabs(a) < 1e-12f) {
                 if (b < 0 || b >= 1) hi = lo - 1;
@@ -547,13 +600,14 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         };
         limit(sx, sy * ry);
         limit(tx, ty * ry);
-        const int xs = static_cast<int>(std::clamp(lo, float(x0), float(x1)));
-        const int xe = static_cast<int>(std::clamp(hi, float(x0), float(x1)));
+        const int xa = static_cast<int>(std::clamp(lo, float(sx0), float(sx1)));
+        const int xb = static_cast<int>(std::clamp(hi, float(sx0), float(sx1)));
+        const int xs = std::max(xa, x0), xe = std::min(xb, x1);
         uint8_t* row = base + static_cast<size_t>(y) * dst->pitch;
         if (xs >= xe) continue;
         // Texture coordinates step linearly along the row: 16.16 fixed point, minus half a
         // texel so that integer parts index the top-left texel of the bilinear square.
-        const float rx0 = xs + 0.5f - p0x;
+        const float rx0 = xa + 0.5f - p0x;
         const float s0 = sx * rx0 + sy * ry, t0 = tx * rx0 + ty * ry;
         const float uStart = u0 + du_s * s0 + du_t * t0, vStart = v0 + dv_s * s0 + dv_t * t0;
         const float dudx = du_s * sx + du_t * tx, dvdx = dv_s * sx + dv_t * tx;
@@ -561,9 +615,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         // Starts round to the nearest 1/256 texel (the weights' precision) and steps to the
         // nearest 1/65536, so that float error cannot push a texel-centre sample just below
         // its texel (a 1:1 draw would then blur by a whole texel).
-        const int64_t U = Round((uStart - half) * 256.0f) * 256;
-        const int64_t V = Round((vStart - half) * 256.0f) * 256;
         const int64_t dU = Round(dudx * 65536.0f), dV = Round(dvdx * 65536.0f);
+        const int64_t U = Round((uStart - half) * 256.0f) * 256 + (xs - xa) * dU;
+        const int64_t V = Round((vStart - half) * 256.0f) * 256 + (xs - xa) * dV;
         uint8_t* d = row + static_cast<size_t>(xs) * 4;
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column
@@ -602,7 +656,8 @@ void RenderContext::ClipPixels(int& cx0, int& cy0, int& cx1, int& cy1) const {
     cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
 }
 
-bool RenderContext::DirectFill(float left, float top, float right, float bottom, Color color) {
+bool RenderContext::DirectFill(float left, float top, float right, float bottom, Color color,
+                               bool replace) {
     SDL_Surface* dst = m_direct;
     if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
     if (dst->w > 32767 || dst->h > 32767) return false;  // pixman rectangles are 16-bit
@@ -630,7 +685,15 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     if (!img) return false;
     const pixman_rectangle16_t rect{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                                     static_cast<uint16_t>(x1 - x0), static_cast<uint16_t>(y1 - y0)};
-    pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);
+    if (replace) {
+        // The colour as it stands (straight alpha), as SDL's clear writes it.
+        const pixman_color_t raw{static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
+                                 static_cast<uint16_t>(c8.b * 257),
+                                 static_cast<uint16_t>(c8.a * 257)};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, img, &raw, 1, &rect);
+    } else {
+        pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);
+    }
     pixman_image_unref(img);
     return true;
 }

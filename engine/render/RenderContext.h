@@ -116,14 +116,18 @@ class RenderContext {
     /// The current clip (the whole target when none).
     Rect clip() const;
 
-    /// Fills the whole target with `color` (no blending), inside no clip.
+    /// Fills the target with `color` (no blending): all of it, or the current clip.
     void Clear(Color color);
 
     /// Whether primitives are recorded into the renderer's frame list instead of drawn (the
     /// screen pass of a frame; render-texture passes always draw at once).
     bool recording() const { return m_list != nullptr; }
-    /// Draws a recorded command into the target now (the renderer replays a changed frame).
-    void Replay(const DrawCommand& cmd);
+    /// Draws a recorded command into the target now (the renderer replays a changed frame);
+    /// with `within`, only inside that rectangle (pass pixels from the bottom left).
+    void Replay(const DrawCommand& cmd, const Rect* within = nullptr);
+    /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
+    /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
+    static Rect Bounds(const DrawCommand& cmd);
 
   private:
     void ApplyClip();
@@ -136,7 +140,8 @@ class RenderContext {
     // Fills the pixels whose centres lie in [left, right) x [top, bottom) of the headless
     // surface (y down) with `color` over them, inside the clip, through pixman's solid fills
     // (SIMD, opaque colours copied). False if it cannot (another target).
-    bool DirectFill(float left, float top, float right, float bottom, Color color);
+    bool DirectFill(float left, float top, float right, float bottom, Color color,
+                    bool replace = false);
     // The current clip in surface pixels (y down), within the surface.
     void ClipPixels(int& x0, int& y0, int& x1, int& y1) const;
     // What the per-column table was made for.

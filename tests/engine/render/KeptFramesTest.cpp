@@ -1,6 +1,7 @@
 // A frame whose drawing is the same as the shown one's keeps the picture; any change that
 // shows (a move, a colour, new texture pixels, a new text, a line, the order, the background, a
-// hidden object) is drawn the frame it happens, the same as a full redraw.
+// hidden object) is drawn the frame it happens, the same as a full redraw, and a small change
+// repaints only around it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -119,13 +120,11 @@ TEST(KeptFramesTest, EveryVisibleChangeIsDrawnTheFrameItHappens) {
         r->Render();
         const Bitmap before = r->ReadScreen();
         r->Render();
-        w.Mark();
         c.change(w);
         r->Render();
-        EXPECT_FALSE(w.Marked());
         const Bitmap now = r->ReadScreen();
         EXPECT_NE(now.rgba, before.rgba) << "the change does not show";
-        // What the kept-frame path drew equals a redraw from scratch.
+        // What was redrawn (the changed area or all) equals a redraw from scratch.
         r->Invalidate();
         r->Render();
         EXPECT_EQ(r->ReadScreen().rgba, now.rgba);
@@ -133,3 +132,23 @@ TEST(KeptFramesTest, EveryVisibleChangeIsDrawnTheFrameItHappens) {
 }
 
 }  // namespace
+
+// A small change repaints the area around it, not the rest of the screen.
+TEST(KeptFramesTest, ASmallChangeRedrawsOnlyAroundIt) {
+    World w;
+    auto& r = w.r;
+    w.line->SetEnabled(false);
+    w.text->SetEnabled(false);
+    r->Render();
+    w.Mark();  // the top-left corner, far from the sprites in the middle
+    w.b->transform().SetPosition({0.25f, 0.2f, 0});
+    r->Render();
+    EXPECT_TRUE(w.Marked());
+    Bitmap now = r->ReadScreen();
+    r->Invalidate();
+    r->Render();
+    EXPECT_FALSE(w.Marked());
+    const Bitmap full = r->ReadScreen();
+    std::memcpy(now.rgba.data(), full.rgba.data(), 4);  // all but the mark
+    EXPECT_EQ(now.rgba, full.rgba);
+}
