@@ -3,7 +3,8 @@
 // time of a frame (simulation and drawing) over N frames, at 540 x 960 and 1080 x 1920 (scenes
 // of a fixed landscape shape keep the same longer side). Then how the cost of drawing grows
 // with the number of sprites on the screen, moving and standing still.
-// Usage: bench_scenes [FRAMES]   (default 120; the thread is pinned to the core it starts on)
+// Usage: bench_scenes [FRAMES [SCENE]]   (default 120 frames, every scene; SCENE picks those
+// whose label contains it and skips the sprite table; the thread is pinned to its core)
 #include <sched.h>
 
 #include <cmath>
@@ -193,7 +194,9 @@ int main(int argc, char** argv) {
     std::printf("median frame per scene, %d frames, one core (%s)\n", frames,
                 pinned ? "pinned" : "not pinned");
     std::printf("  %-26s %18s %18s\n", "scene", "540x960 ms", "1080x1920 ms");
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const SceneCase& c : Cases()) {
+        if (std::string(c.label).find(only) == std::string::npos) continue;
         std::string small, big;
         const double a = SceneFrame(dir, c, 540, 960, frames, small);
         const double b = SceneFrame(dir, c, 1080, 1920, frames, big);
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    if (!only.empty()) return 0;
     std::printf("drawing n sprites (64 px discs, 0.4..1.2 x) over a cleared screen, median ms\n");
     std::printf("  %6s %12s %12s %12s %12s\n", "n", "540 moving", "540 still", "1080 moving",
                 "1080 still");

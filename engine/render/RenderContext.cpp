@@ -580,6 +580,29 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         ca == 256 && factor(color.r) == 256 && factor(color.g) == 256 && factor(color.b) == 256};
     const int W = src.width, H = src.height;
     const uint8_t* sp = src.rgba.data();
+    // pixman views of the texture and the surface, made on first use by a span.
+    struct Pixman {
+        pixman_image_t* src = nullptr;
+        pixman_image_t* dst = nullptr;
+        bool failed = false;
+        bool Ready(SDL_Surface* d, const Bitmap& s) {
+            if (src && dst) return true;
+            if (failed || d->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(d))
+                return false;
+            // Only read: pixman takes a non-const pointer for either role.
+            src = pixman_image_create_bits(
+                PIXMAN_a8b8g8r8, s.width, s.height,
+                reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(s.rgba.data())), s.width * 4);
+            dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, d->w, d->h,
+                                           static_cast<uint32_t*>(d->pixels), d->pitch);
+            failed = !src || !dst;
+            return !failed;
+        }
+        ~Pixman() {
+            if (src) pixman_image_unref(src);
+            if (dst) pixman_image_unref(dst);
+        }
+    } pm;
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
@@ -619,6 +642,19 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         const int64_t U = Round((uStart - half) * 256.0f) * 256 + (xs - xa) * dU;
         const int64_t V = Round((vStart - half) * 256.0f) * 256 + (xs - xa) * dV;
         uint8_t* d = row + static_cast<size_t>(xs) * 4;
+        // (Point sampling takes texel after texel at this step; bilinear only when the
+        // samples fall on texel centres, with no weight to the neighbours.)
+        if (tint.identity && dU == 65536 && dV == 0 &&
+            (!bilinear || ((U & 0xFFFF) == 0 && (V & 0xFFFF) == 0))) {
+            // Texel for pixel, untinted (backdrops drawn at screen size): pixman's over, many
+            // pixels at a time, opaque ones copied; the same rounding as Over.
+            const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
+            if (iu >= 0 && iu + (xe - xs) <= W && iv >= 0 && iv < H && pm.Ready(dst, src)) {
+                pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, iu, iv, 0, 0,
+                                         xs, y, xe - xs, 1);
+                continue;
+            }
+        }
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column
             // texel offsets and weights shared by every row with the same start and step.
