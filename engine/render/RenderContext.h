@@ -4,10 +4,12 @@
 // and Input use; the context flips them for SDL. Colours multiply the texture (tint, alpha).
 //
 // Into the headless screen, rectangles of one colour (FillRect, untextured unrotated quads)
-// are filled by pixman, which blends several pixels at a time and copies opaque ones; textured
-// quads use the rasteriser here, which samples premultiplied texels with the engine's own
-// rounding (the pictures stay those the games were drawn and tested with), skips transparent
-// texels, copies opaque ones and shares per-column sampling between rows. Everything else
+// are filled by pixman, which blends several pixels at a time and copies opaque ones, and so
+// are spans of untinted textures drawn texel for pixel. Other textured quads use the
+// rasteriser here, kept because it samples premultiplied texels with the engine's own
+// rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
+// filter rounds differently) and tints in the same pass; it skips transparent texels, copies
+// opaque ones and shares per-column sampling between rows. Everything else
 // (triangles, lines, render-texture targets, a window) goes through SDL.
 #include <cstdint>
 #include <vector>

@@ -30,11 +30,14 @@
 //   A frame is first recorded as a list of draw commands (RenderContext, DrawCommand): when the
 //   list equals the previous frame's, the picture on the screen is already right and is kept
 //   (a static menu, a panel over a frozen screen, a paused game cost next to nothing);
-//   otherwise the list is drawn. Anything that moves, blinks, changes colour, text or texture
-//   pixels changes its commands and so is drawn the frame it changes. Passes into render
-//   textures are drawn at once and count as changed every frame.
+//   otherwise only the area that the changed commands covered or cover now is drawn again
+//   (every command, clipped to it; the whole screen when most of it changed). Anything that
+//   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
+//   the frame it changes. Passes into render textures are drawn at once and count as changed
+//   every frame; a frame that does not start by clearing the screen is always drawn whole.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
-//   from the texture's premultiplied copies, reduced ones when drawn at well under its size);
+//   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
+//   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h);
 //   everything else goes through SDL, so windowed and headless frames look alike.
 #include <cstdint>
 #include <memory>
