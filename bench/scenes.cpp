@@ -5,6 +5,8 @@
 // with the number of sprites on the screen, moving and standing still.
 // Usage: bench_scenes [FRAMES [SCENE]]   (default 120 frames, every scene; SCENE picks those
 // whose label contains it and skips the sprite table; the thread is pinned to its core)
+#include "app/Scenes.h"
+
 #include <sched.h>
 
 #include <cmath>
@@ -19,7 +21,6 @@
 
 #include "app/App.h"
 #include "app/Runner.h"
-#include "app/Scenes.h"
 #include "bench/BenchTiming.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"

@@ -368,9 +368,11 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
     if (tex && m_direct && DirectQuad(*tex, corners, uvs, color)) return;
     if (!tex && m_direct) {
         // An unrotated rectangle (either winding) is a solid fill.
-        const Vec2 *c = corners;
-        const bool rows = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
-        const bool cols = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+        const Vec2* c = corners;
+        const bool rows =
+            c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        const bool cols =
+            c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
         if (rows || cols) {
             const float l = X(std::min(c[0].x, c[2].x)), r = X(std::max(c[0].x, c[2].x));
             const float t = FlipY(std::max(c[0].y, c[2].y)), b = FlipY(std::min(c[0].y, c[2].y));
@@ -650,8 +652,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             // pixels at a time, opaque ones copied; the same rounding as Over.
             const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
             if (iu >= 0 && iu + (xe - xs) <= W && iv >= 0 && iv < H && pm.Ready(dst, src)) {
-                pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, iu, iv, 0, 0,
-                                         xs, y, xe - xs, 1);
+                pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, iu, iv, 0, 0, xs,
+                                         y, xe - xs, 1);
                 continue;
             }
         }
@@ -711,9 +713,7 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     SDL_RenderFlush(m_sdl);
     // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
     const SDL_Color c8 = ToSdl(color);
-    auto premul = [&](Uint8 v) {
-        return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257);
-    };
+    auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
     const pixman_color_t pc{premul(c8.r), premul(c8.g), premul(c8.b),
                             static_cast<uint16_t>(c8.a * 257)};
     pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8b8g8r8, dst->w, dst->h,
@@ -723,9 +723,9 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
                                     static_cast<uint16_t>(x1 - x0), static_cast<uint16_t>(y1 - y0)};
     if (replace) {
         // The colour as it stands (straight alpha), as SDL's clear writes it.
-        const pixman_color_t raw{static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
-                                 static_cast<uint16_t>(c8.b * 257),
-                                 static_cast<uint16_t>(c8.a * 257)};
+        const pixman_color_t raw{
+            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
+            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.a * 257)};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, img, &raw, 1, &rect);
     } else {
         pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);

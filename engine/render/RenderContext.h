@@ -60,7 +60,9 @@ struct DrawCommand {
     }
 
   private:
-    static bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+    static bool Same(Color a, Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
     static bool Same(Rect a, Rect b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }
@@ -169,7 +171,7 @@ class RenderContext {
     float m_ppuX = 1;
     std::vector<Rect> m_clips;
     std::vector<DrawCommand>* m_list = nullptr;  // recording into this
-    SDL_Surface* m_direct = nullptr;  // the headless screen when it is the target
+    SDL_Surface* m_direct = nullptr;             // the headless screen when it is the target
     // Per-column sampling of the last unrotated span (left and right texel byte offsets and
     // the right texel's weight in 1/256, three ints a column), reused while rows repeat it.
     std::vector<int> m_cols;

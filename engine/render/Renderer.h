@@ -177,14 +177,14 @@ class Renderer : public Subsystem {
     int m_width = 0, m_height = 0;
     int m_longSide = 960;
     int m_createdWidth = 540, m_createdHeight = 960;  // headless: the screen of filling scenes
-    float m_aspect = 9.0f / 16.0f;  // the fixed shape, when !m_fill
+    float m_aspect = 9.0f / 16.0f;                    // the fixed shape, when !m_fill
     bool m_fill = true;
     bool m_turned = false;       // the window was turned to landscape for a scene
     bool m_turnBackDue = false;  // ... and the scene now shown did not ask for landscape
     int m_id = 0;
     int m_sleepApplied = 0;
     bool m_recording = false;
-    bool m_keptValid = false;                   // m_kept is what the screen shows
+    bool m_keptValid = false;                  // m_kept is what the screen shows
     std::vector<DrawCommand> m_frame, m_kept;  // this frame's commands, the shown frame's
     long long m_framesDrawn = 0, m_framesKept = 0;
     Renderer* m_previous = nullptr;

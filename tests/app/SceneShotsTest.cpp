@@ -45,8 +45,8 @@ const Shot kShots[] = {
 };
 
 struct Difference {
-    double meanAbs = 0;    // mean absolute channel difference (0..255)
-    double farShare = 0;   // share of pixels with a channel more than 24 apart
+    double meanAbs = 0;   // mean absolute channel difference (0..255)
+    double farShare = 0;  // share of pixels with a channel more than 24 apart
     bool sameSize = false;
 };
 
@@ -75,7 +75,8 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
     const fs::path refs = fs::path(MUGLOO_TEST_DATA) / "scenes";
     const bool write = std::getenv("MUGLOO_WRITE_SCENE_SHOTS") != nullptr;
     mugloo_test::AppHarness app(dir);
-    ASSERT_TRUE(app.Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n"));
+    ASSERT_TRUE(
+        app.Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n"));
     if (write) fs::create_directories(refs);
     for (const Shot& s : kShots) {
         SCOPED_TRACE(s.name);
@@ -93,7 +94,8 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
         EXPECT_LT(d.meanAbs, 2.0);
         EXPECT_LT(d.farShare, 0.002);
         if (d.meanAbs >= 2.0 || d.farShare >= 0.002)
-            now.SavePng((dir.parent_path() / (std::string("mugloo-shot-") + s.name + ".png")).string());
+            now.SavePng(
+                (dir.parent_path() / (std::string("mugloo-shot-") + s.name + ".png")).string());
     }
     app.eng.reset();
     fs::remove_all(dir);

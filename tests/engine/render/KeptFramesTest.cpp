@@ -95,23 +95,30 @@ TEST(KeptFramesTest, EveryVisibleChangeIsDrawnTheFrameItHappens) {
         std::function<void(World&)> change;
     };
     const Case cases[] = {
-        {"a sprite moves", [](World& t) { t.a->transform().SetPosition({0.1f, 0, 0}); }},
-        {"a sprite turns", [](World& t) { t.a->transform().SetEulerAngles({0, 0, 30}); }},
+        {"a sprite moves",
+         [](World& t) {
+             t.a->transform().SetPosition({0.1f, 0, 0});
+         }},
+        {"a sprite turns",
+         [](World& t) {
+             t.a->transform().SetEulerAngles({0, 0, 30});
+         }},
         {"a tint changes", [](World& t) { t.a->color = Color(1, 1, 1, 0.5f); }},
-        {"texture pixels change",
-         [](World& t) { t.tex->SetPixels(Bitmap(8, 8, Color::green())); }},
-        {"the filter changes",
-         [](World& t) { t.tex->filter = Texture::Filter::Point; }},
+        {"texture pixels change", [](World& t) { t.tex->SetPixels(Bitmap(8, 8, Color::green())); }},
+        {"the filter changes", [](World& t) { t.tex->filter = Texture::Filter::Point; }},
         {"a sprite is hidden", [](World& t) { t.b->SetEnabled(false); }},
         {"the order changes", [](World& t) { t.a->sortingOrder = 3; }},
         {"a text changes", [](World& t) { t.text->text = "8"; }},
         {"a text colour changes", [](World& t) { t.text->color = Color::green(); }},
         {"a line moves",
-         [](World& t) { t.line->SetPositions({{-0.6f, 0.5f, 0}, {0.6f, 0.7f, 0}}); }},
-        {"the background changes",
-         [](World& t) { t.cam->backgroundColor = Color::white(); }},
+         [](World& t) {
+             t.line->SetPositions({{-0.6f, 0.5f, 0}, {0.6f, 0.7f, 0}});
+         }},
+        {"the background changes", [](World& t) { t.cam->backgroundColor = Color::white(); }},
         {"the camera moves",
-         [](World& t) { t.cam->transform().SetPosition({0.05f, 0, -10}); }},
+         [](World& t) {
+             t.cam->transform().SetPosition({0.05f, 0, -10});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
