@@ -1,6 +1,7 @@
 #include "engine/render/RenderContext.h"
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <bit>
@@ -227,9 +228,121 @@ RenderContext::RenderContext(Renderer& renderer, int width, int height, const Ca
         float aspect = camera->aspect > 0 ? camera->aspect : static_cast<float>(width) / height;
         m_ppuX = static_cast<float>(width) / (2.0f * size * aspect);
     }
+    SDL_Texture* target = SDL_GetRenderTarget(m_sdl);
+    m_list = renderer.screenList();
+    if (m_list && target != renderer.screenTexture()) m_list = nullptr;
+    if (m_list) return;  // nothing is drawn until the frame is replayed
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m_sdl, nullptr);
-    if (renderer.surface() && SDL_GetRenderTarget(m_sdl) == nullptr) m_direct = renderer.surface();
+    if (renderer.surface() && target == nullptr) m_direct = renderer.surface();
+}
+
+DrawCommand& RenderContext::Record(DrawCommand::Kind kind, Texture* tex, Color color) {
+    DrawCommand& c = m_list->emplace_back();
+    c.kind = kind;
+    c.tex = tex;
+    c.texVersion = tex ? tex->version() : 0;
+    c.filter = tex ? static_cast<int>(tex->filter) : 0;
+    c.color = color;
+    c.clipped = !m_clips.empty();
+    if (c.clipped) c.clip = m_clips.back();
+    c.origin = m_origin;
+    c.targetH = m_targetH;
+    c.w = m_w;
+    c.h = m_h;
+    return c;
+}
+
+Rect RenderContext::Bounds(const DrawCommand& c) {
+    const Rect all{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+    if (c.kind == DrawCommand::Kind::Clear) return all;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](Vec2 p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    if (c.kind == DrawCommand::Kind::FillRect) {
+        add({c.rect.x, c.rect.y});
+        add({c.rect.x + c.rect.width, c.rect.y + c.rect.height});
+    }
+    for (Vec2 p : c.points) add(p);
+    // Filtering and edge rules reach a pixel past the shape; lines reach half their width.
+    float grow = 2;
+    if (c.kind == DrawCommand::Kind::Segments || c.kind == DrawCommand::Kind::Polyline)
+        grow += std::max(c.width, 1.0f) * 0.5f;
+    if (!(x0 - grow > -1e7f && x1 + grow < 1e7f && y0 - grow > -1e7f && y1 + grow < 1e7f))
+        return c.clipped ? c.clip : all;  // far off or broken: assume anywhere
+    x0 = std::floor(x0 - grow), y0 = std::floor(y0 - grow);
+    x1 = std::ceil(x1 + grow), y1 = std::ceil(y1 + grow);
+    if (c.clipped) {
+        x0 = std::max(x0, std::floor(c.clip.x)), y0 = std::max(y0, std::floor(c.clip.y));
+        x1 = std::min(x1, std::ceil(c.clip.x + c.clip.width));
+        y1 = std::min(y1, std::ceil(c.clip.y + c.clip.height));
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void RenderContext::Replay(const DrawCommand& c, const Rect* within) {
+    if (m_list) return;
+    m_w = c.w;
+    m_h = c.h;
+    m_origin = c.origin;
+    m_targetH = c.targetH;
+    m_clips.clear();
+    if (c.clipped) m_clips.push_back(c.clip);
+    if (within) {
+        if (m_clips.empty())
+            m_clips.push_back(*within);
+        else
+            PushClip(*within);
+    }
+    ApplyClip();
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            Clear(c.color);
+            break;
+        case DrawCommand::Kind::Quad:
+            if (c.points.size() == 4 && c.uvs.size() == 4)
+                DrawQuad(c.tex, c.points.data(), c.uvs.data(), c.color);
+            break;
+        case DrawCommand::Kind::FillRect:
+            FillRect(c.rect, c.color);
+            break;
+        case DrawCommand::Kind::Triangles:
+            DrawTriangles(c.tex, c.points, c.hasUvs ? &c.uvs : nullptr, c.color);
+            break;
+        case DrawCommand::Kind::Segments:
+            DrawSegments(c.points, c.color, c.width);
+            break;
+        case DrawCommand::Kind::Polyline:
+            DrawPolyline(c.points, c.colors, c.width, c.loop);
+            break;
+    }
+}
+
+void RenderContext::Clear(Color color) {
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Clear, nullptr, color);
+        c.clipped = false;
+        return;
+    }
+    if (!m_clips.empty()) {
+        // Only the clip: a fill that replaces the pixels.
+        const Rect r = m_clips.back();
+        if (m_direct &&
+            DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color, true))
+            return;
+        SDL_Color c = ToSdl(color);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+        SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
+        SDL_RenderFillRectF(m_sdl, &fr);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_sdl);
 }
 
 void RenderContext::SetOrigin(Vec2 origin, int targetHeight) {
@@ -245,7 +358,27 @@ Vec2 RenderContext::WorldToPixel(Vec3 w) const {
 
 void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
     if (color.a <= 0) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Quad, tex, color);
+        c.points.assign(corners, corners + 4);
+        c.uvs.assign(uvs, uvs + 4);
+        c.hasUvs = true;
+        return;
+    }
     if (tex && m_direct && DirectQuad(*tex, corners, uvs, color)) return;
+    if (!tex && m_direct) {
+        // An unrotated rectangle (either winding) is a solid fill.
+        const Vec2* c = corners;
+        const bool rows =
+            c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+        const bool cols =
+            c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+        if (rows || cols) {
+            const float l = X(std::min(c[0].x, c[2].x)), r = X(std::max(c[0].x, c[2].x));
+            const float t = FlipY(std::max(c[0].y, c[2].y)), b = FlipY(std::min(c[0].y, c[2].y));
+            if (DirectFill(l, t, r, b, color)) return;
+        }
+    }
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -267,6 +400,12 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
 
 void RenderContext::FillRect(Rect r, Color color) {
     if (color.a <= 0) return;
+    if (m_list) {
+        Record(DrawCommand::Kind::FillRect, nullptr, color).rect = r;
+        return;
+    }
+    if (m_direct && DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color))
+        return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
@@ -276,6 +415,13 @@ void RenderContext::FillRect(Rect r, Color color) {
 void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
                                   const std::vector<Vec2>* uvs, Color color) {
     if (color.a <= 0 || points.size() < 3) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Triangles, tex, color);
+        c.points = points;
+        c.hasUvs = uvs != nullptr;
+        if (uvs) c.uvs = *uvs;
+        return;
+    }
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -295,6 +441,12 @@ void RenderContext::DrawTriangles(Texture* tex, const std::vector<Vec2>& points,
 
 void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, float widthPx) {
     if (color.a <= 0 || pairs.size() < 2) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Segments, nullptr, color);
+        c.points = pairs;
+        c.width = widthPx;
+        return;
+    }
     SDL_Color c = ToSdl(color);
     const size_t n = pairs.size() / 2;
     if (widthPx <= 1.5f) {
@@ -328,7 +480,15 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
 
 void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector<Color>& colors,
                                  float widthPx, bool loop) {
-    if (pts.size() < 2) return;
+    if (pts.size() < 2 || colors.empty()) return;
+    if (m_list) {
+        DrawCommand& c = Record(DrawCommand::Kind::Polyline, nullptr, Color::white());
+        c.points = pts;
+        c.colors = colors;
+        c.width = widthPx;
+        c.loop = loop;
+        return;
+    }
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     const float h = std::max(widthPx, 1.0f) * 0.5f;
@@ -405,8 +565,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         cy0 = std::max(cy0, static_cast<int>(std::floor(FlipY(c.y + c.height))));
         cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
     }
-    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
+    const int sx0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int sx1 = std::min(dst->w, static_cast<int>(std::ceil(maxX)));
+    const int x0 = std::max(cx0, sx0), x1 = std::min(cx1, sx1);
     const int y0 = std::max(cy0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
     if (x0 >= x1 || y0 >= y1) return true;
@@ -421,11 +582,37 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         ca == 256 && factor(color.r) == 256 && factor(color.g) == 256 && factor(color.b) == 256};
     const int W = src.width, H = src.height;
     const uint8_t* sp = src.rgba.data();
+    // pixman views of the texture and the surface, made on first use by a span.
+    struct Pixman {
+        pixman_image_t* src = nullptr;
+        pixman_image_t* dst = nullptr;
+        bool failed = false;
+        bool Ready(SDL_Surface* d, const Bitmap& s) {
+            if (src && dst) return true;
+            if (failed || d->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(d))
+                return false;
+            // Only read: pixman takes a non-const pointer for either role.
+            src = pixman_image_create_bits(
+                PIXMAN_a8b8g8r8, s.width, s.height,
+                reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(s.rgba.data())), s.width * 4);
+            dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, d->w, d->h,
+                                           static_cast<uint32_t*>(d->pixels), d->pitch);
+            failed = !src || !dst;
+            return !failed;
+        }
+        ~Pixman() {
+            if (src) pixman_image_unref(src);
+            if (dst) pixman_image_unref(dst);
+        }
+    } pm;
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
         // s and t along the row are linear in x; find where both lie in [0, 1).
-        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        // The span is found within the surface, not the clip, and then cut to the clip: the
+        // texture steps start at the same pixel whatever the clip, so a part redrawn inside a
+        // clip matches the whole drawn without one.
+        float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
         auto limit = [&](float a, float b) {  // a * (x + 0.5 - p0x) + b in [0, 1)
             if (std::fabs(a) < 1e-12f) {
                 if (b < 0 || b >= 1) hi = lo - 1;
@@ -438,13 +625,14 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         };
         limit(sx, sy * ry);
         limit(tx, ty * ry);
-        const int xs = static_cast<int>(std::clamp(lo, float(x0), float(x1)));
-        const int xe = static_cast<int>(std::clamp(hi, float(x0), float(x1)));
+        const int xa = static_cast<int>(std::clamp(lo, float(sx0), float(sx1)));
+        const int xb = static_cast<int>(std::clamp(hi, float(sx0), float(sx1)));
+        const int xs = std::max(xa, x0), xe = std::min(xb, x1);
         uint8_t* row = base + static_cast<size_t>(y) * dst->pitch;
         if (xs >= xe) continue;
         // Texture coordinates step linearly along the row: 16.16 fixed point, minus half a
         // texel so that integer parts index the top-left texel of the bilinear square.
-        const float rx0 = xs + 0.5f - p0x;
+        const float rx0 = xa + 0.5f - p0x;
         const float s0 = sx * rx0 + sy * ry, t0 = tx * rx0 + ty * ry;
         const float uStart = u0 + du_s * s0 + du_t * t0, vStart = v0 + dv_s * s0 + dv_t * t0;
         const float dudx = du_s * sx + du_t * tx, dvdx = dv_s * sx + dv_t * tx;
@@ -452,10 +640,23 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         // Starts round to the nearest 1/256 texel (the weights' precision) and steps to the
         // nearest 1/65536, so that float error cannot push a texel-centre sample just below
         // its texel (a 1:1 draw would then blur by a whole texel).
-        const int64_t U = Round((uStart - half) * 256.0f) * 256;
-        const int64_t V = Round((vStart - half) * 256.0f) * 256;
         const int64_t dU = Round(dudx * 65536.0f), dV = Round(dvdx * 65536.0f);
+        const int64_t U = Round((uStart - half) * 256.0f) * 256 + (xs - xa) * dU;
+        const int64_t V = Round((vStart - half) * 256.0f) * 256 + (xs - xa) * dV;
         uint8_t* d = row + static_cast<size_t>(xs) * 4;
+        // (Point sampling takes texel after texel at this step; bilinear only when the
+        // samples fall on texel centres, with no weight to the neighbours.)
+        if (tint.identity && dU == 65536 && dV == 0 &&
+            (!bilinear || ((U & 0xFFFF) == 0 && (V & 0xFFFF) == 0))) {
+            // Texel for pixel, untinted (backdrops drawn at screen size): pixman's over, many
+            // pixels at a time, opaque ones copied; the same rounding as Over.
+            const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
+            if (iu >= 0 && iu + (xe - xs) <= W && iv >= 0 && iv < H && pm.Ready(dst, src)) {
+                pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, iu, iv, 0, 0, xs,
+                                         y, xe - xs, 1);
+                continue;
+            }
+        }
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column
             // texel offsets and weights shared by every row with the same start and step.
@@ -483,6 +684,56 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     return true;
 }
 
+void RenderContext::ClipPixels(int& cx0, int& cy0, int& cx1, int& cy1) const {
+    cx0 = 0, cy0 = 0, cx1 = m_direct ? m_direct->w : 0, cy1 = m_direct ? m_direct->h : 0;
+    if (m_clips.empty()) return;
+    const Rect c = m_clips.back();
+    cx0 = std::max(cx0, static_cast<int>(std::floor(X(c.x))));
+    cx1 = std::min(cx1, static_cast<int>(std::ceil(X(c.x + c.width))));
+    cy0 = std::max(cy0, static_cast<int>(std::floor(FlipY(c.y + c.height))));
+    cy1 = std::min(cy1, static_cast<int>(std::ceil(FlipY(c.y))));
+}
+
+bool RenderContext::DirectFill(float left, float top, float right, float bottom, Color color,
+                               bool replace) {
+    SDL_Surface* dst = m_direct;
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
+    if (dst->w > 32767 || dst->h > 32767) return false;  // pixman rectangles are 16-bit
+    // Far off-screen or broken (NaN) positions draw nothing.
+    if (!(left < 1e7f && right > -1e7f && top < 1e7f && bottom > -1e7f)) return true;
+    int cx0, cy0, cx1, cy1;
+    ClipPixels(cx0, cy0, cx1, cy1);
+    // Pixels whose centres are inside, as SDL's rasteriser covers them.
+    const int x0 = std::max(cx0, static_cast<int>(std::ceil(std::max(left, -1e7f) - 0.5f)));
+    const int x1 = std::min(cx1, static_cast<int>(std::ceil(std::min(right, 1e7f) - 0.5f)));
+    const int y0 = std::max(cy0, static_cast<int>(std::ceil(std::max(top, -1e7f) - 0.5f)));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(bottom, 1e7f) - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    // Earlier queued SDL drawing must land first.
+    SDL_RenderFlush(m_sdl);
+    // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
+    const SDL_Color c8 = ToSdl(color);
+    auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
+    const pixman_color_t pc{premul(c8.r), premul(c8.g), premul(c8.b),
+                            static_cast<uint16_t>(c8.a * 257)};
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8b8g8r8, dst->w, dst->h,
+                                                   static_cast<uint32_t*>(dst->pixels), dst->pitch);
+    if (!img) return false;
+    const pixman_rectangle16_t rect{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                                    static_cast<uint16_t>(x1 - x0), static_cast<uint16_t>(y1 - y0)};
+    if (replace) {
+        // The colour as it stands (straight alpha), as SDL's clear writes it.
+        const pixman_color_t raw{
+            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
+            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.a * 257)};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, img, &raw, 1, &rect);
+    } else {
+        pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);
+    }
+    pixman_image_unref(img);
+    return true;
+}
+
 Rect RenderContext::clip() const {
     return m_clips.empty() ? Rect{0, 0, static_cast<float>(m_w), static_cast<float>(m_h)}
                            : m_clips.back();
@@ -503,6 +754,7 @@ void RenderContext::PopClip() {
 }
 
 void RenderContext::ApplyClip() {
+    if (m_list) return;  // replay applies each command's clip
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);
         return;

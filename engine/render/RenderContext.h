@@ -2,6 +2,15 @@
 // Drawing primitives for one pass into one target (the screen or a render texture), used by
 // drawable components. Coordinates are target pixels from the bottom left (y up), as Screen
 // and Input use; the context flips them for SDL. Colours multiply the texture (tint, alpha).
+//
+// Into the headless screen, rectangles of one colour (FillRect, untextured unrotated quads)
+// are filled by pixman, which blends several pixels at a time and copies opaque ones, and so
+// are spans of untinted textures drawn texel for pixel. Other textured quads use the
+// rasteriser here, kept because it samples premultiplied texels with the engine's own
+// rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
+// filter rounds differently) and tints in the same pass; it skips transparent texels, copies
+// opaque ones and shares per-column sampling between rows. Everything else
+// (triangles, lines, render-texture targets, a window) goes through SDL.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +25,60 @@ namespace engine {
 class Camera;
 class Renderer;
 class Texture;
+
+/// One drawing primitive as a screen pass asked for it, with the pass state it was drawn in.
+/// The renderer keeps a frame's list of them: a frame whose list equals the previous one's
+/// shows the same picture and is not drawn again. Textures are named by their version
+/// (unique across all textures and their contents) and filter, so equal commands draw equal
+/// pixels; the pointer is only used to draw, within the frame that recorded it.
+struct DrawCommand {
+    enum class Kind : uint8_t { Clear, Quad, FillRect, Triangles, Segments, Polyline };
+    Kind kind = Kind::Quad;
+    bool hasUvs = false;
+    bool loop = false;
+    bool clipped = false;
+    int filter = 0;
+    uint64_t texVersion = 0;  // 0: no texture
+    Color color;
+    float width = 0;
+    Rect rect{};  // FillRect
+    Rect clip{};  // when clipped
+    Vec2 origin{};
+    int targetH = 0;
+    int w = 0, h = 0;
+    std::vector<Vec2> points;   // corners, triangle points, segment pairs, polyline points
+    std::vector<Vec2> uvs;      // with hasUvs
+    std::vector<Color> colors;  // polyline
+    Texture* tex = nullptr;     // not compared (see above)
+    bool operator==(const DrawCommand& o) const {
+        return kind == o.kind && hasUvs == o.hasUvs && loop == o.loop && clipped == o.clipped &&
+               filter == o.filter && texVersion == o.texVersion && Same(color, o.color) &&
+               width == o.width && Same(rect, o.rect) && (!clipped || Same(clip, o.clip)) &&
+               origin.x == o.origin.x && origin.y == o.origin.y && targetH == o.targetH &&
+               w == o.w && h == o.h && Same(points, o.points) && Same(uvs, o.uvs) &&
+               Same(colors, o.colors);
+    }
+
+  private:
+    static bool Same(Color a, Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
+    static bool Same(Rect a, Rect b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+    static bool Same(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+        return true;
+    }
+    static bool Same(const std::vector<Color>& a, const std::vector<Color>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!Same(a[i], b[i])) return false;
+        return true;
+    }
+};
 
 class RenderContext {
   public:
@@ -57,12 +120,34 @@ class RenderContext {
     /// The current clip (the whole target when none).
     Rect clip() const;
 
+    /// Fills the target with `color` (no blending): all of it, or the current clip.
+    void Clear(Color color);
+
+    /// Whether primitives are recorded into the renderer's frame list instead of drawn (the
+    /// screen pass of a frame; render-texture passes always draw at once).
+    bool recording() const { return m_list != nullptr; }
+    /// Draws a recorded command into the target now (the renderer replays a changed frame);
+    /// with `within`, only inside that rectangle (pass pixels from the bottom left).
+    void Replay(const DrawCommand& cmd, const Rect* within = nullptr);
+    /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
+    /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
+    static Rect Bounds(const DrawCommand& cmd);
+
   private:
     void ApplyClip();
+    // A command carrying this context's pass state, appended to the frame list.
+    DrawCommand& Record(DrawCommand::Kind kind, Texture* tex, Color color);
     // Draws a textured parallelogram straight into the headless surface; false if it cannot
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Fills the pixels whose centres lie in [left, right) x [top, bottom) of the headless
+    // surface (y down) with `color` over them, inside the clip, through pixman's solid fills
+    // (SIMD, opaque colours copied). False if it cannot (another target).
+    bool DirectFill(float left, float top, float right, float bottom, Color color,
+                    bool replace = false);
+    // The current clip in surface pixels (y down), within the surface.
+    void ClipPixels(int& x0, int& y0, int& x1, int& y1) const;
     // What the per-column table was made for.
     struct ColumnKey {
         const uint8_t* pixels = nullptr;
@@ -85,7 +170,8 @@ class RenderContext {
     float m_ppu = 1;
     float m_ppuX = 1;
     std::vector<Rect> m_clips;
-    SDL_Surface* m_direct = nullptr;  // the headless screen when it is the target
+    std::vector<DrawCommand>* m_list = nullptr;  // recording into this
+    SDL_Surface* m_direct = nullptr;             // the headless screen when it is the target
     // Per-column sampling of the last unrotated span (left and right texel byte offsets and
     // the right texel's weight in 1/256, three ints a column), reused while rows repeat it.
     std::vector<int> m_cols;

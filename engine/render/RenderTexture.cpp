@@ -16,6 +16,8 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int w, int h) {
 }
 
 SDL_Texture* RenderTexture::Native(Renderer& r) {
+    // Whoever asks may draw into it: what it shows is new.
+    Touch();
     if (m_native && m_nativeOwner != r.id()) ReleaseNative();
     if (!m_native) {
         m_native = SDL_CreateTexture(r.native(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,

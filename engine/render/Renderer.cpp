@@ -126,6 +126,7 @@ void Renderer::ResizeTo(int w, int h) {
     }
     m_width = w;
     m_height = h;
+    m_keptValid = false;
     Screen::SetSize(w, h);
 }
 
@@ -200,12 +201,7 @@ void Renderer::Unregister(OverlayDrawer* o) {
 
 void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
     RenderContext ctx(*this, w, h, &cam);
-    if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
-        Color c = cam.backgroundColor;
-        auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
-        SDL_SetRenderDrawColor(m_sdl, b(c.r), b(c.g), b(c.b), b(c.a));
-        SDL_RenderClear(m_sdl);
-    }
+    if (cam.clearFlags == Camera::ClearFlags::SolidColor) ctx.Clear(cam.backgroundColor);
     struct Item {
         int layer;
         int order;
@@ -243,16 +239,70 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
 
 void Renderer::DrawFrame() {
     SDL_SetRenderTarget(m_sdl, m_screen);
+    m_frame.clear();
+    m_recording = true;
+    RecordFrame();
+    m_recording = false;
+    // Only a frame that starts by clearing the whole screen can be kept or redrawn in part:
+    // anything else draws over what the screen held.
+    const bool clears = !m_frame.empty() && m_frame[0].kind == DrawCommand::Kind::Clear;
+    Rect dirty{};
+    bool partial = false;
+    if (m_keptValid && clears && m_frame.size() == m_kept.size()) {
+        // The union of what the changed commands covered and cover now.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t i = 0; i < m_frame.size(); ++i) {
+            if (m_frame[i] == m_kept[i]) continue;
+            for (const DrawCommand* c : {&m_frame[i], &m_kept[i]}) {
+                const Rect b = RenderContext::Bounds(*c);
+                if (b.width <= 0 || b.height <= 0) continue;
+                x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
+                x1 = std::max(x1, b.x + b.width), y1 = std::max(y1, b.y + b.height);
+            }
+        }
+        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+        x1 = std::min(x1, static_cast<float>(m_width));
+        y1 = std::min(y1, static_cast<float>(m_height));
+        if (x0 >= x1 || y0 >= y1) {
+            ++m_framesKept;
+            std::swap(m_frame, m_kept);  // equal in what shows; keep the newer pointers
+            return;
+        }
+        dirty = {x0, y0, x1 - x0, y1 - y0};
+        // A change over most of the screen is drawn whole: clipping would save little.
+        partial = dirty.width * dirty.height < 0.6f * static_cast<float>(m_width) * m_height;
+    }
+    ++m_framesDrawn;
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    RenderContext ctx(*this, m_width, m_height, nullptr);
+    if (partial) {
+        // Every command again, inside the changed area only: the rest of the screen is right.
+        for (const DrawCommand& c : m_frame) {
+            const Rect b = RenderContext::Bounds(c);
+            if (b.x >= dirty.x + dirty.width || b.x + b.width <= dirty.x ||
+                b.y >= dirty.y + dirty.height || b.y + b.height <= dirty.y)
+                continue;  // nothing of it in the area
+            ctx.Replay(c, &dirty);
+        }
+    } else {
+        for (const DrawCommand& c : m_frame) ctx.Replay(c);
+    }
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    std::swap(m_frame, m_kept);
+    m_keptValid = true;
+}
+
+void Renderer::RecordFrame() {
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
         if (!c->targetTexture) cams.push_back(c);
-    if (cams.empty()) {
-        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
-        SDL_RenderClear(m_sdl);
-    }
+    if (cams.empty()) RenderContext(*this, m_width, m_height, nullptr).Clear(Color::black());
     for (Camera* c : cams) DrawCameraPass(*c, m_width, m_height);
+    m_recording = false;  // passes into render textures draw at once
     for (Camera* c : Camera::allCameras())
         if (c->targetTexture) RenderCamera(*c);
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    m_recording = true;
 
     // Canvases without a camera that draws to the screen go over everything.
     std::vector<OverlayDrawer*> overlays;
@@ -268,7 +318,6 @@ void Renderer::DrawFrame() {
         RenderContext ctx(*this, m_width, m_height, nullptr);
         o->DrawOverlay(ctx);
     }
-    SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
 void Renderer::Render() {

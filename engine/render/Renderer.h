@@ -27,8 +27,17 @@
 //   reach buttons; world code asks EventSystem::IsPointerOverUI(p) before taking a press.
 //   Drawable components keep public fields (SpriteRenderer::sprite/color, Image::color,
 //   Text::color/text...) that take effect at the next frame.
+//   A frame is first recorded as a list of draw commands (RenderContext, DrawCommand): when the
+//   list equals the previous frame's, the picture on the screen is already right and is kept
+//   (a static menu, a panel over a frozen screen, a paused game cost next to nothing);
+//   otherwise only the area that the changed commands covered or cover now is drawn again
+//   (every command, clipped to it; the whole screen when most of it changed). Anything that
+//   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
+//   the frame it changes. Passes into render textures are drawn at once and count as changed
+//   every frame; a frame that does not start by clearing the screen is always drawn whole.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
-//   from the texture's premultiplied copies, reduced ones when drawn at well under its size);
+//   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
+//   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h);
 //   everything else goes through SDL, so windowed and headless frames look alike.
 #include <cstdint>
 #include <memory>
@@ -40,6 +49,7 @@
 #include "engine/Math.h"
 #include "engine/Subsystem.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderContext.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -138,6 +148,17 @@ class Renderer : public Subsystem {
     /// Called by Window when its size changes: resizes the game screen.
     void WindowResized();
 
+    /// The next frame is drawn in full even if nothing changed (the screen's pixels were lost
+    /// or written by someone else).
+    void Invalidate() { m_keptValid = false; }
+    /// Frames drawn and frames kept (unchanged) since the renderer was made.
+    long long framesDrawn() const { return m_framesDrawn; }
+    long long framesKept() const { return m_framesKept; }
+    /// The frame list being recorded, while the screen pass of a frame records (else null).
+    std::vector<DrawCommand>* screenList() { return m_recording ? &m_frame : nullptr; }
+    /// The render target of the screen pass (null headless: the surface itself).
+    SDL_Texture* screenTexture() const { return m_screen; }
+
   private:
     Renderer() = default;
     void Init();
@@ -146,6 +167,8 @@ class Renderer : public Subsystem {
     void TurnWindow(bool landscape);
     void DrawCameraPass(Camera& cam, int w, int h);
     void DrawFrame();
+    // The screen pass into m_frame (render-texture cameras draw at once).
+    void RecordFrame();
 
     SDL_Renderer* m_sdl = nullptr;
     SDL_Surface* m_surface = nullptr;  // headless target
@@ -154,12 +177,16 @@ class Renderer : public Subsystem {
     int m_width = 0, m_height = 0;
     int m_longSide = 960;
     int m_createdWidth = 540, m_createdHeight = 960;  // headless: the screen of filling scenes
-    float m_aspect = 9.0f / 16.0f;  // the fixed shape, when !m_fill
+    float m_aspect = 9.0f / 16.0f;                    // the fixed shape, when !m_fill
     bool m_fill = true;
     bool m_turned = false;       // the window was turned to landscape for a scene
     bool m_turnBackDue = false;  // ... and the scene now shown did not ask for landscape
     int m_id = 0;
     int m_sleepApplied = 0;
+    bool m_recording = false;
+    bool m_keptValid = false;                  // m_kept is what the screen shows
+    std::vector<DrawCommand> m_frame, m_kept;  // this frame's commands, the shown frame's
+    long long m_framesDrawn = 0, m_framesKept = 0;
     Renderer* m_previous = nullptr;
 };
 

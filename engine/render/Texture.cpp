@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "engine/Debug.h"
@@ -61,7 +62,21 @@ void Texture::ClearCache() {
     TextureCache().clear();
 }
 
+uint64_t Texture::NextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Texture::Touch() {
+    m_version = NextVersion();
+}
+
 void Texture::SetPixels(Bitmap pixels) {
+    // The same picture again (a mask redrawn each frame) changes nothing that shows.
+    if (pixels.width == m_pixels.width && pixels.height == m_pixels.height &&
+        pixels.rgba == m_pixels.rgba)
+        return;
+    Touch();
     // A new size needs a new GPU texture; the same size is updated in place.
     if (pixels.width != m_pixels.width || pixels.height != m_pixels.height) ReleaseNative();
     m_pixels = std::move(pixels);

@@ -2,6 +2,7 @@
 // A picture for drawing: pixels in memory (a Bitmap) plus the GPU copy, made lazily for the
 // renderer that draws it and remade when the pixels change or another renderer draws it.
 // Share textures with std::shared_ptr; a texture outlives any renderer safely.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,17 +51,26 @@ class Texture {
     /// drawing blends it; made on first use and kept until the pixels change.
     const Bitmap& Premultiplied(int level) const;
     Filter filter = Filter::Bilinear;
+    /// A number that changes whenever the pixels may have changed, unique among all textures
+    /// ever made: (version, filter) names what a draw of this texture shows, so the renderer
+    /// can tell an unchanged frame without looking at pixels. Setting equal pixels keeps it;
+    /// render textures take a new one each time they are handed out as a target or source.
+    uint64_t version() const { return m_version; }
 
     /// The GPU texture for `r`, made or refreshed as needed; null if it cannot be made.
     virtual SDL_Texture* Native(Renderer& r);
 
   protected:
     void ReleaseNative();
+    /// Takes a new version (see version()).
+    void Touch();
     SDL_Texture* m_native = nullptr;
     int m_nativeOwner = 0;  // renderer id the GPU copy belongs to
     bool m_dirty = true;
 
   private:
+    static uint64_t NextVersion();
+    uint64_t m_version = NextVersion();
     Bitmap m_pixels;
     std::string m_name;
     mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1

@@ -125,7 +125,13 @@ void Window::HandleEvent(const SDL_Event& e, InputSystem& input) {
         case SDL_QUIT:
             Application::Quit();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The game screen's pixels are gone: the next frame draws them all.
+            m_owner.Invalidate();
+            break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_owner.Invalidate();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_owner.WindowResized();
             break;
