@@ -42,18 +42,21 @@ constexpr const char* kWamResultsShot = "shot /tmp/mugloo-wam/results.png";
 constexpr int kWamTargetScore = 100;
 
 constexpr const char* kWamPrefix =
-    R"(# The whack-a-mole game from the title menu to the results, as a player plays it: strikes
+    R"(# The whack-a-mole game from the home screen to the results, as a player plays it: strikes
 # on the moles that come up until the second level begins, then the clock runs out; the
 # advert between the game and its results; then back to the title menu.
 #   ./build/mugloo --headless --seed 1 --script tests/games/whackamole/wam_run.txt --data-dir /tmp/wam-run
 # Screenshots and dumps go to /tmp/mugloo-wam/. The strikes were recorded from a bot that
 # watches the moles (tests/games/whackamole/WamRunTest.cpp, MUGLOO_WRITE_WAM_RUN=1).
 
-# First start: the age question (10 years: no consent question), then the title menu.
+# First start: the age question (10 years: no consent question), then the home screen.
 wait 0.5
 select ageDropdown 10
 wait 1
-load WAMStartMenu
+# The home screen's game list, then the whack-a-mole tile.
+press ClickOpenGameSelectPanel
+wait 0.5
+press ClickButtonPlayMole
 wait 1
 shot /tmp/mugloo-wam/title.png
 press LoadLevel
