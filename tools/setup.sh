@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev
-  libimagequant-dev libcgif-dev libgif-dev libexif-dev libpixman-1-dev
+  libimagequant-dev libgif-dev libexif-dev libpixman-1-dev
   libdlib-dev libblas-dev liblapack-dev
   fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
