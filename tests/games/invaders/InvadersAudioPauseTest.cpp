@@ -18,6 +18,9 @@
 #include "games/invaders/Projectile.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -149,3 +152,5 @@ TEST_F(InvadersAudioPauseTest, PauseFreezesTheRoundAndResumeGoesOnWhereItStopped
 }
 
 }  // namespace
+
+}  // namespace invaders_test

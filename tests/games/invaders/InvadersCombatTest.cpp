@@ -15,6 +15,9 @@
 #include "games/invaders/Projectile.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -272,3 +275,5 @@ TEST_F(InvadersCombatTest, AFollowerDiesAtOnceOnContactWhateverItsHealth) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

@@ -13,6 +13,9 @@
 #include "games/invaders/Score.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -152,3 +155,5 @@ TEST_F(InvadersDisplayTest, TheBestRoundOnlyRises) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

@@ -14,6 +14,9 @@
 #include "games/invaders/StationaryMovement.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -147,3 +150,5 @@ TEST_F(InvadersGameManagerTest, TheLastLifeEndsTheGameWithThePanelAndTheGif) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

@@ -7,6 +7,9 @@
 #include "games/invaders/InfoScreenToggle.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -47,3 +50,5 @@ TEST_F(InvadersMenuTest, ADamageFlashDipsTheAlphaAndSnapsBack) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

@@ -12,6 +12,9 @@
 #include "games/invaders/VerticalGroupMovement.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -190,3 +193,5 @@ TEST_F(InvadersMovementTest, ARoundSpeedsUpNearItsEndAndForItsLastEnemy) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

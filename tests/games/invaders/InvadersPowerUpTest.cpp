@@ -14,6 +14,9 @@
 #include "games/invaders/Score.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -127,3 +130,5 @@ TEST_F(InvadersPowerUpTest, APickUpGivesTenSparksWorthAPointEachButNotWhileTheSh
 }
 
 }  // namespace
+
+}  // namespace invaders_test

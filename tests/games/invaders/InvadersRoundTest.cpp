@@ -9,6 +9,9 @@
 #include "games/invaders/RoundProgressHelper.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -225,3 +228,5 @@ TEST_F(InvadersSweepTest, NothingIsSweptOutsideWaves) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test

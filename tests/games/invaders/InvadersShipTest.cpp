@@ -14,6 +14,9 @@
 #include "games/invaders/StationaryMovement.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -178,3 +181,5 @@ TEST_F(InvadersShipTest, AFingerAboveTheShipGivesNoSidewaysSpeedFarAsideNearlyFu
 }
 
 }  // namespace
+
+}  // namespace invaders_test

@@ -15,6 +15,9 @@
 #include "games/invaders/ShopPurchaseAction.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -139,3 +142,5 @@ TEST(InvadersPipsTest, PipsLightInOrderAndUnlightFromTheLast) {
 }
 
 }  // namespace
+
+}  // namespace invaders_test
