@@ -56,6 +56,8 @@ class Particle {
     void Pause() { _shouldUpdate = false; }
     void Resume() { _shouldUpdate = true; }
     bool isUpdating() const { return _shouldUpdate; }
+    /// The working velocity (the force fields' result before it is stored).
+    const engine::Vec2& velocity() const { return _velocity; }
     /// In the pool's live part and past its show delay.
     bool visible() const { return active && _showTime >= RENDERER_DELAY; }
 
