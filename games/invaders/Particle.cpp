@@ -34,7 +34,7 @@ void Particle::Activate(Vec3 at, Color tint, float life, Vec2 initialScale,
 }
 
 float Particle::AlphaFor(float life, float speed) {
-    const float a = std::min({4 * life, 2 * speed, 1.0f});
+    const float a = std::min({4 * life, 2 * speed * FADE_SPEED_SCALE, 1.0f});
     return a * a;
 }
 

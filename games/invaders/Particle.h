@@ -29,6 +29,9 @@ class Particle {
     static constexpr float IGNORE_PLAYER_DISTANCE_TIME = 0.1f;
     /// Distance in the plane within which the ship collects it.
     static constexpr float COLLECT_DISTANCE = 0.5f;
+    /// The fade reads the speed in world units per second (velocity x 50): this game's sparks
+    /// move a few hundredths of a unit per 1/50 s and would otherwise never show brightly.
+    static constexpr float FADE_SPEED_SCALE = 50;
     /// A newly shown particle stays hidden this long (its first position is the spawn point).
     static constexpr float RENDERER_DELAY = 0.01f;
 

@@ -89,20 +89,20 @@ TEST_F(InvadersParticleTest, DurationIsCountedInFactoryFramesAndStopsWhilePaused
 TEST_F(InvadersParticleTest, AlphaFollowsLifeAndSpeed) {
     const struct {
         float life, speed, alpha;
-    } cases[] = {{1, 1, 1}, {0.1f, 1, 0.16f}, {1, 0.1f, 0.04f}, {1, 0.3f, 0.36f}, {0, 1, 0}};
+    } cases[] = {{1, 1, 1}, {0.1f, 1, 0.16f}, {1, 0.002f, 0.04f}, {1, 0.006f, 0.36f}, {0, 1, 0}};
     for (const auto& c : cases)
         EXPECT_NEAR(Particle::AlphaFor(c.life, c.speed), c.alpha, 1e-6f) << c.life << " " << c.speed;
 }
 
 TEST_F(InvadersParticleTest, AStreakSlowsShrinksAndFadesUntilItStops) {
     Factory(4);
-    ParticleSettings s = Moving({0.3f, 0.4f}, 0.9f);
+    ParticleSettings s = Moving({0.003f, 0.004f}, 0.9f);
     s.lengthMultiplier = 10;
     s.removeWhenAlphaReachesThreshold = true;
     Particle* p = Spark({0, 0}, s);
     Frames(1);
     float speed = p->state().velocity.magnitude(), len = p->scale.x, alpha = p->colour.a;
-    EXPECT_NEAR(speed, 0.5f * 0.9f, 1e-5f);
+    EXPECT_NEAR(speed, 0.005f * 0.9f, 1e-7f);
     EXPECT_NEAR(p->rotation, std::atan2(0.4f, 0.3f) * Mathf::Rad2Deg, 1e-3f);
     for (int i = 0; i < 5; ++i) {
         Frames(1);
