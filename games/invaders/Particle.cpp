@@ -112,8 +112,12 @@ void Particle::ApplyEffectors(const std::vector<Ref<ParticleEffector>>& effector
         const Vec2 u = Vec2{d.x, d.y} / b;
         const float k = 10000 / (b2 + 10000);
         switch (e->effectorType) {
-            case Type::Attraction: _velocity += u * k * e->force; break;
-            case Type::Repel: _velocity -= u * k * e->force; break;
+            case Type::Attraction:
+                _velocity += u * k * e->force;
+                break;
+            case Type::Repel:
+                _velocity -= u * k * e->force;
+                break;
             case Type::BlackHole:
                 _velocity += u * k * e->force;
                 if (b < e->rotateDistance)
@@ -131,20 +135,28 @@ void Particle::OnBecameInvisible(const Camera& camera) {
     const Vec3 p = camera.WorldToViewportPoint(position);
     if (_state.wrapAroundType == WrapAroundType::WrapAround) {
         Vec3 q = p;
-        if (p.x > 1) q.x = 0;
-        else if (p.x < 0) q.x = 1;
-        if (p.y > 1) q.y = 0;
-        else if (p.y < 0) q.y = 1;
+        if (p.x > 1)
+            q.x = 0;
+        else if (p.x < 0)
+            q.x = 1;
+        if (p.y > 1)
+            q.y = 0;
+        else if (p.y < 0)
+            q.y = 1;
         const Vec3 w = camera.ViewportToWorldPoint(q);
         position.x = w.x;
         position.y = w.y;
         return;
     }
     Vec2 v = _velocity;
-    if (p.x > 1) v.x = -std::abs(v.x);
-    else if (p.x < 0) v.x = std::abs(v.x);
-    else if (p.y < 0) v.y = std::abs(v.y);
-    else if (p.y > 1) v.y = -std::abs(v.y);
+    if (p.x > 1)
+        v.x = -std::abs(v.x);
+    else if (p.x < 0)
+        v.x = std::abs(v.x);
+    else if (p.y < 0)
+        v.y = std::abs(v.y);
+    else if (p.y > 1)
+        v.y = -std::abs(v.y);
     _velocity = v;
     _state.velocity = v;
     _externalVelocityUpdate = true;

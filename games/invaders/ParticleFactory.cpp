@@ -147,8 +147,10 @@ void ParticleFactory::Age() {
     int removed = 0;
     for (int i = 0; i < m_Count; ++i) {
         Particle& p = entry(i);
-        if (p.duration > 0) p.percentLife -= 1 / p.duration;
-        else p.percentLife = 0;
+        if (p.duration > 0)
+            p.percentLife -= 1 / p.duration;
+        else
+            p.percentLife = 0;
         std::swap(m_Pool[Index(i - removed)], m_Pool[Index(i)]);
         if (p.percentLife <= 0) {
             p.Deactivate();
@@ -168,8 +170,9 @@ void ParticleFactory::Draw(RenderContext& ctx) {
         const Vec2 along = dir * half;
         const Vec2 side = Vec2{-dir.y, dir.x} * (width * 0.5f * std::abs(p.scale.y));
         const Vec2 c(p.position);
-        const Vec2 corners[4] = {ctx.WorldToPixel(c - along - side), ctx.WorldToPixel(c - along + side),
-                                 ctx.WorldToPixel(c + along + side), ctx.WorldToPixel(c + along - side)};
+        const Vec2 corners[4] = {
+            ctx.WorldToPixel(c - along - side), ctx.WorldToPixel(c - along + side),
+            ctx.WorldToPixel(c + along + side), ctx.WorldToPixel(c + along - side)};
         const Vec2 uvs[4] = {};
         ctx.DrawQuad(nullptr, corners, uvs, p.colour);
     }

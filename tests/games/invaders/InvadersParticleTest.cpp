@@ -31,7 +31,8 @@ class InvadersParticleTest : public InvadersFixture {
         return s;
     }
     static Particle* Spark(Vec2 at, const ParticleSettings& s, float duration = 1000) {
-        return ParticleFactory::CreateParticle({at.x, at.y, 0}, Color::white(), duration, {1, 1}, s);
+        return ParticleFactory::CreateParticle({at.x, at.y, 0}, Color::white(), duration, {1, 1},
+                                               s);
     }
 };
 
@@ -91,7 +92,8 @@ TEST_F(InvadersParticleTest, AlphaFollowsLifeAndSpeed) {
         float life, speed, alpha;
     } cases[] = {{1, 1, 1}, {0.1f, 1, 0.16f}, {1, 0.002f, 0.04f}, {1, 0.006f, 0.36f}, {0, 1, 0}};
     for (const auto& c : cases)
-        EXPECT_NEAR(Particle::AlphaFor(c.life, c.speed), c.alpha, 1e-6f) << c.life << " " << c.speed;
+        EXPECT_NEAR(Particle::AlphaFor(c.life, c.speed), c.alpha, 1e-6f)
+            << c.life << " " << c.speed;
 }
 
 TEST_F(InvadersParticleTest, AStreakSlowsShrinksAndFadesUntilItStops) {
@@ -235,11 +237,41 @@ TEST_F(InvadersParticleTest, LeavingTheViewWrapsBouncesOrEnds) {
         Vec2 wantSign;  // sign of position after, 0 = unchecked
         Vec2 wantVelocity;
     } cases[] = {
-        {"wrap right to left", WrapAroundType::WrapAround, {2.75f, 0}, {0.1f, 0}, true, {-1, 0}, {0.1f, 0}},
-        {"wrap left to right", WrapAroundType::WrapAround, {-2.75f, 1}, {-0.1f, 0}, true, {1, 0}, {-0.1f, 0}},
-        {"wrap top to bottom", WrapAroundType::WrapAround, {0, 4.95f}, {0, 0.1f}, true, {0, -1}, {0, 0.1f}},
-        {"bounce off the right", WrapAroundType::Constrain, {2.75f, 0}, {0.1f, 0.02f}, true, {1, 0}, {-0.1f, 0.02f}},
-        {"bounce off the bottom", WrapAroundType::Constrain, {0, -4.95f}, {0, -0.1f}, true, {0, -1}, {0, 0.1f}},
+        {"wrap right to left",
+         WrapAroundType::WrapAround,
+         {2.75f, 0},
+         {0.1f, 0},
+         true,
+         {-1, 0},
+         {0.1f, 0}},
+        {"wrap left to right",
+         WrapAroundType::WrapAround,
+         {-2.75f, 1},
+         {-0.1f, 0},
+         true,
+         {1, 0},
+         {-0.1f, 0}},
+        {"wrap top to bottom",
+         WrapAroundType::WrapAround,
+         {0, 4.95f},
+         {0, 0.1f},
+         true,
+         {0, -1},
+         {0, 0.1f}},
+        {"bounce off the right",
+         WrapAroundType::Constrain,
+         {2.75f, 0},
+         {0.1f, 0.02f},
+         true,
+         {1, 0},
+         {-0.1f, 0.02f}},
+        {"bounce off the bottom",
+         WrapAroundType::Constrain,
+         {0, -4.95f},
+         {0, -0.1f},
+         true,
+         {0, -1},
+         {0, 0.1f}},
         {"gone", WrapAroundType::None, {2.75f, 0}, {0.1f, 0}, false, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
