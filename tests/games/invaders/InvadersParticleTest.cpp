@@ -282,8 +282,12 @@ TEST_F(InvadersParticleTest, LeavingTheViewWrapsBouncesOrEnds) {
         Frames(3);
         ASSERT_EQ(ParticleFactory::ParticlesRemaining(), c.alive);
         if (c.alive) {
-            if (c.wantSign.x != 0) EXPECT_EQ(p->position.x > 0, c.wantSign.x > 0) << p->position.x;
-            if (c.wantSign.y != 0) EXPECT_EQ(p->position.y > 0, c.wantSign.y > 0) << p->position.y;
+            if (c.wantSign.x != 0) {
+                EXPECT_EQ(p->position.x > 0, c.wantSign.x > 0) << p->position.x;
+            }
+            if (c.wantSign.y != 0) {
+                EXPECT_EQ(p->position.y > 0, c.wantSign.y > 0) << p->position.y;
+            }
             EXPECT_NEAR(p->state().velocity.x, c.wantVelocity.x, 1e-6f);
             EXPECT_NEAR(p->state().velocity.y, c.wantVelocity.y, 1e-6f);
         }
