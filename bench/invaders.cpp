@@ -138,12 +138,13 @@ std::vector<double> RunParticles(bool draw, int frames) {
         e->effectorType = f.type;
         e->distance = 4;
         e->rotateDistance = 1.5f;
-        e->force = 1;
+        e->force = 0.01f;
     }
+    Invaders::ParticleFactory::UpdateEffectorList();
     Invaders::ParticleSettings s;
     s.lengthMultiplier = 40;
-    s.velocityDamping = 0.99f;
-    s.maxLength = 1.5f;
+    s.velocityDampModifier = 0.99f;
+    s.maxLengthClamp = 1.5f;
     auto topUp = [&] {
         for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 2000; ++n) {
             const float a = Random::Range(0.0f, 6.283f);

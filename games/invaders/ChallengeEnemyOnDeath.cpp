@@ -20,10 +20,10 @@ void ChallengeEnemyOnDeath::Awake() {
 void ChallengeEnemyOnDeath::Start() {
     m_CachedParticle = {};
     m_CachedParticle.lengthMultiplier = 50;
-    m_CachedParticle.velocityDamping = 0.94f;
+    m_CachedParticle.velocityDampModifier = 0.94f;
     m_CachedParticle.ignoreEffectors = true;
-    m_CachedParticle.collectableByPlayer = false;
-    m_CachedParticle.maxLength = 1.5f;
+    m_CachedParticle.canBeCollectedByPlayer = false;
+    m_CachedParticle.maxLengthClamp = 1.5f;
     m_CachedParticle.removeWhenAlphaReachesThreshold = true;
 }
 

@@ -33,10 +33,10 @@ void EnemyHealth::Start() {
                   1};
     m_CachedState = {};
     m_CachedState.lengthMultiplier = 50;
-    m_CachedState.velocityDamping = 0.94f;
+    m_CachedState.velocityDampModifier = 0.94f;
     m_CachedState.ignoreEffectors = false;
-    m_CachedState.collectableByPlayer = true;
-    m_CachedState.maxLength = 1.5f;
+    m_CachedState.canBeCollectedByPlayer = true;
+    m_CachedState.maxLengthClamp = 1.5f;
     m_CachedState.removeWhenAlphaReachesThreshold = true;
 }
 

@@ -22,9 +22,9 @@ void FollowerHealth::OnEnable() {
 void FollowerHealth::Start() {
     m_CachedState = {};
     m_CachedState.lengthMultiplier = 40;
-    m_CachedState.velocityDamping = 0.94f;
-    m_CachedState.collectableByPlayer = true;
-    m_CachedState.maxLength = 1.5f;
+    m_CachedState.velocityDampModifier = 0.94f;
+    m_CachedState.canBeCollectedByPlayer = true;
+    m_CachedState.maxLengthClamp = 1.5f;
     m_CachedState.removeWhenAlphaReachesThreshold = true;
 }
 

@@ -41,7 +41,7 @@ GameManager::GameManager() {
 }
 
 namespace {
-bool NoParticlesLeft() { return !ParticleFactory::AnyParticlesRemaining(); }
+bool NoParticlesLeft() { return !ParticleFactory::ParticlesRemaining(); }
 }  // namespace
 
 Round* GameManager::currentRound() const { return m_CurrentRound.get(); }
@@ -293,8 +293,8 @@ void GameManager::OnPlayerDied() {
     for (EnemyMove* m : EnemyMoves.Items()) m->Pause();
     for (EnemyShoot* s : EnemyShoots.Items()) s->Pause();
     for (Particle* p : ParticleFactory::GetLiveParticles()) {
-        p->collectableByPlayer = false;
-        p->ignoreEffectors = true;
+        p->canBeCollectedByPlayer(false);
+        p->ignoreEffectors(true);
     }
 }
 
@@ -303,8 +303,8 @@ void GameManager::OnPlayerRespawned() {
     for (EnemyMove* m : EnemyMoves.Items()) m->Resume();
     for (EnemyShoot* s : EnemyShoots.Items()) s->Resume();
     for (Particle* p : ParticleFactory::GetLiveParticles()) {
-        p->collectableByPlayer = true;
-        p->ignoreEffectors = false;
+        p->canBeCollectedByPlayer(true);
+        p->ignoreEffectors(false);
     }
 }
 

@@ -53,10 +53,10 @@ void HomingProjectile::Explode() {
     const Color a = HsvSixths(h1, 0.5f, 1), b = HsvSixths(h2, 0.5f, 1);
     ParticleSettings s;
     s.lengthMultiplier = 30;
-    s.velocityDamping = 0.94f;
+    s.velocityDampModifier = 0.94f;
     s.ignoreEffectors = true;
-    s.collectableByPlayer = false;
-    s.maxLength = 1.5f;
+    s.canBeCollectedByPlayer = false;
+    s.maxLengthClamp = 1.5f;
     s.removeWhenAlphaReachesThreshold = true;
     for (int i = 0; i < numOfParticlesToSpawnWhenTimeUp; ++i) {
         const float speed = (1 - 1 / Random::Range(2.0f, 3.0f)) * 12 * 0.005f;

@@ -708,7 +708,7 @@ Ship BuildShip() {
     auto* magnet = o->AddComponent<ParticleEffector>();
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
     magnet->distance = 7.0f;
-    magnet->force = 1.5f;
+    magnet->force = 0.012f;
     s.health = health;
     return s;
 }

@@ -16,10 +16,10 @@ void SpawnHueBurst(Vec3 position, const HueBurst& burst) {
     const Color a = HsvSixths(h1, 0.5f, 1), b = HsvSixths(h2, 0.5f, 1);
     ParticleSettings s;
     s.lengthMultiplier = burst.lengthMultiplier;
-    s.velocityDamping = 0.94f;
+    s.velocityDampModifier = 0.94f;
     s.ignoreEffectors = false;
-    s.collectableByPlayer = burst.collectableByPlayer;
-    s.maxLength = 1.5f;
+    s.canBeCollectedByPlayer = burst.collectableByPlayer;
+    s.maxLengthClamp = 1.5f;
     s.removeWhenAlphaReachesThreshold = true;
     for (int i = 0; i < burst.count; ++i) {
         const float speed =

@@ -3,165 +3,178 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "games/invaders/Invaders.h"
 #include "games/invaders/ParticleEffector.h"
+#include "games/invaders/PauseHandler.h"
 #include "games/invaders/PointPopUpUI.h"
 
 namespace Invaders {
 using namespace engine;
 
 namespace {
-Ref<ParticleFactory> g_invadersParticles;
+Ref<ParticleFactory> _instance;
 }
 
-ParticleFactory* ParticleFactory::Instance() {
-    if (ParticleFactory* f = g_invadersParticles.get()) return f;
+ParticleFactory* ParticleFactory::instance() {
+    if (ParticleFactory* f = _instance.get()) return f;
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     ParticleFactory* f = e->FindObjectOfType<ParticleFactory>();
     if (!f) {
+        // A scene built without one (a test bed) still gets its sparks.
         f = e->CreateObject("ParticleFactory")->AddComponent<ParticleFactory>();
         f->sortingOrder = 40;
     }
-    g_invadersParticles = f;
+    _instance = f;
     return f;
+}
+
+void ParticleFactory::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void ParticleFactory::Start() {
+    if (m_Pool.empty()) {
+        if (maxParticleCount <= 0) Debug::Log("maxParticleCount must be greater than zero");
+        m_Pool.reserve(static_cast<size_t>(std::max(maxParticleCount, 0)));
+        for (int i = 0; i < maxParticleCount; ++i) m_Pool.push_back(std::make_unique<Particle>());
+    }
+    _pauseStatus = Engine::Get().FindObjectOfType<PauseHandler>();
+    UpdateEffectorList();
+}
+
+void ParticleFactory::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+void ParticleFactory::UpdateEffectorList() {
+    ParticleFactory* f = instance();
+    if (!f) return;
+    f->m_Effectors.clear();
+    for (ParticleEffector* e : Engine::Get().FindObjectsOfType<ParticleEffector>())
+        f->m_Effectors.emplace_back(e);
 }
 
 Particle* ParticleFactory::CreateParticle(Vec3 position, Color colour, float duration,
                                           Vec2 initialScale, const ParticleSettings& state) {
-    ParticleFactory* f = Instance();
+    ParticleFactory* f = instance();
     return f ? f->Create(position, colour, duration, initialScale, state) : nullptr;
-}
-
-bool ParticleFactory::AnyParticlesRemaining() {
-    ParticleFactory* f = g_invadersParticles.get();
-    return f && !f->m_live.empty();
-}
-
-std::vector<Particle*> ParticleFactory::GetLiveParticles() {
-    ParticleFactory* f = g_invadersParticles.get();
-    return f ? f->m_live : std::vector<Particle*>{};
 }
 
 Particle* ParticleFactory::Create(Vec3 position, Color colour, float duration, Vec2 initialScale,
                                   const ParticleSettings& state) {
-    if (static_cast<int>(m_live.size()) >= maxParticles) return nullptr;
+    if (m_Pool.empty()) Start();  // created before its first frame
+    if (m_Pool.empty()) return nullptr;
+    if (!m_Player) FindSceneObjects();
     Particle* p;
-    if (!m_free.empty()) {
-        p = m_free.back();
-        m_free.pop_back();
+    if (m_Count == capacity()) {
+        p = m_Pool[Index(0)].get();
+        m_Start = static_cast<int>(Index(1));
     } else {
-        m_store.push_back(std::make_unique<Particle>());
-        p = m_store.back().get();
+        p = m_Pool[Index(m_Count)].get();
+        ++m_Count;
     }
-    *p = Particle{};
-    p->position = position;
-    p->colour = colour;
-    p->duration = duration;
-    p->scale = initialScale;
-    p->state = state;
-    p->collectableByPlayer = state.collectableByPlayer;
-    p->ignoreEffectors = state.ignoreEffectors;
-    p->alive = true;
-    m_live.push_back(p);
+    p->Activate(position, colour, duration, initialScale, state);
     return p;
 }
 
-void ParticleFactory::OnDestroy() {
-    if (g_invadersParticles.get() == this) g_invadersParticles.reset();
+void ParticleFactory::FindSceneObjects() {
+    m_Player = GameObject::FindWithTag(Tags::Player);
+    m_Points.reset();
+    if (GameObject* ui = GameObject::FindWithTag(Tags::PointsUI))
+        m_Points = ui->GetComponentInChildren<PointPopUpUI>();
 }
 
-void ParticleFactory::Collect(Particle& p) {
-    if (GameObject* ui = GameObject::FindWithTag(Tags::PointsUI))
-        if (auto* points = ui->GetComponentInChildren<PointPopUpUI>()) points->ShowAtPosition(p.position);
+bool ParticleFactory::ParticlesRemaining() {
+    ParticleFactory* f = _instance.get();
+    if (!f) return false;
+    for (int i = 0; i < f->m_Count; ++i)
+        if (f->entry(i).percentLife > 0) return true;
+    return false;
+}
+
+std::vector<Particle*> ParticleFactory::GetLiveParticles() {
+    std::vector<Particle*> live;
+    ParticleFactory* f = _instance.get();
+    if (!f) return live;
+    for (int i = 0; i < f->m_Count; ++i)
+        if (f->entry(i).percentLife > 0) live.push_back(&f->entry(i));
+    return live;
+}
+
+void ParticleFactory::RemoveAllActiveParticles() {
+    ParticleFactory* f = _instance.get();
+    if (!f) return;
+    for (int i = 0; i < f->m_Count; ++i) f->entry(i).percentLife = 0;
 }
 
 void ParticleFactory::Update() {
-    if (m_live.empty()) return;
-    // Velocities are world units per 1/50 s; damping and age count frames.
+    if (m_Count == 0) return;
+    if (!m_Player || !m_Points) FindSceneObjects();
+    Particle::Scene scene;
+    scene.effectors = &m_Effectors;
+    const GameObject* player = m_Player.get();
+    scene.player = player && player->activeInHierarchy() ? player : nullptr;
+    scene.points = m_Points.get();
+    const Camera* cam = Camera::main();
     const float dt = Time::deltaTime();
-    if (dt <= 0) return;
-    if (!m_player) m_player = GameObject::FindWithTag(Tags::Player);
-    GameObject* player = m_player.get();
-    const bool canCollect = player && player->activeInHierarchy();
-    const Vec2 playerPos = player ? Vec2(player->transform().position()) : Vec2{};
-    // Particles that leave the view are gone (none of the game's bursts wrap round yet).
-    Camera* cam = Camera::main();
-    Vec2 viewLo{-1e9f, -1e9f}, viewHi{1e9f, 1e9f};
-    if (cam) {
-        viewLo = cam->ViewportToWorldPoint({0, 0, 0});
-        viewHi = cam->ViewportToWorldPoint({1, 1, 0});
+    for (int i = 0; i < m_Count; ++i) {
+        Particle& p = entry(i);
+        if (p.percentLife <= 0) continue;
+        p.Update(dt, scene);
+        if (!cam || p.percentLife <= 0) continue;
+        const Vec3 v = cam->WorldToViewportPoint(p.position);
+        const bool inView = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        if (p._inView && !inView) p.OnBecameInvisible(*cam);
+        p._inView = inView;
+        if (!inView && p.percentLife > 0) {
+            // After a wrap it is back on an edge; after a bounce it heads back in.
+            const Vec3 w = cam->WorldToViewportPoint(p.position);
+            p._inView = w.x >= 0 && w.x <= 1 && w.y >= 0 && w.y <= 1;
+        }
     }
-    std::vector<ParticleEffector*> effectors = Engine::Get().FindObjectsOfType<ParticleEffector>();
-    std::erase_if(effectors, [](ParticleEffector* e) { return !e->enabled() || e->force == 0; });
+    if (PauseHandler* pause = _pauseStatus.get(); pause && pause->isPaused) return;
+    Age();
+}
 
-    for (Particle* p : m_live) {
-        if (p->paused) continue;
-        Vec2 v = p->state.velocity;
-        if (!p->ignoreEffectors) {
-            for (ParticleEffector* e : effectors) {
-                const Vec2 c = Vec2(e->transform().position()) - Vec2(p->position);
-                const float d = c.magnitude();
-                if (d > e->distance || d < 1e-4f) continue;
-                const Vec2 u = c / d;
-                const float pull = e->force * 0.01f * (1 - d / e->distance);
-                switch (e->effectorType) {
-                    case ParticleEffector::EffectorType::Attraction: v += u * pull; break;
-                    case ParticleEffector::EffectorType::Repel: v -= u * pull; break;
-                    case ParticleEffector::EffectorType::BlackHole:
-                        v += u * pull * 2;
-                        if (d < e->rotateDistance) v += Vec2{u.y, -u.x} * pull;
-                        break;
-                }
-            }
+void ParticleFactory::Age() {
+    int removed = 0;
+    for (int i = 0; i < m_Count; ++i) {
+        Particle& p = entry(i);
+        if (p.duration > 0)
+            p.percentLife -= 1 / p.duration;
+        else
+            p.percentLife = 0;
+        std::swap(m_Pool[Index(i - removed)], m_Pool[Index(i)]);
+        if (p.percentLife <= 0) {
+            p.Deactivate();
+            ++removed;
         }
-        v *= p->state.velocityDamping;
-        p->state.velocity = v;
-        if (v.sqrMagnitude() > 1e-8f) p->heading = v.normalized();
-        p->position += Vec3(v * (dt * 50));
-        p->age += 1;
-        if (canCollect && p->collectableByPlayer &&
-            Vec2::Distance(Vec2(p->position), playerPos) <= COLLECT_DISTANCE) {
-            Collect(*p);
-            p->alive = false;
-            continue;
-        }
-        const float alphaLimit = p->state.customAlphaThreshold >= 0 ? p->state.customAlphaThreshold
-                                                                    : ALPHA_THRESHOLD;
-        const float velLimit = p->state.customVelocityThreshold >= 0
-                                   ? p->state.customVelocityThreshold
-                                   : VELOCITY_THRESHOLD;
-        const bool outside = p->position.x < viewLo.x || p->position.x > viewHi.x ||
-                             p->position.y < viewLo.y || p->position.y > viewHi.y;
-        if (outside || p->age >= p->duration ||
-            (p->state.removeWhenAlphaReachesThreshold && p->alpha() <= alphaLimit) ||
-            (p->state.removeWhenVelocityReachesThreshold && v.magnitude() <= velLimit))
-            p->alive = false;
     }
-    for (Particle* p : m_live)
-        if (!p->alive) m_free.push_back(p);
-    std::erase_if(m_live, [](Particle* p) { return !p->alive; });
+    m_Count -= removed;
 }
 
 void ParticleFactory::Draw(RenderContext& ctx) {
-    for (Particle* p : m_live) {
-        const Vec2 v = p->state.velocity;
-        const float a = p->alpha();
-        float len = p->state.lengthMultiplier * std::min({0.2f * v.magnitude() + 0.2f, 1.0f, a});
-        if (p->state.maxLength > 0) len = std::min(len, p->state.maxLength);
-        if (p->state.minLength > 0) len = std::max(len, p->state.minLength);
-        len = std::max(len * STREAK_LENGTH, width);
-        const Vec2 dir = p->heading;
-        const Vec2 side = Vec2{-dir.y, dir.x} * (width * 0.5f * p->scale.x);
-        const Vec2 head = Vec2(p->position), tail = head - dir * (len * p->scale.y);
-        const Vec2 corners[4] = {ctx.WorldToPixel(tail - side), ctx.WorldToPixel(tail + side),
-                                 ctx.WorldToPixel(head + side), ctx.WorldToPixel(head - side)};
+    for (int i = 0; i < m_Count; ++i) {
+        const Particle& p = entry(i);
+        if (!p.visible() || p.colour.a <= 0) continue;
+        const float rad = p.rotation * Mathf::Deg2Rad;
+        const Vec2 dir{std::cos(rad), std::sin(rad)};
+        const float half = std::max(std::abs(p.scale.x) * STREAK_LENGTH, width) * 0.5f;
+        const Vec2 along = dir * half;
+        const Vec2 side = Vec2{-dir.y, dir.x} * (width * 0.5f * std::abs(p.scale.y));
+        const Vec2 c(p.position);
+        const Vec2 corners[4] = {
+            ctx.WorldToPixel(c - along - side), ctx.WorldToPixel(c - along + side),
+            ctx.WorldToPixel(c + along + side), ctx.WorldToPixel(c + along - side)};
         const Vec2 uvs[4] = {};
-        ctx.DrawQuad(nullptr, corners, uvs, p->colour.WithAlpha(p->colour.a * p->alpha()));
+        ctx.DrawQuad(nullptr, corners, uvs, p.colour);
     }
 }
 

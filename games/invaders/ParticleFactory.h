@@ -1,7 +1,8 @@
 #pragma once
-// The particle system: creates, moves, fades and draws every particle of the scene in one
-// batch, lets force fields act on them, and hands collectable ones to the point display when
-// the ship touches them. One per scene; the class-wide calls find or make it.
+// The particle system of a scene: a fixed pool of particles (the oldest is recycled when it
+// is full) that it ages once per frame and draws in one batch; the particles move, fade and
+// meet the force fields themselves. Collectable particles reaching the ship become points on
+// the point display. One per scene; the class-wide calls find it.
 #include <memory>
 #include <vector>
 
@@ -15,50 +16,63 @@ class GameObject;
 
 namespace Invaders {
 
+class ParticleEffector;
+class PauseHandler;
+class PointPopUpUI;
+
 class ParticleFactory : public engine::WorldRenderable {
   public:
-    /// Distance within which the ship collects a particle, world units.
-    static constexpr float COLLECT_DISTANCE = 0.5f;
-    /// Alpha at which a particle marked so is removed.
-    static constexpr float ALPHA_THRESHOLD = 0.05f;
-    /// Speed (units per frame) below which a particle marked so is removed.
-    static constexpr float VELOCITY_THRESHOLD = 0.002f;
-    /// At most this many particles live at once; more are dropped.
-    int maxParticles = 4000;
-    /// Streak width in world units.
+    /// The pool's size; set before the factory wakes (0 or less: no particles at all).
+    int maxParticleCount = 4000;
+    /// Streak thickness in world units at y scale 1.
     float width = 0.05f;
-    /// World length of a streak at length 1.
+    /// World length of a streak at x scale 1.
     static constexpr float STREAK_LENGTH = 0.16f;
 
     ParticleFactory() = default;
     /// One per scene; it is never cloned.
     ParticleFactory(const ParticleFactory&) = delete;
 
-    /// The scene's particle system, found or made.
-    static ParticleFactory* Instance();
-    /// A new particle, or null when the system is full.
+    /// The scene's particle system, looked up when none is known.
+    static ParticleFactory* instance();
+    /// Takes a pool entry (the oldest live one when full) and starts it; null without a
+    /// factory or with an empty pool.
     static Particle* CreateParticle(engine::Vec3 position, engine::Color colour, float duration,
                                     engine::Vec2 initialScale, const ParticleSettings& state);
-    /// Whether any particle is alive.
-    static bool AnyParticlesRemaining();
-    /// The live particles, valid until the next frame.
+    /// Whether any live particle has life left.
+    static bool ParticlesRemaining();
+    /// The live particles with life left, oldest first (a new list).
     static std::vector<Particle*> GetLiveParticles();
+    /// Ends every live particle; they are removed at the next frame.
+    static void RemoveAllActiveParticles();
+    /// Refills the force fields that act on particles with those in the scene now.
+    static void UpdateEffectorList();
 
-    size_t liveCount() const { return m_live.size(); }
+    /// Live entries of the pool.
+    int count() const { return m_Count; }
+    int capacity() const { return static_cast<int>(m_Pool.size()); }
+    /// Live entry i, 0 the oldest.
+    Particle& entry(int i) { return *m_Pool[Index(i)]; }
 
+    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
     void Draw(engine::RenderContext& ctx) override;
 
   private:
+    size_t Index(int i) const { return (static_cast<size_t>(m_Start) + i) % m_Pool.size(); }
     Particle* Create(engine::Vec3 position, engine::Color colour, float duration,
                      engine::Vec2 initialScale, const ParticleSettings& state);
-    void Collect(Particle& p);
+    void FindSceneObjects();
+    void Age();
 
-    std::vector<std::unique_ptr<Particle>> m_store;
-    std::vector<Particle*> m_live;
-    std::vector<Particle*> m_free;
-    engine::Ref<engine::GameObject> m_player;
+    std::vector<std::unique_ptr<Particle>> m_Pool;
+    int m_Start = 0, m_Count = 0;
+    std::vector<engine::Ref<ParticleEffector>> m_Effectors;
+    engine::Ref<PauseHandler> _pauseStatus;
+    engine::Ref<engine::GameObject> m_Player;
+    engine::Ref<PointPopUpUI> m_Points;
 };
 
 }  // namespace Invaders

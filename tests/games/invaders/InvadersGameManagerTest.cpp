@@ -127,7 +127,7 @@ TEST_F(InvadersGameManagerTest, ChallengeBonusIsTheHitRateOf200RoundedUp) {
     AddCamera();
     GameManager::SpawnBonusParticles({0, 0, 0}, 140);
     EXPECT_EQ(ParticleFactory::GetLiveParticles().size(), 140u);
-    for (Particle* p : ParticleFactory::GetLiveParticles()) EXPECT_TRUE(p->collectableByPlayer);
+    for (Particle* p : ParticleFactory::GetLiveParticles()) EXPECT_TRUE(p->state().canBeCollectedByPlayer);
     GameManager::SpawnBonusParticles({0, 0, 0}, 0);
     EXPECT_EQ(ParticleFactory::GetLiveParticles().size(), 140u);
 }

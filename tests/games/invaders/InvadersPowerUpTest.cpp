@@ -111,7 +111,8 @@ TEST_F(InvadersPowerUpTest, APickUpGivesTenSparksWorthAPointEachButNotWhileTheSh
         if (dead) health->OnHit(1);
         Frames(90);  // the death burst goes
         EXPECT_EQ(collector->canPickup(), !dead);
-        GameObject* up = Instantiate("InvadersPowerUpBonus", ship->transform().position() + Vec3{2, 0, 0});
+        // Above the ship, so that no spark leaves the view (and dies) before the ship draws it in.
+        GameObject* up = Instantiate("InvadersPowerUpBonus", ship->transform().position() + Vec3{0, 2, 0});
         Ref<GameObject> ref = up;
         Frames(1);
         const int before = score->score;
@@ -120,8 +121,8 @@ TEST_F(InvadersPowerUpTest, APickUpGivesTenSparksWorthAPointEachButNotWhileTheSh
         EXPECT_EQ(!ref, !dead);
         if (!dead) {
             EXPECT_EQ(ParticleFactory::GetLiveParticles().size(), 10u);
-            for (Particle* q : ParticleFactory::GetLiveParticles()) EXPECT_TRUE(q->collectableByPlayer);
-            ASSERT_TRUE(RunUntil([] { return !ParticleFactory::AnyParticlesRemaining(); }, 5.0));
+            for (Particle* q : ParticleFactory::GetLiveParticles()) EXPECT_TRUE(q->state().canBeCollectedByPlayer);
+            ASSERT_TRUE(RunUntil([] { return !ParticleFactory::ParticlesRemaining(); }, 5.0));
             EXPECT_EQ(score->score - before, 10) << "every spark reached the ship";
         }
         if (ref) Destroy(ref.get());
