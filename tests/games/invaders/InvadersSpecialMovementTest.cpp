@@ -12,6 +12,7 @@
 #include "games/invaders/EnemyQuickMovement.h"
 #include "games/invaders/ScreenBounds.h"
 #include "games/invaders/ScreenBoundsBounceMovement.h"
+#include "games/invaders/StationaryMovement.h"
 #include "games/invaders/VerticalWrapAroundMovement.h"
 #include "games/invaders/YMovementOscillation.h"
 
@@ -287,6 +288,38 @@ TEST_F(InvadersSpecialMovementTest, TheChallengeFlierWaitsItsDelayThenFadesIn) {
         EXPECT_EQ(e->GetComponent<Collider2D>()->enabled(), s.hittable);
     }
     EXPECT_LT(e->transform().position().x, 2.5f) << "flying once faded in";
+}
+
+TEST_F(InvadersSpecialMovementTest, TheRoundListUsesEverySpecialMover) {
+    using Has = bool (*)(GameObject*);
+    const struct {
+        const char* round;
+        const char* mover;
+        Has has;
+    } cases[] = {
+        {"InvadersRound3", "DirectionalMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<DirectionalMovement>() != nullptr; }},
+        {"InvadersRound4", "ChallengeMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<ChallengeMovement>() != nullptr; }},
+        {"InvadersRound5", "VerticalWrapAroundMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<VerticalWrapAroundMovement>() != nullptr; }},
+        {"InvadersRound6", "EnemyQuickMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<EnemyQuickMovement>() != nullptr; }},
+        {"InvadersRound6", "DropDownMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<DropDownMovement>() != nullptr; }},
+        {"InvadersRound7", "ScreenBoundsBounceMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<ScreenBoundsBounceMovement>() != nullptr; }},
+        {"InvadersRound7", "StationaryMovement",
+         [](GameObject* r) { return r->GetComponentInChildren<StationaryMovement>() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.round) + " " + c.mover);
+        GameObject* r = Instantiate(c.round);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(c.has(r));
+        Destroy(r);
+        Frames(1);
+    }
 }
 
 // ---- The wrap-around slider in a played round --------------------------------------------------
