@@ -59,7 +59,8 @@ void DropDownMovement::Update() {
     }
     m_CurrentDropSec -= dt;
     if (m_CurrentDropSec > 0) {
-        Vec2 twitch{Random::Range(-twitchRange, twitchRange), Random::Range(-twitchRange, twitchRange)};
+        Vec2 twitch{Random::Range(-twitchRange, twitchRange),
+                    Random::Range(-twitchRange, twitchRange)};
         twitch = twitch.normalized() * (twitchSpeed * dt);
         p = transform().position() + Vec3(twitch.x, twitch.y, 0);
         transform().SetPosition(p);

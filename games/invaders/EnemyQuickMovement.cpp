@@ -25,7 +25,9 @@ void EnemyQuickMovement::Awake() {
     m_ShootOwner = dynamic_cast<Component*>(m_Shoot);
 }
 
-void EnemyQuickMovement::OnEnable() { m_MoveDir = QuickDirection(movementDirection); }
+void EnemyQuickMovement::OnEnable() {
+    m_MoveDir = QuickDirection(movementDirection);
+}
 
 void EnemyQuickMovement::Start() {
     HideForEntry(m_SpriteRenderer, m_Collider2D);

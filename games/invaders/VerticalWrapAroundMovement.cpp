@@ -31,7 +31,9 @@ void VerticalWrapAroundMovement::Awake() {
     m_RoundEnemy = GetComponent<RoundEnemyImpl>();
 }
 
-void VerticalWrapAroundMovement::OnEnable() { m_MoveDir = WrapDirection(movementDirection); }
+void VerticalWrapAroundMovement::OnEnable() {
+    m_MoveDir = WrapDirection(movementDirection);
+}
 
 void VerticalWrapAroundMovement::Start() {
     HideForEntry(m_SpriteRenderer, m_Collider2D);

@@ -64,7 +64,8 @@ TEST_F(InvadersSpecialMovementTest, TheWobbleFollowsSinOfTwiceXAndTheIdleOneKeep
     } cases[] = {{0, 1, 0.01f, 0}, {0.7f, 1, 0.01f, 0}, {-1.3f, 2, 0.5f, 0.25f}};
     for (const auto& c : cases) {
         o->transform().SetPosition({c.x, c.y, 0});
-        const Vec3 w = YMovementOscillationImpl(&o->transform(), c.scale, c.offset).GetOscillation();
+        const Vec3 w =
+            YMovementOscillationImpl(&o->transform(), c.scale, c.offset).GetOscillation();
         EXPECT_FLOAT_EQ(w.x, c.x);
         EXPECT_NEAR(w.y, c.y + c.scale * std::sin(2 * c.x) + c.offset, 1e-6f);
         const Vec3 idle = YIdleOscillation(&o->transform()).GetOscillation();
@@ -76,8 +77,8 @@ TEST_F(InvadersSpecialMovementTest, TheCornerWalkerZigzagsDownFiringAtEveryCorne
     ShotCounter* gun = nullptr;
     GameObject* e = Armed({0, 2}, &gun);
     auto* mv = e->AddComponent<DirectionalMovement>();
-    mv->moveDirections = {MovementDirection::Right, MovementDirection::Down, MovementDirection::Left,
-                          MovementDirection::Down};
+    mv->moveDirections = {MovementDirection::Right, MovementDirection::Down,
+                          MovementDirection::Left, MovementDirection::Down};
     mv->numOfProjectilesToRequest = 2;
     mv->rotateSpeed = 360;  // each quarter turn ends within the corner's rest
     Fade(mv);
@@ -86,7 +87,10 @@ TEST_F(InvadersSpecialMovementTest, TheCornerWalkerZigzagsDownFiringAtEveryCorne
     const struct {
         Vec2 leg, next;
         float turned;  // degrees of the corner's quarter turn, as the routine leaves them
-    } legs[] = {{{1, 0}, {0, -1}, 90}, {{0, -1}, {-1, 0}, 180}, {{-1, 0}, {0, -1}, 270}, {{0, -1}, {1, 0}, 360}};
+    } legs[] = {{{1, 0}, {0, -1}, 90},
+                {{0, -1}, {-1, 0}, 180},
+                {{-1, 0}, {0, -1}, 270},
+                {{0, -1}, {1, 0}, 360}};
     int corner = 0;
     Vec2 from{0, 2};  // the start
     for (const auto& l : legs) {
@@ -146,13 +150,15 @@ TEST_F(InvadersSpecialMovementTest, TheDiverWindsUpDivesWrapsAndSettlesAgain) {
     Fade(mv);
     float top = -100, bottom = 100;
     bool reentered = false;
-    ASSERT_TRUE(RunUntil([&] {
-        const float y = e->transform().position().y;
-        top = std::max(top, y);
-        bottom = std::min(bottom, y);
-        if (y > 4.5f) reentered = true;
-        return reentered && mv->currentDropSec() > 0;
-    }, 5.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const float y = e->transform().position().y;
+            top = std::max(top, y);
+            bottom = std::min(bottom, y);
+            if (y > 4.5f) reentered = true;
+            return reentered && mv->currentDropSec() > 0;
+        },
+        5.0));
     EXPECT_GT(top, 2.7f) << "the wind-up rises above its settle height";
     EXPECT_LT(bottom, -4.9f) << "the dive leaves through the bottom";
     const float y = e->transform().position().y;
@@ -197,15 +203,18 @@ TEST_F(InvadersSpecialMovementTest, TheDasherTurnsFiresTurnsBackAndWrapsOncePerC
             SCOPED_TRACE(crossing);
             ASSERT_TRUE(RunUntil([&] { return mv->turningAround(); }, 3.0));
             const float x = e->transform().position().x;
-            EXPECT_GE(x * -c.angle / 90, c.turnAt * -c.angle / 90 - 1e-4f) << "at or past the turn point";
+            EXPECT_GE(x * -c.angle / 90, c.turnAt * -c.angle / 90 - 1e-4f)
+                << "at or past the turn point";
             EXPECT_LT(std::fabs(x - c.turnAt), 0.2f);
             float extreme = 0;
-            ASSERT_TRUE(RunUntil([&] {
-                const float z = e->transform().eulerAngles().z;
-                const float signedZ = z > 180 ? z - 360 : z;
-                if (std::fabs(signedZ) > std::fabs(extreme)) extreme = signedZ;
-                return !mv->turningAround();
-            }, 2.0));
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    const float z = e->transform().eulerAngles().z;
+                    const float signedZ = z > 180 ? z - 360 : z;
+                    if (std::fabs(signedZ) > std::fabs(extreme)) extreme = signedZ;
+                    return !mv->turningAround();
+                },
+                2.0));
             EXPECT_NEAR(extreme, c.angle, 0.5f);
             EXPECT_EQ(gun->requests, crossing);
             EXPECT_TRUE(mv->wrapAroundRequired());
@@ -302,13 +311,17 @@ TEST_F(InvadersSpecialMovementTest, TheRoundListUsesEverySpecialMover) {
         {"InvadersRound4", "ChallengeMovement",
          [](GameObject* r) { return r->GetComponentInChildren<ChallengeMovement>() != nullptr; }},
         {"InvadersRound5", "VerticalWrapAroundMovement",
-         [](GameObject* r) { return r->GetComponentInChildren<VerticalWrapAroundMovement>() != nullptr; }},
+         [](GameObject* r) {
+             return r->GetComponentInChildren<VerticalWrapAroundMovement>() != nullptr;
+         }},
         {"InvadersRound6", "EnemyQuickMovement",
          [](GameObject* r) { return r->GetComponentInChildren<EnemyQuickMovement>() != nullptr; }},
         {"InvadersRound6", "DropDownMovement",
          [](GameObject* r) { return r->GetComponentInChildren<DropDownMovement>() != nullptr; }},
         {"InvadersRound7", "ScreenBoundsBounceMovement",
-         [](GameObject* r) { return r->GetComponentInChildren<ScreenBoundsBounceMovement>() != nullptr; }},
+         [](GameObject* r) {
+             return r->GetComponentInChildren<ScreenBoundsBounceMovement>() != nullptr;
+         }},
         {"InvadersRound7", "StationaryMovement",
          [](GameObject* r) { return r->GetComponentInChildren<StationaryMovement>() != nullptr; }},
     };
@@ -332,7 +345,8 @@ class InvadersWrapAroundTest : public InvadersSpecialMovementTest {
             GameObject* root = NewObject("WrapRound");
             root->AddComponent<Round>()->roundType = RoundType::Wave;
             for (int i = 0; i < count; ++i) {
-                GameObject* e = PlainEnemy(&root->transform(), {-2.0f + 1.2f * static_cast<float>(i), 2});
+                GameObject* e =
+                    PlainEnemy(&root->transform(), {-2.0f + 1.2f * static_cast<float>(i), 2});
                 auto* mv = e->AddComponent<VerticalWrapAroundMovement>();
                 mv->moveSpeed = 4;
                 mv->oscillateY = i == 0;
@@ -365,14 +379,17 @@ TEST_P(InvadersWrapAroundCaseTest, TheLastSliderLeavesThroughTheEdgeWhileTwoWrap
     const WrapCase c = GetParam();
     Play(c.count);
     Ref<Round> round = gm->currentRound();
-    Ref<VerticalWrapAroundMovement> first = round->GetComponentInChildren<VerticalWrapAroundMovement>();
+    Ref<VerticalWrapAroundMovement> first =
+        round->GetComponentInChildren<VerticalWrapAroundMovement>();
     ASSERT_TRUE(first);
     float maxX = -10;
-    ASSERT_TRUE(RunUntil([&] {
-        if (!first) return true;
-        maxX = std::max(maxX, first->transform().position().x);
-        return maxX > 3;
-    }, 8.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!first) return true;
+            maxX = std::max(maxX, first->transform().position().x);
+            return maxX > 3;
+        },
+        8.0));
     if (c.escapes) {
         EXPECT_FALSE(first) << "gone through the edge";
         EXPECT_TRUE(!round || round->enemiesRemaining() == 0);
