@@ -1,7 +1,5 @@
 #include "games/invaders/ChallengeMovement.h"
 
-#include <cmath>
-
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -9,45 +7,11 @@
 #include "games/invaders/EnemyMoveRegister.h"
 #include "games/invaders/EntryFade.h"
 #include "games/invaders/InvadersView.h"
+#include "games/invaders/YMovementOscillation.h"
 
 namespace Invaders {
 using namespace engine;
 
-namespace {
-Vec2 InvadersChallengeDir(MovementDirection d) {
-    switch (d) {
-        case MovementDirection::Up: return {0, 1};
-        case MovementDirection::Left: return {-1, 0};
-        case MovementDirection::Down: return {0, -1};
-        case MovementDirection::Right: return {1, 0};
-    }
-    return {};
-}
-
-// Wobbles the owner's height with its x position.
-class InvadersWobble : public YMovementOscillation {
-  public:
-    InvadersWobble(Transform* owner, float scale, float yOffset)
-        : m_Owner(owner), m_Scale(scale), m_YOffset(yOffset) {}
-    Vec3 GetOscillation() override {
-        const Vec3 p = m_Owner->position();
-        return {p.x, p.y + m_Scale * std::sin(2 * p.x) + m_YOffset, 0};
-    }
-
-  private:
-    Transform* m_Owner;
-    float m_Scale, m_YOffset;
-};
-
-class InvadersIdle : public YMovementOscillation {
-  public:
-    explicit InvadersIdle(Transform* owner) : m_Owner(owner) {}
-    Vec3 GetOscillation() override { return m_Owner->position(); }
-
-  private:
-    Transform* m_Owner;
-};
-}  // namespace
 
 void ChallengeMovement::Awake() {
     m_SpriteRenderer = GetComponent<SpriteRenderer>();
@@ -62,9 +26,9 @@ void ChallengeMovement::OnEnable() {
 void ChallengeMovement::Start() {
     HideForEntry(m_SpriteRenderer, m_Collider2D);
     if (oscillateY)
-        m_MoveOscillation = std::make_unique<InvadersWobble>(&transform(), 0.01f, 0.0f);
+        m_MoveOscillation = std::make_unique<YMovementOscillationImpl>(&transform(), 0.01f, 0.0f);
     else
-        m_MoveOscillation = std::make_unique<InvadersIdle>(&transform());
+        m_MoveOscillation = std::make_unique<YIdleOscillation>(&transform());
     EnemyMoveRegister::Ensure(*this);
 }
 
@@ -88,7 +52,7 @@ void ChallengeMovement::Fade() {
 
 void ChallengeMovement::Update() {
     if (!m_ShouldUpdate) return;
-    const Vec2 d = InvadersChallengeDir(moveDirection) * (moveSpeed * Time::deltaTime());
+    const Vec2 d = DirectionVector(moveDirection) * (moveSpeed * Time::deltaTime());
     transform().SetPosition(transform().position() + Vec3(d.x, d.y, 0));
     if (m_MoveOscillation) transform().SetPosition(m_MoveOscillation->GetOscillation());
     const bool visible = IsVisible(m_SpriteRenderer);

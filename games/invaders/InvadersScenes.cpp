@@ -41,6 +41,10 @@
 #include "games/invaders/EnemyMoveReceiver.h"
 #include "games/invaders/EnemyMoveSpeedAdjuster.h"
 #include "games/invaders/EnemyMovement.h"
+#include "games/invaders/EnemyQuickMovement.h"
+#include "games/invaders/EnemyShootWhenRequested.h"
+#include "games/invaders/DirectionalMovement.h"
+#include "games/invaders/DropDownMovement.h"
 #include "games/invaders/EnemyShoot.h"
 #include "games/invaders/GameManager.h"
 #include "games/invaders/GameOverUIHandler.h"
@@ -82,6 +86,9 @@
 #include "games/invaders/UpgradeShipSpeedActionable.h"
 #include "games/invaders/UpgradeShootSpeedActionable.h"
 #include "games/invaders/VerticalGroupMovement.h"
+#include "games/invaders/VerticalWrapAroundMovement.h"
+#include "games/invaders/ScreenBoundsBounceMovement.h"
+#include "games/invaders/StationaryMovement.h"
 #include "shell/AudioController.h"
 #include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
@@ -98,6 +105,8 @@ namespace {
 
 // Physics layers: the shots of each side, and the ship, so that shots never meet shots.
 constexpr int kPlayerShotLayer = 8, kEnemyShotLayer = 9, kShipLayer = 10;
+// The walls around the play area that bouncing enemies turn on.
+constexpr int kWallLayer = 11;
 
 // Enemy art is 80 px wide, drawn at 130 px a unit; the face window is a circle of 20 px
 // radius just above the centre, and a 500 px face fills a 0.32-unit square behind it.
@@ -292,6 +301,95 @@ void Flier(RoundBuild& b, Vec2 pos, Kind kind, MovementDirection dir, float dela
     Row(b.round, 1).emplace_back(face);
 }
 
+// A gun under an enemy that fires only when the enemy's mover asks.
+void RequestedGun(GameObject* enemy, std::vector<Vec2> directions = {{0, -1}}) {
+    GameObject* gun = NewObject("Gun", &enemy->transform());
+    gun->transform().SetLocalPosition({0, -0.3f, 0});
+    auto* shoot = gun->AddComponent<EnemyShootWhenRequested>();
+    shoot->projectilePrefab = kEnemyShotTemplate;
+    shoot->shootDirections = std::move(directions);
+    shoot->audioOnShoot = Sound("enemy_shot.sfx");
+}
+
+// A corner walker: legs of `offset` along `path`, a shot at each corner.
+void CornerWalker(RoundBuild& b, Vec2 pos, const EnemyDef& d, std::vector<MovementDirection> path,
+                  float offset, float speed, float delay, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "CornerWalker", pos, d, &o);
+    RequestedGun(o);
+    auto* mv = o->AddComponent<DirectionalMovement>();
+    mv->moveDirections = std::move(path);
+    mv->moveOffset = offset;
+    mv->moveSpeed = speed;
+    mv->moveSpeedIncrement = speed * 0.3f;
+    mv->delayedStart = delay;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A diver: jitters, then winds up and dives through the bottom, back from the top.
+void Diver(RoundBuild& b, Vec2 pos, const EnemyDef& d, Vec2 secsBetweenDrops, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Diver", pos, d, &o);
+    auto* mv = o->AddComponent<DropDownMovement>();
+    mv->twitchSpeed = 0.6f;
+    mv->twitchSpeedInc = 0.2f;
+    mv->twitchRange = 1.1f;
+    mv->minMaxSecsBetweenDrop = secsBetweenDrops;
+    mv->dropSpeed = 2.5f;
+    mv->dropSpeedInc = 0.5f;
+    mv->bounceUpSpeed = 1.5f;
+    mv->bounceUpSpeedInc = 0.3f;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A dasher: crosses the screen fast, turns at `turnAt` to fire a spread, turns back, wraps.
+void Dasher(RoundBuild& b, Vec2 pos, const EnemyDef& d, MovementDirection dir, float turnAt, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Dasher", pos, d, &o);
+    RequestedGun(o, {{0, -1}, {-0.3f, -1}, {0.3f, -1}});
+    auto* mv = o->AddComponent<EnemyQuickMovement>();
+    mv->movementDirection = dir;
+    mv->xTurnAroundPosition = turnAt;
+    mv->moveSpeed = 4;
+    mv->moveSpeedAdjustment = 1;
+    mv->rotateSpeed = 360;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A bouncer: flies straight and turns on the walls; it keeps flying while the ship respawns.
+void Bouncer(RoundBuild& b, Vec2 pos, const EnemyDef& d, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Bouncer", pos, d, &o);
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    auto* mv = o->AddComponent<ScreenBoundsBounceMovement>();
+    mv->hitMask = 1 << kWallLayer;
+    mv->moveSpeed = 1.4f;
+    mv->moveSpeedIncrement = 0.4f;
+    mv->continueMovementOnPlayerDeath = true;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A slider: slides sideways and wraps; the round's last one escapes through the edge.
+void Slider(RoundBuild& b, Vec2 pos, const EnemyDef& d, MovementDirection dir, float speed, int row) {
+    GameObject* o = nullptr;
+    SpriteRenderer* face = Enemy(&b.root->transform(), "Slider", pos, d, &o);
+    auto* mv = o->AddComponent<VerticalWrapAroundMovement>();
+    mv->movementDirection = dir;
+    mv->moveSpeed = speed;
+    mv->moveSpeedAdjustment = speed * 0.25f;
+    mv->oscillateY = true;
+    mv->removeWhenLastEnemy = true;
+    Row(b.round, row).emplace_back(face);
+}
+
+// A turret: stays put and fires; the round does not wait for it and clears it at its end.
+void Turret(RoundBuild& b, Vec2 pos, const EnemyDef& d) {
+    GameObject* o = nullptr;
+    Enemy(&b.root->transform(), "Turret", pos, d, &o);
+    o->AddComponent<StationaryMovement>();
+}
+
 GameObject* Round1() {
     RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
     Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f, 1, true}}, 3.2f, 0.6f, 0.35f, 0.2f});
@@ -313,6 +411,11 @@ GameObject* Round3() {
         Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
         Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0, 1, i % 2 == 0}, MovementDirection::Right, 0.018f, 2);
     }
+    const std::vector<MovementDirection> zigzag = {MovementDirection::Right, MovementDirection::Down,
+                                                   MovementDirection::Left, MovementDirection::Down};
+    CornerWalker(b, {-1.6f, 4.1f}, {Kind::Saucer, 2, 0, 1, true}, zigzag, 3.2f, 1.6f, 0, 3);
+    CornerWalker(b, {1.6f, 1.7f}, {Kind::Saucer, 2, 0}, {MovementDirection::Left, MovementDirection::Down,
+                  MovementDirection::Right, MovementDirection::Up}, 3.2f, 1.6f, 1.0f, 3);
     return b.root;
 }
 
@@ -332,6 +435,8 @@ GameObject* Round5() {
     Group(b, {-1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 1);
     Group(b, {0.0f, 3.4f}, 3, {Kind::Squid, 1, 0, 1, true}, MovementDirection::Right, 0.02f, 2);
     Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
+    Slider(b, {-1.0f, 1.3f}, {Kind::Saucer, 1, 0, 1, true}, MovementDirection::Right, 1.2f, 4);
+    Slider(b, {1.0f, 0.8f}, {Kind::Saucer, 1, 0}, MovementDirection::Left, 1.2f, 4);
     return b.root;
 }
 
@@ -344,6 +449,10 @@ GameObject* Round6() {
                  {Kind::Saucer, 2, 3.5f, 1, true},
                  {Kind::Drone, 2, 0}},
                 3.4f, 0.8f, 0.4f, 0.3f});
+    Dasher(b, {-2.6f, 0.9f}, {Kind::Squid, 2, 0, 1, true}, MovementDirection::Right, 0.8f, 5);
+    Dasher(b, {2.6f, 0.3f}, {Kind::Squid, 2, 0}, MovementDirection::Left, -0.8f, 5);
+    Diver(b, {-1.8f, 4.3f}, {Kind::Drone, 1, 0}, {3.0f, 6.0f}, 5);
+    Diver(b, {1.8f, 4.3f}, {Kind::Drone, 1, 0, 1, true}, {4.0f, 7.0f}, 5);
     return b.root;
 }
 
@@ -352,6 +461,10 @@ GameObject* Round7() {
     Classic(b, {4, {{Kind::Squid, 1, 3.0f}, {Kind::Saucer, 2, 0}}, 3.3f, 0.8f, 0.4f, 0.3f});
     Walker(b, {-1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Left, 0.02f, 3);
     Walker(b, {1.8f, 2.2f}, {Kind::Drone, 2, 3.0f, 1, true}, MovementDirection::Right, 0.02f, 3);
+    Bouncer(b, {-1.0f, 1.0f}, {Kind::Crab, 2, 0, 1, true}, 4);
+    Bouncer(b, {1.0f, 0.4f}, {Kind::Crab, 2, 0}, 4);
+    Turret(b, {-2.2f, 4.3f}, {Kind::Drone, 3, 2.5f});
+    Turret(b, {2.2f, 4.3f}, {Kind::Drone, 3, 2.5f});
     return b.root;
 }
 
@@ -528,6 +641,29 @@ void Bounds() {
     o->AddComponent<ScreenBounds>();
 }
 
+// The walls around the play area that bouncing enemies turn on: triggers on their own layer.
+void Walls() {
+    // The camera's view: 5 units up and down from the centre, as wide as the screen's aspect.
+    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0.5625f;
+    const Vec2 hi{5 * aspect, 5}, lo = -hi;
+    const float w = hi.x - lo.x, h = hi.y - lo.y;
+    const struct {
+        Vec2 pos, size;
+    } walls[] = {{{lo.x - 0.1f, 0}, {0.2f, h + 1}},
+                 {{hi.x + 0.1f, 0}, {0.2f, h + 1}},
+                 {{0, hi.y + 0.1f}, {w + 1, 0.2f}},
+                 {{0, lo.y - 0.1f}, {w + 1, 0.2f}}};
+    for (const auto& wall : walls) {
+        GameObject* o = NewObject("BoundsCollider");
+        o->tag = Tags::BoundsCollider;
+        o->layer = kWallLayer;
+        o->transform().SetPosition({wall.pos.x, wall.pos.y, 0});
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->isTrigger = true;
+        box->size = wall.size;
+    }
+}
+
 void Particles() {
     auto* f = NewObject("ParticleFactory")->AddComponent<ParticleFactory>();
     f->sortingOrder = 40;
@@ -539,6 +675,8 @@ void Layers() {
         ps->IgnoreLayerCollision(kEnemyShotLayer, kEnemyShotLayer, true);
         ps->IgnoreLayerCollision(kPlayerShotLayer, kEnemyShotLayer, true);
         ps->IgnoreLayerCollision(kPlayerShotLayer, kShipLayer, true);
+        for (int l : {kPlayerShotLayer, kEnemyShotLayer, kShipLayer, kWallLayer})
+            ps->IgnoreLayerCollision(kWallLayer, l, true);
     }
 }
 
@@ -846,6 +984,7 @@ void BuildGame() {
     Layers();
     BuildCamera();
     Bounds();
+    Walls();
     Particles();
     Music(0.4f);
 
