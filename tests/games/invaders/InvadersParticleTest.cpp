@@ -14,6 +14,9 @@
 namespace mugloo_test {
 namespace {
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 class InvadersParticleTest : public InvadersFixture {
@@ -311,3 +314,5 @@ TEST_F(InvadersParticleTest, APausedParticleHoldsStillAndResumes) {
 
 }  // namespace
 }  // namespace mugloo_test
+
+}  // namespace invaders_test

@@ -17,6 +17,9 @@
 #include "games/invaders/YMovementOscillation.h"
 
 using namespace engine;
+// Inside a namespace of its own: compiled in one batch with other games' tests, the
+// game's names must not reach theirs.
+namespace invaders_test {
 using namespace Invaders;
 
 namespace {
@@ -404,3 +407,5 @@ INSTANTIATE_TEST_SUITE_P(LastOrNot, InvadersWrapAroundCaseTest,
                          ::testing::Values(WrapCase{1, true}, WrapCase{2, false}));
 
 }  // namespace
+
+}  // namespace invaders_test
