@@ -326,8 +326,9 @@ TEST_F(CamCapTest, AFailedSaveStaysOnTheFramingScreenTellsThePlayerAndLeavesNoOr
         ASSERT_EQ(Data().AllPlayers.size(), 1u);
         EXPECT_EQ(Data().AllPlayers[0].PlayerId, kept);
         EXPECT_EQ(Captures(), std::vector<std::string>{earlier}) << "no orphaned face";
-        if (!c.saveFileIsADirectory)
+        if (!c.saveFileIsADirectory) {
             EXPECT_EQ(*engine::Files::ReadAll(savePath), fileBefore);
+        }
 
         // The fault mended, the same screen saves.
         engine::Files::SetWriteFaultForTesting({});

@@ -39,7 +39,9 @@ TEST_F(FilesReadTest, ReadsWholeRegularFilesUpToTheCap) {
                           Case{At("ten"), 9, std::nullopt}}) {
         std::string why;
         EXPECT_EQ(Files::ReadAll(c.path, c.cap, &why), c.content) << c.path << " cap " << c.cap;
-        if (!c.content) EXPECT_EQ(why, "larger than 9 bytes");
+        if (!c.content) {
+            EXPECT_EQ(why, "larger than 9 bytes");
+        }
     }
 }
 

@@ -170,8 +170,9 @@ TEST_F(GoalkeeperGameTest, KickTargetsKeepAwayFromTheGoalsEdges) {
             ASSERT_GE(p.y, lo.y + 0.6f - 1e-5f);
             ASSERT_LE(p.y, hi.y - 0.6f + 1e-5f);
         }
-        if (g.size.x > 2)
+        if (g.size.x > 2) {
             EXPECT_GT(maxX - minX, (g.size.x - 1.2f) * 0.8f) << "spread over the goal";
+        }
         eng->DestroyImmediate(o);
     }
 }
@@ -227,7 +228,9 @@ TEST_F(GoalkeeperGameTest, TheBallShrinksFromTwiceItsSizeAtTenUnitsToHalfFromTwo
             EXPECT_EQ(s.x, 0.5f);
             sawHalf = true;
         }
-        if (f == 0) EXPECT_NEAR(s.x, 2 * (10 - 15.0f / 60) / 10, 1e-3);
+        if (f == 0) {
+            EXPECT_NEAR(s.x, 2 * (10 - 15.0f / 60) / 10, 1e-3);
+        }
     }
     EXPECT_TRUE(sawHalf);
     EXPECT_EQ(ball->transform().position().y, 7.2f) << "it stops exactly on the target";
@@ -263,7 +266,9 @@ TEST_F(GoalkeeperGameTest, OnlyAKeeperPartWithinTheBallsRadiusWhereItArrivesSave
             c.saved ? goalkeeper::kGreenTargetTemplate : goalkeeper::kRedTargetTemplate;
         GameObject* m = GameObject::Find(marker);
         ASSERT_TRUE(m) << marker;
-        if (c.saved) EXPECT_EQ(m->transform().parent(), &gm->keeperBody->transform());
+        if (c.saved) {
+            EXPECT_EQ(m->transform().parent(), &gm->keeperBody->transform());
+        }
         EXPECT_EQ(
             ball->gameObject().layer,
             LayerMask::NameToLayer(c.saved ? goalkeeper::kArrivedLayer : goalkeeper::kGoalLayer));

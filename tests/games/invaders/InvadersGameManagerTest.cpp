@@ -112,7 +112,9 @@ TEST_F(InvadersGameManagerTest, ALostLifeDestroysLowOnScreenEnemiesOnlyInWaves) 
         EXPECT_NE(round.Find("OffScreenMover"), nullptr);
         EXPECT_NE(round.Find("LowWithoutMover"), nullptr);
         for (EnemyMove* m : GameManager::EnemyMoves.Items())
-            if (auto* em = dynamic_cast<EnemyMovement*>(m)) EXPECT_FALSE(em->moving()) << "movers pause";
+            if (auto* em = dynamic_cast<EnemyMovement*>(m)) {
+                EXPECT_FALSE(em->moving()) << "movers pause";
+            }
     }
 }
 

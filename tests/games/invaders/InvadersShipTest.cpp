@@ -124,8 +124,12 @@ TEST_F(InvadersShipTest, TouchingAnEnemyKillsItAndCostsALifeTheShieldSparesStati
         Frames(3);
         EXPECT_EQ(!enemy, c.enemyDies);
         EXPECT_EQ(health->currentLives() < livesBefore, c.lifeLost);
-        if (c.shielded) EXPECT_EQ(!shieldObj->activeSelf(), c.shieldHits);
-        if (enemy && c.shieldHits) EXPECT_EQ(enemy->GetComponent<EnemyHealth>()->currentHitPoints(), 990);
+        if (c.shielded) {
+            EXPECT_EQ(!shieldObj->activeSelf(), c.shieldHits);
+        }
+        if (enemy && c.shieldHits) {
+            EXPECT_EQ(enemy->GetComponent<EnemyHealth>()->currentHitPoints(), 990);
+        }
         if (enemy) Destroy(enemy.get());
         Frames(1);
     }

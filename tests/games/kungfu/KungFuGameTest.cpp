@@ -364,7 +364,9 @@ TEST_F(KungFuGame, TheResultsWithAndWithoutAnAdvertAndANewBest) {
         shell::GameSettings* hub = AddHub();
         if (c.advert) hub->initAds();
         LoadQuietMatch();
-        if (c.advert) ASSERT_TRUE(RunUntil([&] { return hub->adAvailable(); }, 1.0));
+        if (c.advert) {
+            ASSERT_TRUE(RunUntil([&] { return hub->adAvailable(); }, 1.0));
+        }
         souls->AddSouls(5);
         timer->levelSeconds = Now() + 1.0f;
         ASSERT_TRUE(RunUntil([&] { return gm->IsGameEnd; }, 2.0));

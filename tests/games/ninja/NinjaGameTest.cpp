@@ -475,7 +475,9 @@ TEST_F(NinjaGeneratorTest, ObstaclesPerBlockWidth) {
                 EXPECT_GT(x, left);
                 EXPECT_LT(x, left + c.width);
                 EXPECT_FLOAT_EQ(oc->transform().position().y, ninja::PlatformGenerate::kObstacleY);
-                if (c.width == 6) EXPECT_FLOAT_EQ(x, left + 3) << "one at the centre";
+                if (c.width == 6) {
+                    EXPECT_FLOAT_EQ(x, left + 3) << "one at the centre";
+                }
                 eng->DestroyImmediate(&oc->gameObject());
             }
         }
