@@ -4,16 +4,14 @@
 // them again (needed when a change alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "ChefAppHarness.h"
 #include "engine/Files.h"
@@ -34,7 +32,6 @@ constexpr const char* kOutDir = "/tmp/mugloo-chef";
 // logic depend only on the screen's shape, and drawing is most of a headless frame's cost.
 const int kTestWidth = std::getenv("MUGLOO_CHEF_RUN_FULL_SIZE") ? 540 : 270;
 const int kTestHeight = kTestWidth * 16 / 9;
-constexpr const char* kResultsShot = "shot /tmp/mugloo-chef/results.png";
 
 constexpr const char* kPrefix =
     R"(# The chef game from the title menu to the results, as a player plays it: 45 seconds of
@@ -170,17 +167,14 @@ TEST(ChefRunScript, RecordsTheBotsTilts) {
 }
 
 TEST(ChefRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
-    auto text = Files::ReadAll(kScriptPath);
-    ASSERT_TRUE(text.has_value()) << kScriptPath;
     // Kept after the run, to look at: the build folder's chef-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "chef-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kScriptPath, kOutDir, "chef-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::ChefAppHarness app(out / "data", kTestWidth, kTestHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split));
+    app::ScriptResult r = app.Run(run.untilResults);
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<chef::GameManager>();
     ASSERT_TRUE(gm);
@@ -192,21 +186,13 @@ TEST(ChefRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) 
     EXPECT_TRUE(Debug::Contains("afterad called in chef"));
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in chef"));
 
-    // The GIF is encoded on worker threads: give it real time.
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    ASSERT_TRUE(share);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(fs::exists(share->fileNamePath));
     EXPECT_GT(fs::file_size(share->fileNamePath), 10000u);
     EXPECT_TRUE(share->_capturePreview->isPlaying());
 
-    r = app.Run(script.substr(split));
+    r = app.Run(run.fromResults);
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot : {"title.png", "game_5s.png", "game_30s.png", "advert.png",
                              "results.png", "title_after.png"})

@@ -4,14 +4,12 @@
 // same script always plays the same game.
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
-#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "engine/Files.h"
 #include "games/counter/CounterScenes.h"
@@ -28,7 +26,6 @@ namespace counter_run_test {
 const std::string kScriptPath =
     std::string(MUGLOO_TEST_DATA) + "/../games/counter/counter_run.txt";
 constexpr const char* kOutDir = "/tmp/mugloo-counter";
-constexpr const char* kResultsShot = "shot /tmp/mugloo-counter/results.png";
 // A quarter of the default screen's pixels: the game's logic depends only on its shape.
 constexpr int kWidth = 270, kHeight = 480;
 
@@ -52,17 +49,14 @@ Json Read(const fs::path& file) {
 }
 
 TEST(CounterRunScript, CountsRoundOneRightAndRoundTwoWrongAndEndsWithScoreOne) {
-    auto text = Files::ReadAll(kScriptPath);
-    ASSERT_TRUE(text.has_value()) << kScriptPath;
     // Kept after the run, to look at: the build folder's counter-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "counter-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kScriptPath, kOutDir, "counter-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::AppHarness app(out / "data", kWidth, kHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split), "counter");
+    app::ScriptResult r = app.Run(run.untilResults, "counter");
     ASSERT_EQ(r.status, 0) << r.message;
 
     // The game list offers the game (no "Coming soon" on its tile).
@@ -96,16 +90,8 @@ TEST(CounterRunScript, CountsRoundOneRightAndRoundTwoWrongAndEndsWithScoreOne) {
     EXPECT_EQ(gm->finalRound, 1);
     EXPECT_EQ(gm->currentRound, 2);
 
-    // The GIF is encoded on worker threads: give it real time.
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    ASSERT_TRUE(share);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(share->_capturePreview->isPlaying());
     auto bytes = Files::ReadAll(share->fileNamePath);
     ASSERT_TRUE(bytes.has_value());
@@ -119,7 +105,7 @@ TEST(CounterRunScript, CountsRoundOneRightAndRoundTwoWrongAndEndsWithScoreOne) {
     }
     EXPECT_TRUE(windowed) << "a GIF of the round's window";
 
-    r = app.Run(script.substr(split), "counter");
+    r = app.Run(run.fromResults, "counter");
     ASSERT_EQ(r.status, 0) << r.message;
     const Json results = Read(out / "results.json");
     EXPECT_EQ(results["scene"], counter::kGameScene);

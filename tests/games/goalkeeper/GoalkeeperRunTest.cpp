@@ -6,17 +6,15 @@
 // alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Files.h"
@@ -42,7 +40,6 @@ constexpr const char* kGkOutDir = "/tmp/mugloo-goalkeeper";
 // The game's logic depends only on the screen's shape; a quarter of the default pixels keeps
 // the replay's drawing cheap.
 constexpr int kGkTestWidth = 270, kGkTestHeight = 480;
-constexpr const char* kGkResultsShot = "shot /tmp/mugloo-goalkeeper/results.png";
 // Kicks the bot lets in (it swipes away from the ball).
 constexpr int kGkMissedKicks[] = {3, 6};
 // Frames between the swipe's release and the kick.
@@ -219,17 +216,14 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
 }
 
 TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
-    auto text = Files::ReadAll(kGkScriptPath);
-    ASSERT_TRUE(text.has_value()) << kGkScriptPath;
     // Kept after the run, to look at: the build folder's goalkeeper-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "goalkeeper-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kGkOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kGkResultsShot, kGkOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kGkScriptPath, kGkOutDir, "goalkeeper-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::AppHarness app(out / "data", kGkTestWidth, kGkTestHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split));
+    app::ScriptResult r = app.Run(run.untilResults);
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<GameManagerGoalkeeper>();
     ASSERT_TRUE(gm);
@@ -240,22 +234,14 @@ TEST(GoalkeeperRunScript, PlaysSevenKicksThroughTheAdvertToTheResults) {
     EXPECT_TRUE(Debug::Contains("afterad called in goalkeeper"));
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in gk"));
 
-    // The GIF is encoded on worker threads: give it real time.
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    ASSERT_TRUE(share);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(fs::exists(share->fileNamePath));
     EXPECT_GT(fs::file_size(share->fileNamePath), 10000u);
     EXPECT_TRUE(share->_capturePreview->isPlaying());
     const int saved = gm->goalSaved;  // the scene (and gm) go with the next part
 
-    r = app.Run(script.substr(split));
+    r = app.Run(run.fromResults);
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot : {"games.png", "title.png", "saved.png", "dive.png", "advert.png",
                              "results.png", "title_after.png"})

@@ -6,15 +6,13 @@
 // reaches the VIP and the match ends in "Game Over".
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/Files.h"
 #include "engine/services/AdsNetwork.h"
@@ -39,7 +37,6 @@ const std::string kLostPath = std::string(MUGLOO_TEST_DATA) + "/../games/kungfu/
 constexpr const char* kOutDir = "/tmp/mugloo-kungfu";
 // Under a sixth of the pixels of the app's default screen: the match depends only on its shape.
 constexpr int kTestWidth = 216, kTestHeight = 384;
-constexpr const char* kResultsShot = "shot /tmp/mugloo-kungfu/results.png";
 // Where the zones are tapped (viewport units): the bottom corners of the screen.
 constexpr const char* kTapLeft = "tap 0.25 0.12";
 constexpr const char* kTapRight = "tap 0.75 0.12";
@@ -138,19 +135,6 @@ bool ActiveOf(const Json& dump, const std::string& name) {
     return o && (*o)["active"].get<bool>();
 }
 
-// Plays frames until the GIF preview is ready (encoded on worker threads: real time).
-bool WaitForGif(mugloo_test::AppHarness& app) {
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    if (!share) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return share->ShareButton && share->ShareButton->activeSelf();
-}
-
 TEST(KungFuRunScript, RecordsTheBotsTaps) {
     if (!std::getenv("MUGLOO_WRITE_KUNGFU_RUN"))
         GTEST_SKIP() << "set MUGLOO_WRITE_KUNGFU_RUN=1 to record " << kScriptPath;
@@ -201,17 +185,14 @@ TEST(KungFuRunScript, RecordsTheBotsTaps) {
 }
 
 TEST(KungFuRunScript, PlaysAMatchToTimesUpThroughTheAdvertToTheResultsAndTheBest) {
-    auto text = Files::ReadAll(kScriptPath);
-    ASSERT_TRUE(text.has_value()) << kScriptPath;
     // Kept after the run, to look at: the build folder's kungfu-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "kungfu-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kScriptPath, kOutDir, "kungfu-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split), "kungfu");
+    app::ScriptResult r = app.Run(run.untilResults, "kungfu");
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<kungfu::MainGame>();
     ASSERT_TRUE(gm);
@@ -223,12 +204,12 @@ TEST(KungFuRunScript, PlaysAMatchToTimesUpThroughTheAdvertToTheResultsAndTheBest
     EXPECT_TRUE(gm->GameOverObject->activeSelf());
     EXPECT_TRUE(Debug::Contains("afterad called in kungfu"));
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in kungfu"));
-    ASSERT_TRUE(WaitForGif(app)) << "the GIF was never ready";
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(fs::exists(share->fileNamePath));
     EXPECT_GT(fs::file_size(share->fileNamePath), 10000u);
 
-    r = app.Run(script.substr(split), "kungfu");
+    r = app.Run(run.fromResults, "kungfu");
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot :
          {"title.png", "fight.png", "advert.png", "results.png", "title_after.png"})
@@ -266,7 +247,7 @@ TEST(KungFuRunScript, AnAttackerReachesTheVipAndTheMatchEndsInGameOver) {
     EXPECT_EQ(gm->GameOverText->text, "Game Over");
     EXPECT_FALSE(app.eng->FindObjectOfType<kungfu::Her>()) << "the VIP vanished";
     EXPECT_FALSE(Debug::Contains("afterad called in kungfu")) << "no advert: results at once";
-    ASSERT_TRUE(WaitForGif(app));
+    ASSERT_TRUE(mugloo_test::WaitForGif(app));
     const Json dump = app.Json((out / "results.json").string());
     ASSERT_TRUE(dump.is_object());
     EXPECT_TRUE(ActiveOf(dump, "GameOverObject"));

@@ -5,15 +5,13 @@
 // alters the run, which the replay test then reports).
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/Files.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -37,7 +35,6 @@ constexpr const char* kOutDir = "/tmp/mugloo-ninja";
 // depend only on the screen's shape.
 const int kTestWidth = std::getenv("MUGLOO_NINJA_RUN_FULL_SIZE") ? 540 : 270;
 const int kTestHeight = kTestWidth * 16 / 9;
-constexpr const char* kResultsShot = "shot /tmp/mugloo-ninja/results.png";
 // Seconds of play before the bot stops jumping and lets the ninja fall.
 constexpr int kPlayFrames = 60 * 6;
 
@@ -224,17 +221,14 @@ TEST(NinjaRunScript, RecordsTheBotsTaps) {
 }
 
 TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScore) {
-    auto text = Files::ReadAll(kScriptPath);
-    ASSERT_TRUE(text.has_value()) << kScriptPath;
     // Kept after the run, to look at: the build folder's ninja-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "ninja-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kResultsShot, kOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kScriptPath, kOutDir, "ninja-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::AppHarness app(out / "data", kTestWidth, kTestHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split), "ninja");
+    app::ScriptResult r = app.Run(run.untilResults, "ninja");
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = ninja::GameManagerNinjaRun::Instance();
     auto* player = app.eng->FindObjectOfType<ninja::PlayerController>();
@@ -251,18 +245,14 @@ TEST(NinjaRunScript, PlaysARunFromHomeThroughTheAdvertToTheResultsAndTheBestScor
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in ninja"));
 
     // The GIF is encoded on worker threads: give it real time.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!gm->ShareButton->activeSelf() && std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(gm->ShareButton->activeSelf()) << "the GIF was never ready";
+    ASSERT_TRUE(mugloo_test::PlayUntil(app, [&] { return gm->ShareButton->activeSelf(); }))
+        << "the GIF was never ready";
     EXPECT_TRUE(gm->capturePreview->isPlaying());
     EXPECT_FALSE(gm->GeneratingPreviewMsg->activeSelf());
     EXPECT_TRUE(fs::exists(gm->gifPath));
     EXPECT_GT(fs::file_size(gm->gifPath), 10000u);
 
-    r = app.Run(script.substr(split), "ninja");
+    r = app.Run(run.fromResults, "ninja");
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot : {"home.png", "title.png", "start.png", "game_2s.png", "game_5s.png",
                              "advert.png", "results.png", "title_after.png"})

@@ -6,14 +6,12 @@
 // run, which the replay test then reports).
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "WamAppHarness.h"
 #include "engine/Files.h"
@@ -37,7 +35,6 @@ const std::string kWamScriptPath =
 constexpr const char* kWamOutDir = "/tmp/mugloo-wam";
 // A quarter of the default screen's pixels: the game depends only on the screen's shape.
 constexpr int kWamTestWidth = 270, kWamTestHeight = 480;
-constexpr const char* kWamResultsShot = "shot /tmp/mugloo-wam/results.png";
 // The bot strikes until the score reaches this (the second level), then lets time run out.
 constexpr int kWamTargetScore = 100;
 
@@ -142,17 +139,14 @@ TEST(WamRunScript, RecordsTheBotsStrikes) {
 }
 
 TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
-    auto text = Files::ReadAll(kWamScriptPath);
-    ASSERT_TRUE(text.has_value()) << kWamScriptPath;
     // Kept after the run, to look at: the build folder's wam-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "wam-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kWamOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kWamResultsShot, kWamOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run =
+        mugloo_test::LoadRunScript(kWamScriptPath, kWamOutDir, "wam-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     mugloo_test::WamAppHarness app(out / "data", kWamTestWidth, kWamTestHeight);
-    app::ScriptResult r = app.Run(script.substr(0, split));
+    app::ScriptResult r = app.Run(run.untilResults);
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gc = app.eng->FindObjectOfType<whackamole::WAMGameController>();
     ASSERT_TRUE(gc);
@@ -168,20 +162,12 @@ TEST(WamRunScript, PlaysAWholeGameThroughTheAdvertToTheResultsAndTheBestScore) {
     EXPECT_TRUE(Debug::Contains("afterad called in wam"));
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in wam"));
 
-    // The GIF is encoded on worker threads: give it real time.
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    ASSERT_TRUE(share);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(fs::exists(share->fileNamePath));
     EXPECT_GT(fs::file_size(share->fileNamePath), 10000u);
 
-    r = app.Run(script.substr(split));
+    r = app.Run(run.fromResults);
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot : {"title.png", "game_5s.png", "game_20s.png", "advert.png",
                              "results.png", "title_after.png"})
