@@ -1,4 +1,5 @@
 // The mugloo program end to end: started as a user would, with its exit status and output.
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -23,7 +24,7 @@ struct Outcome {
 
 class AppTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("mugloo-app-" + std::to_string(getpid()));
+    fs::path dir = mugloo_test::TempRoot() / ("mugloo-app-" + std::to_string(getpid()));
     std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
 
     void SetUp() override {

@@ -1,6 +1,7 @@
 // The automation guide's examples are played as they stand: every script block of
 // docs/automation.md and every script in docs/examples/, from the source folder as the guide
 // says, with what they write under /tmp/ kept in the test's own folder instead.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,7 +75,7 @@ TEST(DocsExamplesTest, EveryExampleScriptPlaysToItsEnd) {
     bool sawTheGuidesExample = false;
     for (const Example& e : examples) {
         SCOPED_TRACE(e.name);
-        const fs::path dir = fs::temp_directory_path() / "mugloo-docs-examples";
+        const fs::path dir = mugloo_test::TempRoot() / "mugloo-docs-examples";
         const fs::path out = dir / "out";
         const std::string script =
             std::regex_replace(e.script, std::regex("/tmp/"), out.string() + "/");

@@ -4,6 +4,7 @@
 // limited to 1 GiB of address space (not under AddressSanitizer, whose shadow memory needs
 // more); it must end by itself with status 0 and keep every earlier character, preference and
 // best score.
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -50,7 +51,7 @@ struct HostileRun {
 
 class HostileInputTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
+    fs::path dir = mugloo_test::TempRoot() /
                    ("mugloo-hostile-" + std::to_string(getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";

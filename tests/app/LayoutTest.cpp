@@ -1,5 +1,6 @@
 // What the player sees stays clear of what is next to it: labels against pictures and
 // buttons on the screens where they once overlapped.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "engine/services/AdsInterstitial.h"
@@ -17,7 +18,7 @@ class LayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("mugloo-layout-") + info->name());
+        dir = mugloo_test::TempRoot() / (std::string("mugloo-layout-") + info->name());
         app = std::make_unique<mugloo_test::AppHarness>(dir);
         photo = (dir / "photo.png").string();
         ASSERT_TRUE(engine::Bitmap(300, 400, engine::Color(0.3f, 0.7f, 0.4f)).SavePng(photo));

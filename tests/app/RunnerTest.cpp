@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,7 +81,7 @@ class InputProbe : public Component {
 
 class RunnerTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("mugloo-runner-" + std::to_string(getpid()));
+    fs::path dir = mugloo_test::TempRoot() / ("mugloo-runner-" + std::to_string(getpid()));
     std::unique_ptr<PreferenceStore> prefs;
     Engine engine;
     Ref<TestButton> button;

@@ -4,6 +4,7 @@
 // drawing path may round a blend differently, by a level or two over a whole translucent
 // layer; it may not move, drop or recolour anything).
 // MUGLOO_WRITE_SCENE_SHOTS=1 rewrites the references from the current code instead.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,7 +72,7 @@ Difference Compare(const engine::Bitmap& a, const engine::Bitmap& b) {
 }
 
 TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
-    const fs::path dir = fs::temp_directory_path() / "mugloo-scene-shots";
+    const fs::path dir = mugloo_test::TempRoot() / "mugloo-scene-shots";
     const fs::path refs = fs::path(MUGLOO_TEST_DATA) / "scenes";
     const bool write = std::getenv("MUGLOO_WRITE_SCENE_SHOTS") != nullptr;
     mugloo_test::AppHarness app(dir);

@@ -1,5 +1,6 @@
 // Creating a character as a player would, with the mugloo program run headless from a fresh
 // data directory: pick a photo, drag and pinch it, confirm, and see it in the menu.
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -76,7 +77,7 @@ TEST(CharactersEndToEnd, PickDragPinchAndConfirmMakesACharacterWithATransparentF
     const std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
     if (!fs::exists(program)) GTEST_SKIP() << "mugloo is not built: " << program;
     const fs::path dir =
-        fs::temp_directory_path() / ("mugloo-chars-e2e-" + std::to_string(getpid()));
+        mugloo_test::TempRoot() / ("mugloo-chars-e2e-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string photo = (dir / "photo.png").string();

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,7 +70,7 @@ TEST(FaceCut, CutKeepsWhatTheCameraDrawsOnATransparentBackground) {
     face->transform().SetLocalScale({2, 2, 1});  // 2 x 2 world units: 216 pixels of 540
     eng.Tick(1.0 / 60);
 
-    auto dir = std::filesystem::temp_directory_path() / ("facecut_" + std::to_string(::getpid()));
+    auto dir = mugloo_test::TempRoot() / ("facecut_" + std::to_string(::getpid()));
     std::string path = (dir / "face.png").string();
     PixelRect r = FaceCut::CreationRect(engine::Screen::width(), engine::Screen::height());
     ASSERT_TRUE(FaceCut::TakeTransparentScreenshot(*cam, r.x, r.y, r.width, r.height, path));

@@ -1,6 +1,7 @@
 // A new character from a real portrait, as a player makes it when the photo frames itself:
 // pick the photo, wait, confirm without any gesture. The saved face must show her face
 // filling the oval. Screenshots: /tmp/mugloo-face-framing/.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(FaceFramingRun, APickedPortraitIsSavedWithTheFaceFillingTheOval) {
     const std::string photo = mugloo_test::TestPhoto("astronaut.png");
     ASSERT_TRUE(engine::Files::Exists(photo)) << "run tools/test-photos.sh";
-    mugloo_test::AppHarness app(fs::temp_directory_path() / "mugloo-face-framing-run");
+    mugloo_test::AppHarness app(mugloo_test::TempRoot() / "mugloo-face-framing-run");
     ASSERT_TRUE(app.Play("wait 0.5\nselect ageDropdown 10\nwait 1\n"
                          "load CreateCharacterScene\nwait 0.5\n"
                          "pick " + photo + "\npress GalleryButton\nframes 2\n"));

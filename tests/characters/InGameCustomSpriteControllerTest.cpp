@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ TEST(InGameCustomSpriteController, CollectShufflesUniformlyAndKeepsTheSameFaces)
 }
 
 TEST(InGameCustomSpriteController, GetSpriteReadsTheFileEachTime) {
-    auto dir = std::filesystem::temp_directory_path() / ("faces_" + std::to_string(::getpid()));
+    auto dir = mugloo_test::TempRoot() / ("faces_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "capture.png").string();
     ASSERT_TRUE(engine::Bitmap(500, 500, engine::Color(0, 1, 0, 1)).SavePng(path));

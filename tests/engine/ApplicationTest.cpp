@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 // Paths under the data folder go into the save file: a relative folder would leave them
 // pointing elsewhere once the app is started from another folder.
 TEST(ApplicationTest, ADataDirectoryIsMadeAbsoluteWhenItIsSet) {
-    const fs::path base = fs::temp_directory_path() / "mugloo-app-datadir";
+    const fs::path base = mugloo_test::TempRoot() / "mugloo-app-datadir";
     fs::remove_all(base);
     fs::create_directories(base / "run");
     const fs::path before = fs::current_path();

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
+        dir = mugloo_test::TempRoot() /
               ("mugloo-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -137,7 +138,7 @@ TEST_F(PrefsTest, AStringThatIsNotUtf8IsSavedWithEveryOtherValue) {
 }
 
 TEST(FilesTest, IsInsideResolvesDotsAndLinks) {
-    const fs::path d = fs::temp_directory_path() / "mugloo-inside";
+    const fs::path d = mugloo_test::TempRoot() / "mugloo-inside";
     fs::remove_all(d);
     fs::create_directories(d / "data");
     EXPECT_TRUE(Files::IsInside((d / "data/face.png").string(), (d / "data").string()));

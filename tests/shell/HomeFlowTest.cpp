@@ -1,5 +1,6 @@
 // A first session on the home screen, played headless as a script: the consent gate, the home
 // screen, character creation and back, then the character panel.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "engine/render/Bitmap.h"
@@ -8,7 +9,7 @@
 namespace fs = std::filesystem;
 
 TEST(HomeFlowTest, PreloadHomeCreateCharacterBackAndMyCharacters) {
-    const fs::path dir = fs::temp_directory_path() / "mugloo-home-flow";
+    const fs::path dir = mugloo_test::TempRoot() / "mugloo-home-flow";
     mugloo_test::AppHarness app(dir);
     const std::string d = dir.string();
     ASSERT_TRUE(

@@ -1,5 +1,6 @@
 // Phones come in many shapes: the app played headless on tall and common screens fills the
 // screen it is given, keeps every home button on it and frames the face where it cuts it.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "engine/render/Bitmap.h"
@@ -36,7 +37,7 @@ void ExpectButtonsOnScreen(engine::Engine& eng, int w, int h, const std::string&
 
 TEST_P(ScreenShapesTest, TheAppFillsTheScreenAndFramesTheFaceWhereItCutsIt) {
     const Shape s = GetParam();
-    const fs::path dir = fs::temp_directory_path() /
+    const fs::path dir = mugloo_test::TempRoot() /
                          ("mugloo-shape-" + std::to_string(s.w) + "x" + std::to_string(s.h));
     mugloo_test::AppHarness app(dir, s.w, s.h);
     const std::string d = dir.string();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world for shell and character tests: a temporary data directory, a preference store
 // inside it, an engine, the simulated ad network in its default mode and a clean log.
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("mugloo-shell-" + name);
+        dir = mugloo_test::TempRoot() / ("mugloo-shell-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Application::SetDataDirectory(dir.string());

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace {
 class ImageLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
+        dir = mugloo_test::TempRoot() /
               ("mugloo_render_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
@@ -90,7 +91,7 @@ std::string JpegWithOrientation(const Bitmap& b, int orientation) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(b.rgba.data()), b.width, b.height,
                                            32, b.width * 4, SDL_PIXELFORMAT_RGBA32);
     std::string tmp =
-        (fs::temp_directory_path() / ("mugloo_jpg_" + std::to_string(::getpid()))).string();
+        (mugloo_test::TempRoot() / ("mugloo_jpg_" + std::to_string(::getpid()))).string();
     IMG_SaveJPG(s, tmp.c_str(), 95);
     SDL_FreeSurface(s);
     std::string jpg = *Files::ReadAll(tmp);

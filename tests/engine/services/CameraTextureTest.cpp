@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,7 +22,7 @@ namespace {
 class CameraTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("camera_" + std::to_string(::getpid()));
+        dir = mugloo_test::TempRoot() / ("camera_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         Application::SetDataDirectory(dir.string());
         CameraDevices::ClearSynthetic();

@@ -2,6 +2,7 @@
 // seconds of tilting, the advert and the results. The script's tilts were recorded from a bot
 // that watches the falling items; with MUGLOO_WRITE_CHEF_RUN=1 the generator test records
 // them again (needed when a change alters the run, which the replay test then reports).
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/RunScript.h"
@@ -119,7 +120,7 @@ using mugloo_test::FindObject;
 TEST(ChefRunScript, RecordsTheBotsTilts) {
     if (!std::getenv("MUGLOO_WRITE_CHEF_RUN"))
         GTEST_SKIP() << "set MUGLOO_WRITE_CHEF_RUN=1 to record " << kScriptPath;
-    mugloo_test::ChefAppHarness app(fs::temp_directory_path() / "mugloo-chef-record");
+    mugloo_test::ChefAppHarness app(mugloo_test::TempRoot() / "mugloo-chef-record");
     std::string out = kPrefix;
     app::ScriptResult r = app.Run(out);
     ASSERT_EQ(r.status, 0) << r.message;

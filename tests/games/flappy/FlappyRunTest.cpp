@@ -3,6 +3,7 @@
 // pipe, closes the advert and looks at the results and the title menu. The taps come from a
 // bot that plays the same script in-process first (same seed, same screen), watching the
 // pipes; the program then plays the recorded script on its own.
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST(FlappyRunScript, TheProgramFlapsThroughGapsCrashesAndShowsTheResultsAndTheB
     const std::string program = std::string(MUGLOO_BINARY_DIR) + "/mugloo";
     if (!fs::exists(program)) GTEST_SKIP() << "mugloo is not built: " << program;
     const fs::path out =
-        fs::temp_directory_path() / ("mugloo-flappy-run-" + std::to_string(getpid()));
+        mugloo_test::TempRoot() / ("mugloo-flappy-run-" + std::to_string(getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
 

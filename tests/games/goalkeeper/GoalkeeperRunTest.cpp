@@ -4,6 +4,7 @@
 // not change them) and throws the keeper at the ball for all but two kicks; with
 // MUGLOO_WRITE_GOALKEEPER_RUN=1 the recording test writes them again (needed when a change
 // alters the run, which the replay test then reports).
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/RunScript.h"
@@ -143,7 +144,7 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
     // First the kicks as they come with nobody swiping: when and where.
     std::vector<GkKick> kicks;
     {
-        mugloo_test::AppHarness app(fs::temp_directory_path() / "mugloo-gk-record", kGkTestWidth,
+        mugloo_test::AppHarness app(mugloo_test::TempRoot() / "mugloo-gk-record", kGkTestWidth,
                                     kGkTestHeight);
         const app::ScriptResult r0 = app.Run(kGkPrefix);
         ASSERT_EQ(r0.status, 0) << r0.message;
@@ -157,7 +158,7 @@ TEST(GoalkeeperRunScript, RecordsTheBotsSwipes) {
         ASSERT_EQ(kicks.size(), 7u);
     }
     // Then the game again, throwing the keeper at each ball.
-    mugloo_test::AppHarness app(fs::temp_directory_path() / "mugloo-gk-record", kGkTestWidth,
+    mugloo_test::AppHarness app(mugloo_test::TempRoot() / "mugloo-gk-record", kGkTestWidth,
                                 kGkTestHeight);
     std::string out = kGkPrefix;
     ASSERT_EQ(app.Run(out).status, 0);

@@ -4,6 +4,7 @@
 // recorded from a bot that watches the attackers (MUGLOO_WRITE_KUNGFU_RUN=1 records them
 // again, needed when a change alters the run). The other stands still until an attacker
 // reaches the VIP and the match ends in "Game Over".
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/RunScript.h"
@@ -138,7 +139,7 @@ bool ActiveOf(const Json& dump, const std::string& name) {
 TEST(KungFuRunScript, RecordsTheBotsTaps) {
     if (!std::getenv("MUGLOO_WRITE_KUNGFU_RUN"))
         GTEST_SKIP() << "set MUGLOO_WRITE_KUNGFU_RUN=1 to record " << kScriptPath;
-    mugloo_test::AppHarness app(fs::temp_directory_path() / "mugloo-kungfu-record", kTestWidth,
+    mugloo_test::AppHarness app(mugloo_test::TempRoot() / "mugloo-kungfu-record", kTestWidth,
                                 kTestHeight);
     std::string out = kPrefix;
     app::ScriptResult r = app.Run(out, "kungfu");

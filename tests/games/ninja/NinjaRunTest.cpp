@@ -3,6 +3,7 @@
 // advert and the results. The script's taps were recorded from a bot that watches the world;
 // with MUGLOO_WRITE_NINJA_RUN=1 the recording test writes them again (needed when a change
 // alters the run, which the replay test then reports).
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/RunScript.h"
@@ -154,7 +155,7 @@ using mugloo_test::FindObject;
 TEST(NinjaRunScript, RecordsTheBotsTaps) {
     if (!std::getenv("MUGLOO_WRITE_NINJA_RUN"))
         GTEST_SKIP() << "set MUGLOO_WRITE_NINJA_RUN=1 to record " << kScriptPath;
-    mugloo_test::AppHarness app(fs::temp_directory_path() / "mugloo-ninja-record");
+    mugloo_test::AppHarness app(mugloo_test::TempRoot() / "mugloo-ninja-record");
     std::string out = kPrefix;
     app::ScriptResult r = app.Run(out, "ninja");
     ASSERT_EQ(r.status, 0) << r.message;

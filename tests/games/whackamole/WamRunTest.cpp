@@ -4,6 +4,7 @@
 // watches the moles (the app's fixed seed puts them in the same holes every run); with
 // MUGLOO_WRITE_WAM_RUN=1 the recorder test writes them again (needed when a change alters the
 // run, which the replay test then reports).
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/RunScript.h"
@@ -89,7 +90,7 @@ whackamole::WAMMole* WamBotTarget(Engine& eng) {
 TEST(WamRunScript, RecordsTheBotsStrikes) {
     if (!std::getenv("MUGLOO_WRITE_WAM_RUN"))
         GTEST_SKIP() << "set MUGLOO_WRITE_WAM_RUN=1 to record " << kWamScriptPath;
-    mugloo_test::WamAppHarness app(fs::temp_directory_path() / "mugloo-wam-record", kWamTestWidth,
+    mugloo_test::WamAppHarness app(mugloo_test::TempRoot() / "mugloo-wam-record", kWamTestWidth,
                                    kWamTestHeight);
     std::string out = kWamPrefix;
     app::ScriptResult r = app.Run(out);
