@@ -618,10 +618,16 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
                 if (b < 0 || b >= 1) hi = lo - 1;
                 return;
             }
-            float xa = (0 - b) / a + p0x - 0.5f, xb = (1 - b) / a + p0x - 0.5f;
-            if (xa > xb) std::swap(xa, xb);
-            lo = std::max(lo, std::ceil(xa));
-            hi = std::min(hi, std::floor(xb) + 1);
+            // Half open, so that quads sharing an edge through pixel centres cover each pixel
+            // once: x in [at0, at1) when s grows along the row, x in (at1, at0] when it falls.
+            const float at0 = (0 - b) / a + p0x - 0.5f, at1 = (1 - b) / a + p0x - 0.5f;
+            if (a > 0) {
+                lo = std::max(lo, std::ceil(at0));
+                hi = std::min(hi, std::ceil(at1));
+            } else {
+                lo = std::max(lo, std::floor(at1) + 1);
+                hi = std::min(hi, std::floor(at0) + 1);
+            }
         };
         limit(sx, sy * ry);
         limit(tx, ty * ry);

@@ -143,6 +143,40 @@ TEST_F(DirectDrawingTest, TranslucentAndTintedTexelsBlend) {
     }
 }
 
+// Quads that share an edge cover each pixel once, also where the edge runs through pixel
+// centres (a sliced panel's parts at half-pixel places): a translucent pair leaves no seam.
+TEST_F(DirectDrawingTest, QuadsSharingAnEdgeCoverEachPixelOnce) {
+    struct Case {
+        const char* what;
+        Vec2 a[4], b[4];  // bottom-left, bottom-right, top-right, top-left
+        int pixels;       // the two quads' area
+    } cases[] = {
+        {"side by side", {{2.5f, 3}, {10.5f, 3}, {10.5f, 9}, {2.5f, 9}},
+         {{10.5f, 3}, {18.5f, 3}, {18.5f, 9}, {10.5f, 9}}, 16 * 6},
+        {"stacked", {{4, 2.5f}, {12, 2.5f}, {12, 10.5f}, {4, 10.5f}},
+         {{4, 10.5f}, {12, 10.5f}, {12, 18.5f}, {4, 18.5f}}, 8 * 16},
+        {"side by side, mirrored", {{10.5f, 3}, {2.5f, 3}, {2.5f, 9}, {10.5f, 9}},
+         {{18.5f, 3}, {10.5f, 3}, {10.5f, 9}, {18.5f, 9}}, 16 * 6},
+        {"stacked, flipped", {{4, 10.5f}, {12, 10.5f}, {12, 2.5f}, {4, 2.5f}},
+         {{4, 18.5f}, {12, 18.5f}, {12, 10.5f}, {4, 10.5f}}, 8 * 16},
+    };
+    for (const Case& k : cases) {
+        Clear(Color::black());
+        Texture tex(Bitmap(4, 4, Color(1, 1, 1, 0.5f)));
+        Draw(tex, k.a);
+        Bitmap shot = Draw(tex, k.b);
+        int lit = 0, twice = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const int v = shot.At(x, y)[0];
+                lit += v > 0;
+                twice += v > 160;
+            }
+        EXPECT_EQ(twice, 0) << k.what;
+        EXPECT_EQ(lit, k.pixels) << k.what;
+    }
+}
+
 // Reduced copies halve the size (rounding up), average with alpha weighting, and follow new
 // pixels.
 TEST(TextureLevelTest, LevelsHalveAndFollowNewPixels) {
