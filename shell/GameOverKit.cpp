@@ -1,5 +1,7 @@
 #include "shell/GameOverKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -36,6 +38,24 @@ std::shared_ptr<AnimatorController> NoticeController() {
     return controller;
 }
 }  // namespace
+
+ResultsFrame ResultsPanel(Vec2 panelPos, const std::string& panelName) {
+    ResultsFrame f;
+    f.canvas = Canvas("ResultCanvas", 10);
+    f.gameOver = Fill(f.canvas, "GameOverObject", colors::veil);
+    f.panel = &Picture(f.gameOver, panelName, "ui/gameover_panel.svg", panelPos, {900, 1200})
+                   ->gameObject();
+    return f;
+}
+
+Button* ShareButton(GameObject* parent, Vec2 pos, float diameter) {
+    Button* share = IconButton(parent, "ShareButton", "ui/icon_share.svg", pos, diameter);
+    // A 40-point caption 30 below the button's rim; buttons under 170 across scale it down.
+    const float k = std::min(1.0f, diameter / 170);
+    Label(&share->gameObject(), "Caption", "Share", static_cast<int>(std::lround(40 * k)),
+          {0, -(diameter / 2 + 30)}, {220, 60 * k});
+    return share;
+}
 
 ::GifShare* GifPreview(GameObject* parent, Vec2 pos, Vec2 size, Button* share, int captureWidth) {
     Card(parent, "PreviewFrame", pos, {size.x + 30, size.y + 30}, colors::ink);

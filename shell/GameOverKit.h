@@ -17,6 +17,20 @@ class InGameTitleController;
 
 namespace ui {
 
+/// The results screen's frame: the canvas "ResultCanvas" drawn over the game (sort order 10),
+/// the dimming veil "GameOverObject" that shows and hides the whole screen, and in it the
+/// game-over panel picture (900 x 1200, named `panelName`) centred at `panelPos`.
+struct ResultsFrame {
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* gameOver = nullptr;
+    engine::GameObject* panel = nullptr;
+};
+ResultsFrame ResultsPanel(engine::Vec2 panelPos, const std::string& panelName = "Panel");
+
+/// The round "ShareButton" at `pos` in `parent`, `diameter` across, with its "Share" caption
+/// underneath (sized to the button).
+engine::Button* ShareButton(engine::GameObject* parent, engine::Vec2 pos, float diameter = 180);
+
 /// A framed, looping GIF preview at `pos` of `size` in `parent`, with its "Making your GIF..."
 /// message, and a "GifShare" object with a recorder that captures `captureWidth` pixels wide
 /// at 15 frames a second (150 frames kept). `share` becomes the share button.

@@ -417,10 +417,10 @@ struct Results {
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
-    GameObject* p = &panel->gameObject();
+    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
+    GameObject* canvas = frame.canvas;
+    r.gameOver = frame.gameOver;
+    GameObject* p = frame.panel;
     r.title = ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
     ui::Label(p, "ScoreCaption", "Score", 52, {215, 350}, {330, 80});
     r.score = ui::Label(p, "ResultScore", "0", 150, {215, 220}, {330, 170}, colors::orange);
@@ -430,8 +430,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the game and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -90}, 180);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+    Button* share = ui::ShareButton(r.shareUI, {215, -90});
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
 
     // The new-high-score notice, starting hidden.

@@ -486,10 +486,10 @@ struct Results {
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, -90}, {900, 1200});
-    GameObject* p = &panel->gameObject();
+    const ui::ResultsFrame frame = ui::ResultsPanel({0, -90});
+    GameObject* canvas = frame.canvas;
+    r.gameOver = frame.gameOver;
+    GameObject* p = frame.panel;
     r.scoreLine = ui::Group(p, "HighScoreText", {0, 375}, {800, 110});
     ui::Label(r.scoreLine, "ScoreLine", "Score: 0", 72, {0, 0}, {800, 110}, colors::orange);
     r.scoreLine->AddComponent<Animator>()->controller = Anims().pop;  // pops in when shown
@@ -499,8 +499,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the last round and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -90}, {900, 1200});
-    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -10}, 180);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+    Button* share = ui::ShareButton(r.shareUI, {215, -10});
     r.gif = ui::GifPreview(r.shareUI, {-170, 5}, {250, 444}, share, 270);
 
     // The titles of the two ends, over the top of the panel.

@@ -581,10 +581,10 @@ struct Results {
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
-    GameObject* p = &panel->gameObject();
+    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
+    GameObject* canvas = frame.canvas;
+    r.gameOver = frame.gameOver;
+    GameObject* p = frame.panel;
     r.title = ui::Label(p, "GameOverText", "Time's Up", 76, {0, 502}, {700, 100}, colors::white);
     // The score line: the label (its own text for a new best) and the number of souls.
     Text* label =
@@ -599,8 +599,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the match and its share button, over the panel.
     r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -110}, 150);
-    ui::Label(&share->gameObject(), "Caption", "Share", 36, {0, -95}, {220, 50});
+    Button* share = ui::ShareButton(r.shareUI, {215, -110}, 150);
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
     return r;
 }

@@ -703,17 +703,15 @@ struct Results {
 // The game-over panel: the GIF of the run with its share button, the score and the best.
 Results BuildResults() {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* panel = ui::Picture(r.gameOver, "Panel", "ui/gameover_panel.svg", {0, 120}, {900, 1200});
-    GameObject* p = &panel->gameObject();
+    const ui::ResultsFrame frame = ui::ResultsPanel({0, 120});
+    r.gameOver = frame.gameOver;
+    GameObject* p = frame.panel;
     ui::Label(p, "ResultTitle", "Game over", 76, {0, 375}, {700, 100}, colors::ink);
     ui::Label(p, "ScoreCaption", "Score", 52, {215, 240}, {330, 80});
     Text* score = ui::Label(p, "ResultScore", "0", 150, {215, 110}, {330, 170}, colors::orange);
     r.best = ui::Label(p, "ResultBest", "", 40, {215, -15}, {360, 70});
 
-    Button* share = ui::IconButton(p, "ShareButton", "ui/icon_share.svg", {215, -170}, 170);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
+    Button* share = ui::ShareButton(p, {215, -170}, 170);
     ::GifShare* gif = ui::GifPreview(p, {-185, 0}, {315, 560}, share, 270);
     r.score = score;
     r.preview = gif->_capturePreview.get();

@@ -709,8 +709,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
 
     // The GIF of the game and its share button, over the panel.
     r.shareUI = ui::Group(r.gameOver, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::IconButton(r.shareUI, "ShareButton", "ui/icon_share.svg", {215, -20}, 180);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -120}, {220, 60});
+    Button* share = ui::ShareButton(r.shareUI, {215, -20});
     r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
 
     r.victory = ui::Canvas("victoryCanvas", 10);
