@@ -11,6 +11,7 @@
 #include "engine/services/GifPreviewPlayer.h"
 #include "engine/services/GifRecorder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "shell/GifShare.h"
