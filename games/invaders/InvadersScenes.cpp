@@ -411,7 +411,7 @@ struct BossLook {
     float windowRadius;
 };
 
-const BossLook kPlatformLook{"invaders/boss_platform.svg", colors::red, {2.0f, 0.8f}, {0, 29}, 22};
+const BossLook kPlatformLook{"invaders/boss_platform.svg", colors::red, {2.0f, 0.8f}, {0, 33}, 20};
 const BossLook kWalkerLook{"invaders/boss_walker.svg", colors::green, {1.1f, 1.1f}, {0, 0}, 26};
 const BossLook kDasherLook{"invaders/boss_dasher.svg", colors::blue, {1.7f, 0.6f}, {0, 4}, 22};
 const BossLook kDiverLook{"invaders/boss_diver.svg", colors::pink, {0.85f, 1.3f}, {0, 24}, 24};
@@ -511,7 +511,7 @@ BossPartDirectional* BossWalker(RoundBuild& b, Vec2 pos, int hitPoints, std::vec
 
 // The dasher: crosses the screen fast, stops over `shootAt` for a volley of three, wraps.
 BossPartQuick* BossDasher(RoundBuild& b, Vec2 pos, int hitPoints, MovementDirection dir, float shootAt, int row) {
-    auto* d = NewBossPart<BossPartQuick>(b, "BossDasher", pos, kDasherLook, 0.9f, hitPoints, row);
+    auto* d = NewBossPart<BossPartQuick>(b, "BossDasher", pos, kDasherLook, 0.8f, hitPoints, row);
     d->movementDirection = dir;
     d->moveSpeed = 3.2f;
     d->xShootPosition = shootAt;
@@ -581,13 +581,13 @@ GameObject* Round2() {
 // circling as escorts.
 GameObject* Round3() {
     RoundBuild b = NewRound("InvadersRound3", RoundType::Boss);
-    CornerWalker(b, {-1.2f, 1.6f}, {Kind::Saucer, 2, 0, 1, true}, {MovementDirection::Right,
-                  MovementDirection::Down, MovementDirection::Left, MovementDirection::Up}, 2.4f, 1.4f, 0, 3);
-    CornerWalker(b, {1.2f, -0.8f}, {Kind::Saucer, 2, 0}, {MovementDirection::Left, MovementDirection::Up,
-                  MovementDirection::Right, MovementDirection::Down}, 2.4f, 1.4f, 0, 3);
-    auto* platform = BossPlatform(b, {0, 3.0f}, 14, 1.4f, 1);
+    CornerWalker(b, {-1.1f, 0.7f}, {Kind::Saucer, 2, 0, 1, true}, {MovementDirection::Right,
+                  MovementDirection::Down, MovementDirection::Left, MovementDirection::Up}, 2.2f, 1.4f, 0, 3);
+    CornerWalker(b, {1.1f, -1.5f}, {Kind::Saucer, 2, 0}, {MovementDirection::Left, MovementDirection::Up,
+                  MovementDirection::Right, MovementDirection::Down}, 2.2f, 1.4f, 0, 3);
+    auto* platform = BossPlatform(b, {0, 2.0f}, 12, 1.4f, 1);
     platform->isFirst = true;
-    platform->next = BossWalker(b, {1.0f, 4.1f}, 12,
+    platform->next = BossWalker(b, {1.0f, 3.2f}, 10,
                             {MovementDirection::Left, MovementDirection::Down,
                              MovementDirection::Right, MovementDirection::Up},
                             2.0f, 1.6f, 2);
@@ -647,23 +647,23 @@ GameObject* Round7() {
 // walker, the dasher, the diver, the buzz-saw pod and the spinning top.
 GameObject* Round8() {
     RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
-    auto* platform = BossPlatform(b, {0, 2.7f}, 22, 1.5f, 1);
+    auto* platform = BossPlatform(b, {0, 1.3f}, 18, 1.6f, 1);
     platform->isFirst = true;
     // The core also fires homing missiles.
     GameObject* launcher = NewObject("MissileLauncher", &platform->transform());
     launcher->transform().SetLocalPosition({0, -0.2f, 0});
     auto* missiles = launcher->AddComponent<EnemyShoot>();
     missiles->projectilePrefab = kMissileTemplate;
-    missiles->secsBetweenShot = 4.0f;
+    missiles->secsBetweenShot = 5.0f;
     missiles->audioOnShoot = Sound("enemy_shot.sfx");
-    auto* walker = BossWalker(b, {-1.85f, 3.2f}, 16,
+    auto* walker = BossWalker(b, {-1.75f, 2.05f}, 14,
                           {MovementDirection::Down, MovementDirection::Right, MovementDirection::Up,
                            MovementDirection::Left},
                           2.0f, 2.0f, 2);
-    auto* dasher = BossDasher(b, {1.85f, 3.2f}, 14, MovementDirection::Left, 0.0f, 3);
-    auto* diver = BossDiver(b, {0, 4.3f}, 14, 4);
-    auto* pod = BossPod(b, {-1.5f, 4.35f}, 10);
-    auto* top = BossTop(b, {1.5f, 4.35f}, 18, 5);
+    auto* dasher = BossDasher(b, {1.75f, 2.05f}, 12, MovementDirection::Left, 0.0f, 3);
+    auto* diver = BossDiver(b, {0, 3.3f}, 12, 4);
+    auto* pod = BossPod(b, {-1.7f, 3.35f}, 8);
+    auto* top = BossTop(b, {1.7f, 3.35f}, 14, 5);
     platform->next = walker;
     walker->next = dasher;
     dasher->next = diver;
