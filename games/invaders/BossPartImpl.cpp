@@ -63,12 +63,15 @@ void BossPartImpl::Begin() {
     }));
 }
 
-void BossPartImpl::Activate() { m_Activation = StartCoroutine(ActivationRoutine()); }
+void BossPartImpl::Activate() {
+    m_Activation = StartCoroutine(ActivationRoutine());
+}
 
 Routine BossPartImpl::ActivationRoutine() {
     co_await WaitForSeconds(ACTIVATION_DELAY);
     // No warning while the player is away: the blink waits for the ship to come back.
-    if (m_WaitingForPlayerToSpawn) co_await WaitUntil([this] { return !m_WaitingForPlayerToSpawn; });
+    if (m_WaitingForPlayerToSpawn)
+        co_await WaitUntil([this] { return !m_WaitingForPlayerToSpawn; });
     if (audioOnWarning)
         if (Camera* cam = Camera::main())
             if (auto* audio = cam->GetComponent<AudioPlayer>()) audio->PlayInstance(audioOnWarning);
@@ -88,6 +91,8 @@ void BossPartImpl::OnPartDeath() {
     if (next) next->Activate();
 }
 
-void BossPartImpl::OnPartHit() { Extensions::DoDamageFlash(m_SpriteRenderer.get()); }
+void BossPartImpl::OnPartHit() {
+    Extensions::DoDamageFlash(m_SpriteRenderer.get());
+}
 
 }  // namespace Invaders

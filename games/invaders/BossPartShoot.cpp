@@ -1,7 +1,7 @@
 #include "games/invaders/BossPartShoot.h"
 
-#include "games/invaders/Projectile.h"
 #include "games/invaders/EnemyShoot.h"
+#include "games/invaders/Projectile.h"
 
 namespace Invaders {
 using namespace engine;

@@ -6,8 +6,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "games/invaders/Projectile.h"
 #include "games/invaders/EnemyShoot.h"
+#include "games/invaders/Projectile.h"
 #include "games/invaders/WallBounce.h"
 
 namespace Invaders {

@@ -497,9 +497,11 @@ BossPartShoot* BossPlatform(RoundBuild& b, Vec2 pos, int hitPoints, float every,
 }
 
 // The walker: legs of `offset` along `path`, a fan of three shots at every second corner.
-BossPartDirectional* BossWalker(RoundBuild& b, Vec2 pos, int hitPoints, std::vector<MovementDirection> path,
-                            float offset, float speed, int row) {
-    auto* w = NewBossPart<BossPartDirectional>(b, "BossWalker", pos, kWalkerLook, 0.85f, hitPoints, row);
+BossPartDirectional* BossWalker(RoundBuild& b, Vec2 pos, int hitPoints,
+                                std::vector<MovementDirection> path, float offset, float speed,
+                                int row) {
+    auto* w =
+        NewBossPart<BossPartDirectional>(b, "BossWalker", pos, kWalkerLook, 0.85f, hitPoints, row);
     w->moveDirections = std::move(path);
     w->moveOffset = offset;
     w->moveSpeed = speed;
@@ -510,7 +512,8 @@ BossPartDirectional* BossWalker(RoundBuild& b, Vec2 pos, int hitPoints, std::vec
 }
 
 // The dasher: crosses the screen fast, stops over `shootAt` for a volley of three, wraps.
-BossPartQuick* BossDasher(RoundBuild& b, Vec2 pos, int hitPoints, MovementDirection dir, float shootAt, int row) {
+BossPartQuick* BossDasher(RoundBuild& b, Vec2 pos, int hitPoints, MovementDirection dir,
+                          float shootAt, int row) {
     auto* d = NewBossPart<BossPartQuick>(b, "BossDasher", pos, kDasherLook, 0.8f, hitPoints, row);
     d->movementDirection = dir;
     d->moveSpeed = 3.2f;
@@ -537,7 +540,8 @@ BossPartDropDown* BossDiver(RoundBuild& b, Vec2 pos, int hitPoints, int row) {
 
 // The pod: a buzz saw that breaks away, spins and bounces round the screen.
 BossPartSeperateShip* BossPod(RoundBuild& b, Vec2 pos, int hitPoints) {
-    auto* p = NewBossPart<BossPartSeperateShip>(b, "BossPod", pos, kPodLook, 0.8f, hitPoints, 0, true);
+    auto* p =
+        NewBossPart<BossPartSeperateShip>(b, "BossPod", pos, kPodLook, 0.8f, hitPoints, 0, true);
     p->moveSpeed = 2.6f;
     p->hitMask = 1 << kWallLayer;
     auto* spin = p->gameObject().AddComponent<Rotate>();
@@ -581,16 +585,20 @@ GameObject* Round2() {
 // circling as escorts.
 GameObject* Round3() {
     RoundBuild b = NewRound("InvadersRound3", RoundType::Boss);
-    CornerWalker(b, {-1.1f, 0.7f}, {Kind::Saucer, 2, 0, 1, true}, {MovementDirection::Right,
-                  MovementDirection::Down, MovementDirection::Left, MovementDirection::Up}, 2.2f, 1.4f, 0, 3);
-    CornerWalker(b, {1.1f, -1.5f}, {Kind::Saucer, 2, 0}, {MovementDirection::Left, MovementDirection::Up,
-                  MovementDirection::Right, MovementDirection::Down}, 2.2f, 1.4f, 0, 3);
+    CornerWalker(b, {-1.1f, 0.7f}, {Kind::Saucer, 2, 0, 1, true},
+                 {MovementDirection::Right, MovementDirection::Down, MovementDirection::Left,
+                  MovementDirection::Up},
+                 2.2f, 1.4f, 0, 3);
+    CornerWalker(b, {1.1f, -1.5f}, {Kind::Saucer, 2, 0},
+                 {MovementDirection::Left, MovementDirection::Up, MovementDirection::Right,
+                  MovementDirection::Down},
+                 2.2f, 1.4f, 0, 3);
     auto* platform = BossPlatform(b, {0, 2.0f}, 12, 1.4f, 1);
     platform->isFirst = true;
     platform->next = BossWalker(b, {1.0f, 3.2f}, 10,
-                            {MovementDirection::Left, MovementDirection::Down,
-                             MovementDirection::Right, MovementDirection::Up},
-                            2.0f, 1.6f, 2);
+                                {MovementDirection::Left, MovementDirection::Down,
+                                 MovementDirection::Right, MovementDirection::Up},
+                                2.0f, 1.6f, 2);
     return b.root;
 }
 
@@ -657,9 +665,9 @@ GameObject* Round8() {
     missiles->secsBetweenShot = 5.0f;
     missiles->audioOnShoot = Sound("enemy_shot.sfx");
     auto* walker = BossWalker(b, {-1.75f, 2.05f}, 14,
-                          {MovementDirection::Down, MovementDirection::Right, MovementDirection::Up,
-                           MovementDirection::Left},
-                          2.0f, 2.0f, 2);
+                              {MovementDirection::Down, MovementDirection::Right,
+                               MovementDirection::Up, MovementDirection::Left},
+                              2.0f, 2.0f, 2);
     auto* dasher = BossDasher(b, {1.75f, 2.05f}, 12, MovementDirection::Left, 0.0f, 3);
     auto* diver = BossDiver(b, {0, 3.3f}, 12, 4);
     auto* pod = BossPod(b, {-1.7f, 3.35f}, 8);

@@ -63,7 +63,6 @@ class InvadersBossTest : public mugloo_test::InvadersFixture {
     }
 
   public:
-
     /// A plain enemy at `pos` carrying a part of type P, with a counting gun under it when
     /// `gun` is given.
     template <class P>
@@ -215,7 +214,8 @@ TEST_F(InvadersBossTest, AChainActivatesInOrderEachPartInvulnerableUntilItsTurnA
         root = eng->CreateObject("BossRound");
         root->AddComponent<Round>()->roundType = RoundType::Boss;
         for (int i = 0; i < 3; ++i) {
-            GameObject* e = PlainEnemy(&root->transform(), {-1.5f + 1.5f * static_cast<float>(i), 1});
+            GameObject* e =
+                PlainEnemy(&root->transform(), {-1.5f + 1.5f * static_cast<float>(i), 1});
             auto* q = e->AddComponent<BossPartQuick>();
             q->movementDirection = MovementDirection::Left;
             q->moveSpeed = 0.5f;
@@ -337,14 +337,16 @@ TEST_F(InvadersBossTest, GunPartsStartTheirShootersOnlyOnActivationAndResumeThem
     Frames(120);
     EXPECT_TRUE(platformGun->paused()) << "a platform not yet activated resumes nothing";
     for (BossPartImpl* p : parts) p->Activate();
-    ASSERT_TRUE(RunUntil([&] { return parts[0]->hasBeenActivated() && parts[1]->hasBeenActivated(); }, 2.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return parts[0]->hasBeenActivated() && parts[1]->hasBeenActivated(); }, 2.0));
     for (EnemyShoot* g : guns) EXPECT_TRUE(g->shooting());
     parts[0]->Resume();
     Frames(95);  // each shooter resumes after its own 0.5 to 1.5 s
     EXPECT_FALSE(platformGun->paused());
 }
 
-// ---- The six attacks ------------------------------------------------------------------------------
+// ---- The six attacks
+// ------------------------------------------------------------------------------
 
 TEST_F(InvadersBossTest, TheWalkerWalksATwoByTwoSquareTurningAtEachCornerAndFiringAtEverySecond) {
     ShotCounter* gun = nullptr;
@@ -387,12 +389,14 @@ TEST_F(InvadersBossTest, TheWalkerWalksATwoByTwoSquareTurningAtEachCornerAndFiri
         Frames(24);
         EXPECT_LT(Vec2::Distance(Pos(part), at), 1e-5f) << "resting";
         const float z = std::fmod(part->transform().eulerAngles().z + 720, 360.0f);
-        EXPECT_NEAR(z, std::fmod(c.turned, 360.0f), 1.0f) << "a quarter turn at 320 degrees a second";
+        EXPECT_NEAR(z, std::fmod(c.turned, 360.0f), 1.0f)
+            << "a quarter turn at 320 degrees a second";
         ASSERT_TRUE(RunUntil([&] { return Vec2::Distance(Pos(part), at) > 0.05f; }, 1.0));
     }
 }
 
-TEST_F(InvadersBossTest, TheDiverRisesToDropYPlusTheWindUpFallsWrapsTo5Point2AndTracksAgainAt1Point2) {
+TEST_F(InvadersBossTest,
+       TheDiverRisesToDropYPlusTheWindUpFallsWrapsTo5Point2AndTracksAgainAt1Point2) {
     ShotCounter* gun = nullptr;
     auto* part = Part<BossPartDropDown>({0, 1}, &gun);
     part->minMaxTimeToDropDown = {1.5f, 1.5f};
