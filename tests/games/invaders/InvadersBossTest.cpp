@@ -10,6 +10,7 @@
 #include "InvadersFixture.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Text.h"
 #include "games/invaders/BossPartDirectional.h"
 #include "games/invaders/BossPartDropDown.h"
 #include "games/invaders/BossPartQuick.h"
@@ -20,6 +21,7 @@
 #include "games/invaders/PlayerHealth.h"
 #include "games/invaders/Projectile.h"
 #include "games/invaders/Rotate.h"
+#include "games/invaders/RoundText.h"
 #include "games/invaders/ScreenBounds.h"
 
 using namespace engine;
@@ -651,6 +653,45 @@ TEST_F(InvadersBossTest, TheBossRoundsChainTheirPartsFromOneFirstPartAndTheBigOn
         Destroy(r);
         Frames(1);
     }
+}
+
+// ---- The big boss in the game
+// ---------------------------------------------------------------------
+
+class InvadersBossRoundTest : public mugloo_test::InvadersFixture {};
+
+TEST_F(InvadersBossRoundTest, TheBigBossFightsPartAfterPartInChainOrderAndEndsTheWave) {
+    Load(kGameScene);
+    auto* gm = eng->FindObjectOfType<GameManager>();
+    ASSERT_TRUE(gm);
+    gm->roundPrefabs = {"InvadersRound8"};
+    ASSERT_TRUE(RunUntil([&] { return gm->currentRound() != nullptr; }, 1.0));
+    Text* title = eng->FindObjectOfType<RoundText>()->GetComponent<Text>();
+    EXPECT_EQ(title->text, "BOSS WAVE");
+    std::vector<Ref<BossPartImpl>> chain;
+    for (BossPartImpl* p : gm->currentRound()->GetComponentsInChildren<BossPartImpl>())
+        if (p->isFirst) chain.emplace_back(p);
+    ASSERT_EQ(chain.size(), 1u);
+    while (chain.back()->next) chain.emplace_back(chain.back()->next.get());
+    ASSERT_EQ(chain.size(), 6u);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        SCOPED_TRACE(chain[i]->name());
+        ASSERT_TRUE(RunUntil([&] { return chain[i]->hasBeenActivated(); }, 6.0));
+        for (size_t j = i + 1; j < chain.size(); ++j) {
+            EXPECT_FALSE(chain[j]->activating() || chain[j]->hasBeenActivated());
+            EXPECT_FALSE(chain[j]->GetComponent<Collider2D>()->enabled());
+        }
+        // The round's start of shooting did not reach a waiting part's guns.
+        for (size_t j = i + 1; j < chain.size(); ++j)
+            for (EnemyShoot* g : chain[j]->GetComponentsInChildren<EnemyShoot>())
+                EXPECT_FALSE(g->shooting()) << chain[j]->name();
+        for (EnemyShoot* g : chain[i]->GetComponentsInChildren<EnemyShoot>())
+            EXPECT_TRUE(g->shooting());
+        chain[i]->GetComponent<EnemyHealth>()->Kill(false);
+        Frames(1);
+    }
+    EXPECT_EQ(title->text, "WAVE COMPLETE");
+    EXPECT_FALSE(gm->currentRound());
 }
 
 }  // namespace invaders_boss_test
