@@ -24,11 +24,6 @@ class BossPartDirectional : public BossPartImpl {
     /// Shots asked of the gun at a firing corner.
     int numOfProjectilesToRequest = 1;
 
-    void Pause() override { m_ShouldUpdate = false; }
-    void Resume() override {
-        if (m_HasBeenActivated) m_ShouldUpdate = true;
-    }
-
     bool moving() const { return m_ShouldUpdate; }
     int currentMoveIndex() const { return m_CurrentMoveIndex; }
     engine::Vec2 currentTarget() const { return m_CurrentTarget; }
@@ -41,6 +36,8 @@ class BossPartDirectional : public BossPartImpl {
 
   protected:
     void DoActivation() override { m_ShouldUpdate = true; }
+    void PauseAttack() override { m_ShouldUpdate = false; }
+    void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
     void IncrementTarget();

@@ -32,11 +32,6 @@ class BossPartDropDown : public BossPartImpl {
     static constexpr float TOP = 5.2f;
     static constexpr float BOTTOM = -5.2f;
 
-    void Pause() override { m_ShouldUpdate = false; }
-    void Resume() override {
-        if (m_HasBeenActivated) m_ShouldUpdate = true;
-    }
-
     bool moving() const { return m_ShouldUpdate; }
     /// Tracking (not yet diving).
     bool tracking() const { return m_CurrentDropDownTime < timeToDropDown; }
@@ -52,6 +47,8 @@ class BossPartDropDown : public BossPartImpl {
 
   protected:
     void DoActivation() override;
+    void PauseAttack() override { m_ShouldUpdate = false; }
+    void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
     void DropStep(float dt);

@@ -63,6 +63,16 @@ void BossPartImpl::Begin() {
     }));
 }
 
+void BossPartImpl::Pause() {
+    m_Paused = true;
+    PauseAttack();
+}
+
+void BossPartImpl::Resume() {
+    m_Paused = false;
+    if (m_HasBeenActivated) ResumeAttack();
+}
+
 void BossPartImpl::Activate() {
     m_Activation = StartCoroutine(ActivationRoutine());
 }
@@ -85,6 +95,8 @@ Routine BossPartImpl::ActivationRoutine() {
     SetCollidersEnabled(true);
     m_HasBeenActivated = true;
     DoActivation();
+    // Paused meanwhile (the pause menu, the player's death): the attack waits for Resume.
+    if (m_Paused) PauseAttack();
 }
 
 void BossPartImpl::OnPartDeath() {

@@ -34,15 +34,19 @@ class BossPartImpl : public engine::Component, public BossPart, public EnemyMove
     /// Seconds per blink toggle, and what each toggle takes off the blink's countdown of 1.
     static constexpr float BLINK_STEP = 0.09f;
 
-    // EnemyMove. Begin starts the fade-in; a variant's Pause stops its motion or shooting and
-    // its Resume restarts only a part that has been activated.
+    // EnemyMove. Begin starts the fade-in. Pause stops the attack; Resume restarts it only
+    // once the part has been activated. A part paused when its activation ends stays still
+    // until it is resumed, so nothing attacks behind the pause menu.
     void Begin() override;
+    void Pause() final;
+    void Resume() final;
     // BossPart: starts the activation routine (the wait, the warning blink, the attack).
     void Activate() override;
 
     bool hasBeenActivated() const { return m_HasBeenActivated; }
     /// True between the player's death and respawn.
     bool waitingForPlayerToSpawn() const { return m_WaitingForPlayerToSpawn; }
+    bool paused() const { return m_Paused; }
     /// The activation routine is running (waiting or blinking).
     bool activating() const { return m_Activation.running(); }
 
@@ -54,6 +58,10 @@ class BossPartImpl : public engine::Component, public BossPart, public EnemyMove
   protected:
     /// The variant's start of attack, once the part is visible and hittable.
     virtual void DoActivation() = 0;
+    /// The variant stops its motion or shooting.
+    virtual void PauseAttack() = 0;
+    /// The variant restarts them (only called once activated).
+    virtual void ResumeAttack() = 0;
 
     bool m_HasBeenActivated = false;
 
@@ -73,6 +81,7 @@ class BossPartImpl : public engine::Component, public BossPart, public EnemyMove
     float m_StartTime = 0;
     std::vector<engine::Ref<engine::Collider2D>> m_Colliders;
     bool m_WaitingForPlayerToSpawn = false;
+    bool m_Paused = false;
     engine::Coroutine m_Activation;
     engine::ScopedConnection m_DeathSub, m_HitSub, m_PlayerDeathSub, m_PlayerSpawnSub;
 };

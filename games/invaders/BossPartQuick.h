@@ -21,11 +21,6 @@ class BossPartQuick : public BossPartImpl {
     /// World x at which a dash wraps to the other side (fixed camera).
     static constexpr float WRAP_X = 3.2f;
 
-    void Pause() override { m_ShouldUpdate = false; }
-    void Resume() override {
-        if (m_HasBeenActivated) m_ShouldUpdate = true;
-    }
-
     bool moving() const { return m_ShouldUpdate; }
     /// Standing at the firing point after a volley.
     bool shooting() const { return m_Shooting; }
@@ -38,6 +33,8 @@ class BossPartQuick : public BossPartImpl {
 
   protected:
     void DoActivation() override { m_ShouldUpdate = true; }
+    void PauseAttack() override { m_ShouldUpdate = false; }
+    void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
     static engine::Vec2 MOVE_DIR_LOOKUP(MovementDirection d);

@@ -24,11 +24,6 @@ class BossPartSeperateShip : public BossPartImpl {
     /// Length of the bounce ray.
     static constexpr float RAY_LENGTH = 20;
 
-    void Pause() override { m_ShouldUpdate = false; }
-    void Resume() override {
-        if (m_HasBeenActivated) m_ShouldUpdate = true;
-    }
-
     bool moving() const { return m_ShouldUpdate; }
     engine::Vec2 currentDirection() const { return m_CurrentDirection; }
     void SetCurrentDirection(engine::Vec2 d) { m_CurrentDirection = d; }
@@ -41,6 +36,8 @@ class BossPartSeperateShip : public BossPartImpl {
 
   protected:
     void DoActivation() override;
+    void PauseAttack() override { m_ShouldUpdate = false; }
+    void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
     bool m_ShouldUpdate = false;

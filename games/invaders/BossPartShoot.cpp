@@ -24,13 +24,12 @@ void BossPartShoot::DoActivation() {
         if (s) s->Begin();
 }
 
-void BossPartShoot::Pause() {
+void BossPartShoot::PauseAttack() {
     for (auto& s : m_EnemyShoots)
         if (s) s->Pause();
 }
 
-void BossPartShoot::Resume() {
-    if (!m_HasBeenActivated) return;
+void BossPartShoot::ResumeAttack() {
     for (auto& s : m_EnemyShoots)
         if (s) s->Resume();
 }

@@ -12,14 +12,13 @@ class EnemyShoot;
 
 class BossPartShoot : public BossPartImpl {
   public:
-    void Pause() override;
-    void Resume() override;
-
     void Awake() override;
     void Start() override;
 
   protected:
     void DoActivation() override;
+    void PauseAttack() override;
+    void ResumeAttack() override;
 
   private:
     std::vector<engine::Ref<EnemyShoot>> m_EnemyShoots;

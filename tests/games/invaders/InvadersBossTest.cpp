@@ -253,8 +253,8 @@ TEST_F(InvadersBossTest, AChainActivatesInOrderEachPartInvulnerableUntilItsTurnA
     EXPECT_EQ(reports->roundsOver, 1) << "the last part ends the round";
 }
 
-TEST_F(InvadersBossTest, APartPausedOrResumedBeforeItsActivationOnlyMovesOnceActivated) {
-    // Each moving variant, resumed early, stands still; activated it moves; paused it stops.
+TEST_F(InvadersBossTest, APartPausedOrResumedBeforeItsActivationOnlyMovesOnceActivatedAndResumed) {
+    // Each moving variant, resumed early, stands still; activated and resumed it moves.
     using Make = std::function<BossPartImpl*(InvadersBossTest&)>;
     const struct {
         const char* name;
@@ -305,9 +305,12 @@ TEST_F(InvadersBossTest, APartPausedOrResumedBeforeItsActivationOnlyMovesOnceAct
         part->Pause();
         part->Resume();
         EXPECT_FALSE(moved(20)) << "not yet activated";
+        // Paused while it blinks in (the pause menu): activated, it still waits for Resume.
         part->Activate();
-        part->Pause();  // paused during the activation: activation still starts the attack
+        part->Pause();
         ASSERT_TRUE(RunUntil([&] { return part->hasBeenActivated(); }, 2.0));
+        EXPECT_FALSE(moved(20));
+        part->Resume();
         EXPECT_TRUE(moved(10));
         part->Pause();
         EXPECT_FALSE(moved(20));
