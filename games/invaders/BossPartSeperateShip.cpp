@@ -43,11 +43,8 @@ void BossPartSeperateShip::OnTriggerEnter2D(Collider2D& other) {
 void BossPartSeperateShip::OnTriggerExit2D(Collider2D& other) {
     if (!other.gameObject().CompareTag(Tags::BoundsCollider)) return;
     const Vec3 v = ToViewport(transform().position());
-    // Leaving through a corner ends two contacts at once: the ship dies only once.
-    if ((v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) && m_Health && !m_LeftScreen) {
-        m_LeftScreen = true;
-        m_Health->Kill(false);
-    }
+    if (v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1)
+        if (m_Health) m_Health->Kill(false);
 }
 
 }  // namespace Invaders

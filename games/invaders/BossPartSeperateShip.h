@@ -44,7 +44,6 @@ class BossPartSeperateShip : public BossPartImpl {
     engine::Vec2 m_CurrentDirection;
     engine::Ref<Rotate> m_Rotate;
     engine::Ref<EnemyHealth> m_Health;
-    bool m_LeftScreen = false;
 };
 
 }  // namespace Invaders

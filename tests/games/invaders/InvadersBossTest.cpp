@@ -247,7 +247,14 @@ TEST_F(InvadersBossTest, AChainActivatesInOrderEachPartInvulnerableUntilItsTurnA
             EXPECT_EQ(Sprite(waiting)->color.a, 1) << "but shown";
         }
         EXPECT_EQ(reports->roundsOver, 0);
-        active->GetComponent<EnemyHealth>()->Kill(false);
+        // Two fatal hits in one frame: one death, one part fewer, one activation.
+        const int before = round->enemiesRemaining();
+        active->GetComponent<EnemyHealth>()->ExplosionInRange(100);
+        active->GetComponent<EnemyHealth>()->ExplosionInRange(100);
+        if (step < 2) {
+            EXPECT_EQ(round->enemiesRemaining(), before - 1);
+            EXPECT_TRUE(parts[order[step + 1]]->activating());
+        }
         Frames(1);
     }
     EXPECT_EQ(reports->roundsOver, 1) << "the last part ends the round";
