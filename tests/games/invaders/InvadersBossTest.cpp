@@ -623,6 +623,30 @@ TEST_F(InvadersBossTest, TheTopSwingsBetweenNoAndAFullTurnAndBouncesOnAShortRay)
     EXPECT_TRUE(gun->shooting());
 }
 
+TEST_F(InvadersBossTest, ARotatorSpinsAtItsRateOnceActivatedAndReplacesTheObjectsRotation) {
+    const struct {
+        bool waitToActivate;
+        float speed;
+        float zAfterHalfASecond;  // before any Activate()
+    } cases[] = {{false, 80, -40}, {false, -120, 60}, {true, 80, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        GameObject* o = eng->CreateObject("Spinner");
+        o->transform().SetEulerAngles({0, 0, 15});
+        auto* spin = o->AddComponent<Rotate>();
+        spin->rotateSpeed = c.speed;
+        spin->waitToActivate = c.waitToActivate;
+        Frames(30);
+        EXPECT_NEAR(o->transform().eulerAngles().z, c.zAfterHalfASecond, 1e-3f);
+        spin->Activate();
+        Frames(30);
+        EXPECT_NEAR(o->transform().eulerAngles().z,
+                    (c.waitToActivate ? 0 : c.zAfterHalfASecond) - c.speed * 0.5f, 1e-3f);
+        Destroy(o);
+        Frames(1);
+    }
+}
+
 // ---- The round list --------------------------------------------------------------------------
 
 TEST_F(InvadersBossTest, TheBossRoundsChainTheirPartsFromOneFirstPartAndTheBigOneUsesAllSix) {
