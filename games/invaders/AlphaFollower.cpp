@@ -13,7 +13,10 @@ void AlphaFollower::Awake() {
 }
 
 void AlphaFollower::LateUpdate() {
-    if (m_Own && m_Parent) m_Own->color.a = m_Parent->color.a;
+    if (!m_Own || !m_Parent) return;
+    m_Own->color.a = m_Parent->color.a;
+    // A body switched off (a boss part's warning blink) takes its face with it.
+    if (m_Own->enabled() != m_Parent->enabled()) m_Own->SetEnabled(m_Parent->enabled());
 }
 
 }  // namespace Invaders

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a renderer's alpha at its parent renderer's, so an enemy's face fades in, flashes and
-// hides with its body.
+// Keeps a renderer's alpha and its on/off state at its parent renderer's, so an enemy's face
+// fades in, flashes, blinks and hides with its body.
 #include "engine/Component.h"
 #include "engine/Object.h"
 

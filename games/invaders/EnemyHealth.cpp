@@ -23,7 +23,10 @@ void EnemyHealth::Awake() {
         }
 }
 
-void EnemyHealth::OnEnable() { m_CurrentHitPoints = hitPoints; }
+void EnemyHealth::OnEnable() {
+    m_CurrentHitPoints = hitPoints;
+    m_Dying = false;
+}
 
 void EnemyHealth::Start() {
     auto channel = [](float c) {
@@ -49,6 +52,7 @@ void EnemyHealth::OnHit(int damage) {
 void EnemyHealth::ExplosionInRange(int damage) { Damage(damage, false); }
 
 void EnemyHealth::Damage(int damage, bool cameraShake) {
+    if (m_Dying) return;
     m_CurrentHitPoints -= damage;
     const Vec2 at = transform().position();
     if (m_CurrentHitPoints <= 0) {
@@ -75,6 +79,10 @@ Routine EnemyHealth::Shrink(float targetWidth) {
 }
 
 void EnemyHealth::Kill(bool cameraShake) {
+    // An enemy stays hittable until its object is gone at the end of the frame: two fatal
+    // hits in one frame must not report two deaths (a round would count one enemy twice).
+    if (m_Dying) return;
+    m_Dying = true;
     if (cameraShake && m_CameraShake) m_CameraShake->Begin(camShakeSec, camShakeMag);
     PlayOnDeathAudio();
     m_OnDeath.Invoke();

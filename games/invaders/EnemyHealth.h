@@ -60,7 +60,8 @@ class EnemyHealth : public engine::Component,
     Action& onDeath() override { return m_OnDeath; }
     Action& onHit() override { return m_OnHit; }
 
-    /// Immediate death, with a camera shake when asked.
+    /// Immediate death, with a camera shake when asked; an enemy dies once (until it is
+    /// enabled again), so later hits and kills in the same frame do nothing.
     void Kill(bool cameraShake);
     void PlayOnDeathAudio();
     int currentHitPoints() const { return m_CurrentHitPoints; }
@@ -82,6 +83,7 @@ class EnemyHealth : public engine::Component,
     ParticleSettings m_CachedState;
     engine::Ref<engine::SpriteRenderer> m_Renderer;
     engine::Color m_ToColour;
+    bool m_Dying = false;
 };
 
 }  // namespace Invaders

@@ -24,6 +24,12 @@
 #include "games/invaders/AudioPlayer.h"
 #include "games/invaders/AudioToggle.h"
 #include "games/invaders/BGMAudioPlayer.h"
+#include "games/invaders/BossPartDirectional.h"
+#include "games/invaders/BossPartDropDown.h"
+#include "games/invaders/BossPartQuick.h"
+#include "games/invaders/BossPartSeperateShip.h"
+#include "games/invaders/BossPartShoot.h"
+#include "games/invaders/BossPartTop.h"
 #include "games/invaders/CameraShake.h"
 #include "games/invaders/ChallengeEnemyOnDeath.h"
 #include "games/invaders/ChallengeMovement.h"
@@ -65,6 +71,7 @@
 #include "games/invaders/PointsText.h"
 #include "engine/render/TextMesh.h"
 #include "games/invaders/Projectile.h"
+#include "games/invaders/Rotate.h"
 #include "games/invaders/Round.h"
 #include "games/invaders/RoundEnemyImpl.h"
 #include "games/invaders/RoundPersistentScore.h"
@@ -390,6 +397,176 @@ void Turret(RoundBuild& b, Vec2 pos, const EnemyDef& d) {
     o->AddComponent<StationaryMovement>();
 }
 
+// ---- Bosses --------------------------------------------------------------------------------
+
+// Boss art is drawn at 100 px a unit; each look gives the face window (centre and radius in
+// px from the picture's centre, radius 0: no face) and the hit box.
+constexpr float kBossPpu = 100;
+
+struct BossLook {
+    const char* art;
+    Color particles;
+    Vec2 box;
+    Vec2 window;
+    float windowRadius;
+};
+
+const BossLook kPlatformLook{"invaders/boss_platform.svg", colors::red, {2.0f, 0.8f}, {0, 33}, 20};
+const BossLook kWalkerLook{"invaders/boss_walker.svg", colors::green, {1.1f, 1.1f}, {0, 0}, 26};
+const BossLook kDasherLook{"invaders/boss_dasher.svg", colors::blue, {1.7f, 0.6f}, {0, 4}, 22};
+const BossLook kDiverLook{"invaders/boss_diver.svg", colors::pink, {0.85f, 1.3f}, {0, 24}, 24};
+const BossLook kPodLook{"invaders/boss_pod.svg", colors::orange, {0.8f, 0.8f}, {0, 0}, 0};
+const BossLook kTopLook{"invaders/boss_top.svg", colors::yellow, {1.1f, 1.1f}, {0, 0}, 26};
+
+// One boss part: its body, the face in its window (on face row `row`), its hit box, its
+// health, the link to its round and the part itself, with its warning sound.
+template <class Part>
+Part* NewBossPart(RoundBuild& b, const char* name, Vec2 pos, const BossLook& look, float scale,
+                  int hitPoints, int row, bool body = false) {
+    GameObject* o = NewObject(name, &b.root->transform());
+    o->tag = Tags::Enemy;
+    o->transform().SetLocalPosition({pos.x, pos.y, 0});
+    o->transform().SetLocalScale({scale, scale, 1});
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art(look.art, kBossPpu);
+    sr->sortingOrder = 3;
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = look.box;
+    // Parts that fly free meet the walls around the play area through a body of their own.
+    if (body) o->AddComponent<Rigidbody2D>()->gravityScale = 0;
+    auto* health = o->AddComponent<EnemyHealth>();
+    health->hitPoints = hitPoints;
+    health->particleColour = look.particles;
+    health->audioOnDeath = Sound("boss_down.sfx");
+    health->audioOnDamage = AudioClip::Load("sounds/hit.sfx");
+    health->percentageScaleDownWhenHit = 0;
+    health->numOfParticlesOnHit = 3;
+    health->numOfParticlesOnDeath = 60;
+    health->explosiveForceMulti = 2.5f;
+    health->camShakeMag = 0.3f;
+    health->camShakeSec = 0.35f;
+    // A dive leaves through the bottom and comes back: no silent removal below the screen.
+    health->destroyWhenBelowY = -1e6f;
+    o->AddComponent<RoundEnemyImpl>();
+    auto* part = o->AddComponent<Part>();
+    part->audioOnWarning = Sound("boss_warning.sfx");
+    if (look.windowRadius > 0) {
+        GameObject* face = NewObject("Face", &o->transform());
+        face->transform().SetLocalPosition({look.window.x / kBossPpu, look.window.y / kBossPpu, 0});
+        const float side = (2 * look.windowRadius + 2) / kBossPpu / 5;
+        face->transform().SetLocalScale({side, side, 1});
+        auto* fr = face->AddComponent<SpriteRenderer>();
+        fr->sprite = Art("invaders/alien_face.svg");
+        fr->sortingOrder = 2;
+        face->AddComponent<AlphaFollower>();
+        Row(b.round, row).emplace_back(fr);
+    }
+    return part;
+}
+
+// A boss gun on its own timer, through `directions` in turn.
+EnemyShoot* BossGun(Component* part, Vec2 at, std::vector<Vec2> directions, float every) {
+    GameObject* gun = NewObject("Gun", &part->transform());
+    gun->transform().SetLocalPosition({at.x, at.y, 0});
+    auto* shoot = gun->AddComponent<EnemyShoot>();
+    shoot->projectilePrefab = kEnemyShotTemplate;
+    shoot->shootDirections = std::move(directions);
+    shoot->secsBetweenShot = every;
+    shoot->audioOnShoot = Sound("enemy_shot.sfx");
+    return shoot;
+}
+
+// A boss gun that fires when its part asks, through `directions` in turn.
+void BossRequestedGun(Component* part, Vec2 at, std::vector<Vec2> directions) {
+    GameObject* gun = NewObject("Gun", &part->transform());
+    gun->transform().SetLocalPosition({at.x, at.y, 0});
+    auto* shoot = gun->AddComponent<EnemyShootWhenRequested>();
+    shoot->projectilePrefab = kEnemyShotTemplate;
+    shoot->shootDirections = std::move(directions);
+    shoot->numProjectilesToPool = 6;
+    shoot->audioOnShoot = Sound("enemy_shot.sfx");
+}
+
+// The gun platform: it stays put and fires from its two cannons.
+BossPartShoot* BossPlatform(RoundBuild& b, Vec2 pos, int hitPoints, float every, int row) {
+    auto* p = NewBossPart<BossPartShoot>(b, "BossPlatform", pos, kPlatformLook, 1, hitPoints, row);
+    BossGun(p, {-0.48f, -0.6f}, {{0, -1}, {-0.3f, -1}}, every);
+    BossGun(p, {0.48f, -0.6f}, {{0, -1}, {0.3f, -1}}, every);
+    return p;
+}
+
+// The walker: legs of `offset` along `path`, a fan of three shots at every second corner.
+BossPartDirectional* BossWalker(RoundBuild& b, Vec2 pos, int hitPoints,
+                                std::vector<MovementDirection> path, float offset, float speed,
+                                int row) {
+    auto* w =
+        NewBossPart<BossPartDirectional>(b, "BossWalker", pos, kWalkerLook, 0.85f, hitPoints, row);
+    w->moveDirections = std::move(path);
+    w->moveOffset = offset;
+    w->moveSpeed = speed;
+    w->pauseOnTargetReach = 0.6f;
+    w->numOfProjectilesToRequest = 3;
+    BossRequestedGun(w, {0, 0}, {{0, -1}, {-0.4f, -1}, {0.4f, -1}});
+    return w;
+}
+
+// The dasher: crosses the screen fast, stops over `shootAt` for a volley of three, wraps.
+BossPartQuick* BossDasher(RoundBuild& b, Vec2 pos, int hitPoints, MovementDirection dir,
+                          float shootAt, int row) {
+    auto* d = NewBossPart<BossPartQuick>(b, "BossDasher", pos, kDasherLook, 0.8f, hitPoints, row);
+    d->movementDirection = dir;
+    d->moveSpeed = 3.2f;
+    d->xShootPosition = shootAt;
+    d->delayBeforeMoving = 0.7f;
+    BossRequestedGun(d, {-0.6f, -0.2f}, {{-0.15f, -1}});
+    BossRequestedGun(d, {0, -0.3f}, {{0, -1}});
+    BossRequestedGun(d, {0.6f, -0.2f}, {{0.15f, -1}});
+    return d;
+}
+
+// The diver: shadows the ship, firing, then winds up and dives through the bottom.
+BossPartDropDown* BossDiver(RoundBuild& b, Vec2 pos, int hitPoints, int row) {
+    auto* d = NewBossPart<BossPartDropDown>(b, "BossDiver", pos, kDiverLook, 0.8f, hitPoints, row);
+    d->horMoveSpeed = 1.4f;
+    d->minMaxTimeToDropDown = {2.5f, 4.5f};
+    d->dropSpeed = 1.5f;
+    d->dropSpeedUp = 9;
+    d->bounceUpSpeed = 1.2f;
+    d->secDelayBetweenProjShoot = 1.1f;
+    BossRequestedGun(d, {0, -0.55f}, {{0, -1}});
+    return d;
+}
+
+// The pod: a buzz saw that breaks away, spins and bounces round the screen.
+BossPartSeperateShip* BossPod(RoundBuild& b, Vec2 pos, int hitPoints) {
+    auto* p =
+        NewBossPart<BossPartSeperateShip>(b, "BossPod", pos, kPodLook, 0.8f, hitPoints, 0, true);
+    p->moveSpeed = 2.6f;
+    p->hitMask = 1 << kWallLayer;
+    auto* spin = p->gameObject().AddComponent<Rotate>();
+    spin->rotateSpeed = 300;
+    spin->randomSign = true;
+    spin->waitToActivate = true;
+    return p;
+}
+
+// The top: bounces round the screen, swinging, its four guns spraying along their headings.
+BossPartTop* BossTop(RoundBuild& b, Vec2 pos, int hitPoints, int row) {
+    auto* t = NewBossPart<BossPartTop>(b, "BossTop", pos, kTopLook, 0.8f, hitPoints, row, true);
+    t->moveSpeed = 1.5f;
+    t->hitMask = 1 << kWallLayer;
+    t->rotateSpeed = 0.9f;
+    for (int i = 0; i < 4; ++i) {
+        const float a = 90.0f * static_cast<float>(i);
+        const float r = a * Mathf::Deg2Rad;
+        EnemyShoot* gun = BossGun(t, {-std::sin(r) * 0.55f, std::cos(r) * 0.55f}, {}, 1.8f);
+        gun->shootBasedOnRotation = true;
+        gun->transform().SetLocalEulerAngles({0, 0, a});
+    }
+    return t;
+}
+
 GameObject* Round1() {
     RoundBuild b = NewRound("InvadersRound1", RoundType::Wave);
     Classic(b, {5, {{Kind::Squid, 1, 0}, {Kind::Crab, 1, 3.5f, 1, true}}, 3.2f, 0.6f, 0.35f, 0.2f});
@@ -404,18 +581,24 @@ GameObject* Round2() {
     return b.root;
 }
 
+// The first boss: a gun platform, then the walker docked above it, with two corner walkers
+// circling as escorts.
 GameObject* Round3() {
-    RoundBuild b = NewRound("InvadersRound3", RoundType::Wave);
-    for (int i = 0; i < 4; ++i) {
-        const float x = -1.6f + static_cast<float>(i) * 1.05f;
-        Walker(b, {x, 3.3f}, {Kind::Drone, 1, 3.2f}, MovementDirection::Left, 0.018f, 1);
-        Walker(b, {x + 0.5f, 2.5f}, {Kind::Drone, 1, 0, 1, i % 2 == 0}, MovementDirection::Right, 0.018f, 2);
-    }
-    const std::vector<MovementDirection> zigzag = {MovementDirection::Right, MovementDirection::Down,
-                                                   MovementDirection::Left, MovementDirection::Down};
-    CornerWalker(b, {-1.6f, 4.1f}, {Kind::Saucer, 2, 0, 1, true}, zigzag, 3.2f, 1.6f, 0, 3);
-    CornerWalker(b, {1.6f, 1.7f}, {Kind::Saucer, 2, 0}, {MovementDirection::Left, MovementDirection::Down,
-                  MovementDirection::Right, MovementDirection::Up}, 3.2f, 1.6f, 1.0f, 3);
+    RoundBuild b = NewRound("InvadersRound3", RoundType::Boss);
+    CornerWalker(b, {-1.1f, 0.7f}, {Kind::Saucer, 2, 0, 1, true},
+                 {MovementDirection::Right, MovementDirection::Down, MovementDirection::Left,
+                  MovementDirection::Up},
+                 2.2f, 1.4f, 0, 3);
+    CornerWalker(b, {1.1f, -1.5f}, {Kind::Saucer, 2, 0},
+                 {MovementDirection::Left, MovementDirection::Up, MovementDirection::Right,
+                  MovementDirection::Down},
+                 2.2f, 1.4f, 0, 3);
+    auto* platform = BossPlatform(b, {0, 2.0f}, 12, 1.4f, 1);
+    platform->isFirst = true;
+    platform->next = BossWalker(b, {1.0f, 3.2f}, 10,
+                                {MovementDirection::Left, MovementDirection::Down,
+                                 MovementDirection::Right, MovementDirection::Up},
+                                2.0f, 1.6f, 2);
     return b.root;
 }
 
@@ -468,33 +651,32 @@ GameObject* Round7() {
     return b.root;
 }
 
-// The boss round: one mothership that walks the screen, fires a fan of shots and drops
-// homing missiles, with an escort formation.
+// The big boss: six parts of one fleet, each breaking away in turn: the gun platform, the
+// walker, the dasher, the diver, the buzz-saw pod and the spinning top.
 GameObject* Round8() {
     RoundBuild b = NewRound("InvadersRound8", RoundType::Boss);
-    GameObject* boss = nullptr;
-    SpriteRenderer* face = Enemy(&b.root->transform(), "Mothership", {0, 3.0f},
-                                 {Kind::Saucer, 16, 1.6f, 2.4f, true}, &boss);
-    Row(b.round, 1).emplace_back(face);
-    auto* health = boss->GetComponent<EnemyHealth>();
-    health->percentageScaleDownWhenHit = 2;
-    health->numOfParticlesOnDeath = 80;
-    health->explosiveForceMulti = 3;
-    health->camShakeMag = 0.3f;
-    health->camShakeSec = 0.4f;
-    if (auto* gun = boss->GetComponentInChildren<EnemyShoot>(true))
-        gun->shootDirections = {{0, -1}, {-0.35f, -1}, {0.35f, -1}};
-    GameObject* launcher = NewObject("MissileLauncher", &boss->transform());
-    launcher->transform().SetLocalPosition({0.25f, -0.2f, 0});
+    auto* platform = BossPlatform(b, {0, 1.3f}, 18, 1.6f, 1);
+    platform->isFirst = true;
+    // The core also fires homing missiles.
+    GameObject* launcher = NewObject("MissileLauncher", &platform->transform());
+    launcher->transform().SetLocalPosition({0, -0.2f, 0});
     auto* missiles = launcher->AddComponent<EnemyShoot>();
     missiles->projectilePrefab = kMissileTemplate;
-    missiles->secsBetweenShot = 3.5f;
-    missiles->shootSpeedDecrement = 0.5f;
+    missiles->secsBetweenShot = 5.0f;
     missiles->audioOnShoot = Sound("enemy_shot.sfx");
-    auto* mv = boss->AddComponent<EnemyMovement>();
-    mv->moveSpeed = 0.012f;
-    mv->moveSpeedAdjustment = 0.004f;
-    Classic(b, {4, {{Kind::Drone, 1, 0}}, 1.9f, 0.9f, 0.3f, 0.15f});
+    auto* walker = BossWalker(b, {-1.75f, 2.05f}, 14,
+                              {MovementDirection::Down, MovementDirection::Right,
+                               MovementDirection::Up, MovementDirection::Left},
+                              2.0f, 2.0f, 2);
+    auto* dasher = BossDasher(b, {1.75f, 2.05f}, 12, MovementDirection::Left, 0.0f, 3);
+    auto* diver = BossDiver(b, {0, 3.3f}, 12, 4);
+    auto* pod = BossPod(b, {-1.7f, 3.35f}, 8);
+    auto* top = BossTop(b, {1.7f, 3.35f}, 14, 5);
+    platform->next = walker;
+    walker->next = dasher;
+    dasher->next = diver;
+    diver->next = pod;
+    pod->next = top;
     return b.root;
 }
 
