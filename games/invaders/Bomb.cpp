@@ -89,6 +89,7 @@ void Bomb::Explode() {
     Color colour = m_Renderer ? m_Renderer->color : Color::white();
     if (n > 0) colour = colors[static_cast<size_t>(std::clamp(Mathf::RoundToInt(m_CurrentColour), 0, n - 1))];
     SpawnParticles(colour);
+    if (!blastPrefab.empty()) Instantiate(blastPrefab, {at.x, at.y, 0}, {});
     Destroy(&gameObject());
 }
 

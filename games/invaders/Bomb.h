@@ -4,6 +4,7 @@
 // with a BombListener inside `radius` takes `damage`, on screen or not, the camera shakes, the
 // grid is pushed outwards and collectable sparks fly. The game manager pauses and resumes it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -33,6 +34,8 @@ class Bomb : public engine::Component {
     float secsToExplode = 5;
     /// The flash colours, shown in turn.
     std::vector<engine::Color> colors;
+    /// A template left where the bomb went off (its flash); none when empty.
+    std::string blastPrefab;
     /// How fast the flashing speeds up.
     static constexpr float FLASH_OFFSET = 10;
     static constexpr int NUM_OF_PARTICLES_ON_DEATH = 20;

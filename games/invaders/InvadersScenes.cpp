@@ -24,6 +24,7 @@
 #include "games/invaders/AudioPlayer.h"
 #include "games/invaders/AudioToggle.h"
 #include "games/invaders/BGMAudioPlayer.h"
+#include "games/invaders/BlastFlash.h"
 #include "games/invaders/Blackhole.h"
 #include "games/invaders/Bomb.h"
 #include "games/invaders/BombManager.h"
@@ -404,11 +405,11 @@ GameObject* BlackHoleObject(Transform* parent, Vec2 pos) {
     o->tag = Tags::Blackhole;
     o->transform().SetLocalPosition({pos.x, pos.y, 0});
     auto* sr = o->AddComponent<SpriteRenderer>();
-    sr->sprite = Art("invaders/blackhole.svg", 120);
+    sr->sprite = Art("invaders/blackhole.svg", 95);
     sr->sortingOrder = 2;
     auto* circle = o->AddComponent<CircleCollider2D>();
     circle->isTrigger = true;
-    circle->radius = 0.36f;
+    circle->radius = 0.45f;
     auto* hole = o->AddComponent<Blackhole>();
     hole->hitPoints = 8;
     hole->audioOnDamage = Sound("blackhole_hit.sfx");
@@ -614,7 +615,7 @@ GameObject* Missile() {
 GameObject* BombTemplate() {
     GameObject* o = NewObject(kBombTemplate);
     auto* sr = o->AddComponent<SpriteRenderer>();
-    sr->sprite = Art("invaders/bomb.svg", 150);
+    sr->sprite = Art("invaders/bomb.svg", 110);
     sr->sortingOrder = 7;
     auto* bomb = o->AddComponent<Bomb>();
     bomb->colors = {Color::Hex(0xF2494E), colors::yellow, Color::Hex(0x5CD6FF)};
@@ -623,12 +624,25 @@ GameObject* BombTemplate() {
     bomb->damage = 2;
     bomb->audioToPlayOnFlash = Sound("bomb_fuse.sfx");
     bomb->audioToPlayOnExplode = Sound("bomb_explode.sfx");
+    bomb->blastPrefab = kBombBlastTemplate;
     GameObject* spark = NewObject("Spark", &o->transform());
-    spark->transform().SetLocalPosition({0.18f, 0.24f, 0});
-    spark->transform().SetLocalScale({0.8f, 0.8f, 1});
+    spark->transform().SetLocalPosition({0.24f, 0.3f, 0});
     auto* ssr = spark->AddComponent<SpriteRenderer>();
-    ssr->sprite = Art("invaders/bomb_spark.svg", 150);
+    ssr->sprite = Art("invaders/bomb_spark.svg", 120);
     ssr->sortingOrder = 8;
+    return o;
+}
+
+// The flash a bomb leaves: a fireball swelling to the blast's reach as it fades.
+GameObject* BombBlastTemplate() {
+    GameObject* o = NewObject(kBombBlastTemplate);
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art("invaders/bomb_blast.svg", 100);
+    sr->sortingOrder = 39;
+    auto* flash = o->AddComponent<BlastFlash>();
+    flash->startScale = 0.4f;
+    flash->endScale = 2.4f;
+    flash->seconds = 0.4f;
     return o;
 }
 
@@ -1204,6 +1218,7 @@ void RegisterScenes(Engine& engine) {
     });
     engine.RegisterTemplate(kPointsTextTemplate, PointsTextTemplate);
     engine.RegisterTemplate(kBombTemplate, BombTemplate);
+    engine.RegisterTemplate(kBombBlastTemplate, BombBlastTemplate);
     engine.RegisterTemplate(kBlackHoleTemplate, [] { return BlackHoleObject(nullptr, {}); });
     engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
     engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);
