@@ -824,9 +824,10 @@ void BuildTitle() {
                 {"invaders/shot_player.svg", "Your guns fire by themselves."},
                 {"ui/icon_small_star.svg", "Fly through the sparks: each is a point."},
                 {"invaders/powerup_double.svg", "Catch power-ups for a boost."},
+                {"invaders/bomb_icon.svg", "Tap above your ship to drop a bomb (right-click or B)."},
                 {"invaders/ship_module.svg", "Spend points in the shop between waves."}};
-    for (int i = 0; i < 5; ++i) {
-        const float y = 230.0f - 150.0f * static_cast<float>(i);
+    for (int i = 0; i < 6; ++i) {
+        const float y = 250.0f - 124.0f * static_cast<float>(i);
         ui::Picture(ic, "TipIcon", tips[i].icon, {-350, y}, {100, 100});
         ui::Label(ic, "Tip", tips[i].text, 40, {60, y}, {700, 130}, colors::ink, TextAnchor::MiddleLeft);
     }
