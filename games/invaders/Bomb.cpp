@@ -78,7 +78,10 @@ void Bomb::Explode() {
         if (!c) continue;
         GameObject& o = c->gameObject();
         if (!o.CompareTag(Tags::Enemy) && !o.CompareTag(Tags::Blackhole)) continue;
-        // One hit per collider: an enemy with several is hit several times.
+        // One that died in this blast already (through another of its colliders, or with its
+        // round) is not killed and counted a second time.
+        if (o.destroyRequested()) continue;
+        // One hit per collider: an enemy with several is hit several times while it lives.
         if (BombListener* listener = o.GetComponent<BombListener>()) listener->ExplosionInRange(damage);
     }
     if (audioToPlayOnExplode && m_Audio) m_Audio->PlayInstance(audioToPlayOnExplode);

@@ -280,6 +280,23 @@ TEST_F(InvadersBombTest, TheBlastHurtsWhatIsTaggedAndInRangeOnScreenOrNot) {
     for (Particle* p : sparks) EXPECT_TRUE(p->state().canBeCollectedByPlayer);
 }
 
+TEST_F(InvadersBombTest, AnEnemyOfTwoCollidersKilledByTheBlastIsCountedOnceByItsRound) {
+    AddCamera();
+    RoundTemplate("Two", RoundType::Wave, {{0, 0}, {0, 4.5f}});
+    GameObject* root = eng->Instantiate("Two");
+    auto* round = root->GetComponent<Round>();
+    ASSERT_EQ(round->enemiesRemaining(), 2);
+    // The near enemy gets a second hit box.
+    GameObject* near = &root->transform().GetChild(0)->gameObject();
+    near->AddComponent<BoxCollider2D>()->isTrigger = true;
+    ASSERT_EQ(near->GetComponents<BoxCollider2D>().size(), 2u);
+    Frames(1);
+    Bomb* b = MakeBomb(3, {0.5f, 0}, 1.5f);
+    b->secsToExplode = 0.2f;
+    Frames(30);
+    EXPECT_EQ(round->enemiesRemaining(), 1) << "one death, one count; the far enemy holds the round";
+}
+
 TEST_F(InvadersBombTest, ABlackHoleTakesNoBlastWithoutABombListenerButDiesOfShots) {
     AddCamera();
     Blackhole* hole = MakeBlackHole({0, 0});
