@@ -59,6 +59,7 @@
 #include "games/invaders/MenuEnemyDirector.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
+#include "games/invaders/ParticlePulse.h"
 #include "games/invaders/PauseHandler.h"
 #include "games/invaders/PlayerComponentDisabler.h"
 #include "games/invaders/PlayerController.h"
@@ -630,6 +631,8 @@ GameObject* BombTemplate() {
     auto* ssr = spark->AddComponent<SpriteRenderer>();
     ssr->sprite = Art("invaders/bomb_spark.svg", 120);
     ssr->sortingOrder = 8;
+    // The burning fuse throbs.
+    spark->AddComponent<ParticlePulse>();
     return o;
 }
 

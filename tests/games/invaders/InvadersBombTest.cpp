@@ -8,6 +8,7 @@
 
 #include "InvadersFixture.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "games/invaders/DisableEffectWhenAnotherEffectorInScene.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
+#include "games/invaders/ParticlePulse.h"
 #include "games/invaders/PauseHandler.h"
 #include "games/invaders/PlayerHealth.h"
 #include "games/invaders/Projectile.h"
@@ -295,6 +297,33 @@ TEST_F(InvadersBombTest, AnEnemyOfTwoCollidersKilledByTheBlastIsCountedOnceByIts
     b->secsToExplode = 0.2f;
     Frames(30);
     EXPECT_EQ(round->enemiesRemaining(), 1) << "one death, one count; the far enemy holds the round";
+}
+
+TEST_F(InvadersBombTest, TheFusesSparkPulsesAroundItsFirstScale) {
+    const struct {
+        float initial;
+        double seconds;
+        float scale;
+    } cases[] = {
+        {1, 0, 1},
+        {1, Mathf::PI / 20, 1.1f},        // sin(pi / 2)
+        {0.8f, 3 * Mathf::PI / 20, 0.7f},  // sin(3 pi / 2)
+        {0.8f, Mathf::PI / 10, 0.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_NEAR(ParticlePulse::ScaleAt(c.initial, c.seconds), c.scale, 1e-5f);
+    }
+    // On the bomb's spark, every frame, from the scale it was built with.
+    GameObject* bomb = eng->Instantiate(kBombTemplate, {0, 30, 0});
+    Transform* spark = bomb->transform().Find("Spark");
+    ASSERT_TRUE(spark && spark->gameObject().GetComponent<ParticlePulse>());
+    for (int i = 0; i < 5; ++i) {
+        Frames(7);
+        const float want = ParticlePulse::ScaleAt(1, Time::realtimeSinceStartup());
+        EXPECT_NEAR(spark->localScale().x, want, 1e-5f);
+        EXPECT_EQ(spark->localScale().y, spark->localScale().x);
+    }
 }
 
 TEST_F(InvadersBombTest, ABlackHoleTakesNoBlastWithoutABombListenerButDiesOfShots) {
