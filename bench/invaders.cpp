@@ -30,6 +30,7 @@
 #include "games/invaders/InvadersScenes.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
+#include "games/invaders/PlayerHealth.h"
 #include "games/invaders/Projectile.h"
 #include "games/invaders/Round.h"
 #include "games/invaders/RoundEnemyImpl.h"
@@ -163,6 +164,52 @@ std::vector<double> RunParticles(bool draw, int frames) {
     return ms;
 }
 
+// The fifth wave with its black hole (spraying, swelling, pulsing, pulling the ship's shots),
+// a bomb going off somewhere in the formation every second, and 1,000 sparks kept alive.
+std::vector<double> RunBlackHoleRound(bool draw, int frames) {
+    Engine eng;
+    eng.AddSubsystem(std::make_unique<InputSystem>());
+    eng.AddSubsystem(std::make_unique<EventSystem>());
+    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
+    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
+    eng.AddSubsystem(std::make_unique<TweenSystem>());
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
+    Screen::SetSize(540, 960);
+    Invaders::RegisterScenes(eng);
+    eng.LoadScene(Invaders::kGameScene);
+    eng.ProcessPendingSceneLoad();
+    auto* gm = eng.FindObjectOfType<Invaders::GameManager>();
+    gm->roundPrefabs = {"InvadersRound5"};
+    eng.RunFrames(5 * 60);  // the round's title, the fade-in, the ship's guns start
+    // The enemies take the blasts and stay, so the wave goes on.
+    for (Invaders::EnemyHealth* h : eng.FindObjectsOfType<Invaders::EnemyHealth>()) {
+        h->hitPoints = 1000000;
+        h->OnEnable();
+    }
+    // Lives enough for the whole run.
+    if (auto* p = gm->player->GetComponent<Invaders::PlayerHealth>())
+        for (int i = 0; i < 200; ++i) p->IncrementLives();
+    Invaders::ParticleSettings s;
+    s.lengthMultiplier = 40;
+    s.velocityDampModifier = 0.99f;
+    s.maxLengthClamp = 1.5f;
+    std::vector<double> ms;
+    for (int f = 0; f < frames + 60; ++f) {
+        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 1000; ++n) {
+            const float a = Random::Range(0.0f, 6.283f);
+            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
+            Invaders::ParticleFactory::CreateParticle(
+                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
+                Color::Hex(0xC8A8FF), 100000, {1, 1}, s);
+        }
+        if (f % 60 == 0)
+            eng.Instantiate(Invaders::kBombTemplate, {Random::Range(-1.5f, 1.5f), Random::Range(1.0f, 3.0f), 0});
+        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
+        if (f >= 60) ms.push_back(t);
+    }
+    return ms;
+}
+
 void Print(const char* what, std::vector<double> ms) {
     double mean = 0;
     for (double v : ms) mean += v;
@@ -196,6 +243,10 @@ int main() {
                 frames);
     Print("simulation only", RunParticles(false, frames));
     Print("simulation + drawing 540x960", RunParticles(true, frames));
+    std::printf("invaders frame, the black hole wave, a bomb a second, 1000 sparks, %d frames (ms per frame)\n",
+                frames);
+    Print("simulation only", RunBlackHoleRound(false, frames));
+    Print("simulation + drawing 540x960", RunBlackHoleRound(true, frames));
     PlayerPrefs::Use(nullptr);
     std::filesystem::remove_all(dir);
     return 0;

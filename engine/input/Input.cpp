@@ -48,6 +48,12 @@ void InputSystem::KeyDown(KeyCode k) { m_queue.push_back({EvType::KeyDown, 0, {}
 void InputSystem::KeyUp(KeyCode k) { m_queue.push_back({EvType::KeyUp, 0, {}, k}); }
 void InputSystem::Scroll(float steps) { m_scrollQueued += steps; }
 void InputSystem::SetAcceleration(Vec3 g) { m_accel = g; }
+void InputSystem::MouseButtonDown(int b, Vec2 p) {
+    if (ValidButton(b)) m_queue.push_back({EvType::ButtonDown, b, p});
+}
+void InputSystem::MouseButtonUp(int b, Vec2 p) {
+    if (ValidButton(b)) m_queue.push_back({EvType::ButtonUp, b, p});
+}
 void InputSystem::MouseMoved(Vec2 p) {
     if (!m_mouseHeld) m_mousePos = p;
 }
@@ -65,6 +71,8 @@ void InputSystem::FrameBegin() {
     std::fill(std::begin(m_down), std::end(m_down), false);
     std::fill(std::begin(m_up), std::end(m_up), false);
     m_mouseDown = m_mouseUp = false;
+    std::fill(std::begin(m_btnDown), std::end(m_btnDown), false);
+    std::fill(std::begin(m_btnUp), std::end(m_btnUp), false);
     m_scrollThisFrame = m_scrollQueued;
     m_scrollQueued = 0;
 
@@ -73,6 +81,7 @@ void InputSystem::FrameBegin() {
     // that every game sees (Began, then Ended), never lost.
     std::vector<int> touchedIds;
     std::vector<KeyCode> touchedKeys;
+    bool touchedButtons[kButtons] = {};
     std::vector<Ev> later;
     auto find = [this](int id) -> Touch* {
         for (auto& t : m_touches)
@@ -99,6 +108,21 @@ void InputSystem::FrameBegin() {
                 m_up[k] = true;
                 touchedKeys.push_back(e.key);
             }
+            continue;
+        }
+        if (e.type == EvType::ButtonDown || e.type == EvType::ButtonUp) {
+            // Like keys: one change of a button a frame, the rest on the next.
+            if (touchedButtons[e.id]) {
+                later.push_back(e);
+                continue;
+            }
+            const bool down = e.type == EvType::ButtonDown;
+            if (down != m_btnHeld[e.id]) {
+                m_btnHeld[e.id] = down;
+                (down ? m_btnDown : m_btnUp)[e.id] = true;
+                touchedButtons[e.id] = true;
+            }
+            if (!m_mouseHeld) m_mousePos = e.pos;
             continue;
         }
         Touch* t = find(e.id);
@@ -157,9 +181,15 @@ Touch Input::GetTouch(int i) {
     return g_input->touches()[static_cast<size_t>(i)];
 }
 const std::vector<Touch>& Input::touches() { return g_input ? g_input->touches() : NoTouches(); }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && g_input && g_input->mouseDown(); }
-bool Input::GetMouseButton(int b) { return b == 0 && g_input && g_input->mouseHeld(); }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && g_input && g_input->mouseUp(); }
+bool Input::GetMouseButtonDown(int b) {
+    return g_input && (b == 0 ? g_input->mouseDown() : g_input->buttonDown(b));
+}
+bool Input::GetMouseButton(int b) {
+    return g_input && (b == 0 ? g_input->mouseHeld() : g_input->buttonHeld(b));
+}
+bool Input::GetMouseButtonUp(int b) {
+    return g_input && (b == 0 ? g_input->mouseUp() : g_input->buttonUp(b));
+}
 Vec3 Input::mousePosition() { return g_input ? Vec3(g_input->mousePosition()) : Vec3{}; }
 float Input::mouseScrollDelta() { return g_input ? g_input->scrollDelta() : 0.0f; }
 bool Input::GetKeyDown(KeyCode k) { return g_input && g_input->keyDown(k); }

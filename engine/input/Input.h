@@ -56,6 +56,10 @@ public:
     void SetAcceleration(Vec3 g);
     /// The mouse position without a button held (hover).
     void MouseMoved(Vec2 pixels);
+    /// A secondary mouse button (1 right, 2 middle) went down or up at `pixels`. They are not
+    /// touches; the primary button is pointer 0 (PointerDown/PointerUp).
+    void MouseButtonDown(int button, Vec2 pixels);
+    void MouseButtonUp(int button, Vec2 pixels);
 
     void FrameBegin() override;
 
@@ -67,12 +71,18 @@ public:
     bool mouseHeld() const { return m_mouseHeld; }
     bool mouseDown() const { return m_mouseDown; }
     bool mouseUp() const { return m_mouseUp; }
+    /// Secondary button state (1 right, 2 middle); false for other numbers.
+    bool buttonHeld(int button) const { return ValidButton(button) && m_btnHeld[button]; }
+    bool buttonDown(int button) const { return ValidButton(button) && m_btnDown[button]; }
+    bool buttonUp(int button) const { return ValidButton(button) && m_btnUp[button]; }
     Vec2 mousePosition() const { return m_mousePos; }
     float scrollDelta() const { return m_scrollThisFrame; }
     Vec3 acceleration() const { return m_accel; }
 
 private:
-    enum class EvType { Down, Move, Up, KeyDown, KeyUp };
+    static constexpr int kButtons = 3;
+    static bool ValidButton(int b) { return b >= 1 && b < kButtons; }
+    enum class EvType { Down, Move, Up, KeyDown, KeyUp, ButtonDown, ButtonUp };
     struct Ev {
         EvType type;
         int id = 0;
@@ -85,6 +95,7 @@ private:
     bool m_down[static_cast<int>(KeyCode::Count)] = {};
     bool m_up[static_cast<int>(KeyCode::Count)] = {};
     bool m_mouseHeld = false, m_mouseDown = false, m_mouseUp = false;
+    bool m_btnHeld[kButtons] = {}, m_btnDown[kButtons] = {}, m_btnUp[kButtons] = {};
     Vec2 m_mousePos;
     float m_scrollQueued = 0, m_scrollThisFrame = 0;
     Vec3 m_accel{0, 0, -1};
@@ -96,7 +107,7 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
-    /// Button 0 is the left button (or touch 0).
+    /// Button 0 is the left button (or touch 0), 1 the right button, 2 the middle one.
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);

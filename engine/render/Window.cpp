@@ -136,12 +136,20 @@ void Window::HandleEvent(const SDL_Event& e, InputSystem& input) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_owner.WindowResized();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 input.PointerDown(0, ToGameScreen({float(e.button.x), float(e.button.y)}));
+            else if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE)
+                input.MouseButtonDown(e.button.button == SDL_BUTTON_RIGHT ? 1 : 2,
+                                      ToGameScreen({float(e.button.x), float(e.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 input.PointerUp(0, ToGameScreen({float(e.button.x), float(e.button.y)}));
+            else if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE)
+                input.MouseButtonUp(e.button.button == SDL_BUTTON_RIGHT ? 1 : 2,
+                                    ToGameScreen({float(e.button.x), float(e.button.y)}));
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;

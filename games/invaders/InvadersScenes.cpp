@@ -24,6 +24,10 @@
 #include "games/invaders/AudioPlayer.h"
 #include "games/invaders/AudioToggle.h"
 #include "games/invaders/BGMAudioPlayer.h"
+#include "games/invaders/BlastFlash.h"
+#include "games/invaders/Blackhole.h"
+#include "games/invaders/Bomb.h"
+#include "games/invaders/BombManager.h"
 #include "games/invaders/BossPartDirectional.h"
 #include "games/invaders/BossPartDropDown.h"
 #include "games/invaders/BossPartQuick.h"
@@ -36,6 +40,8 @@
 #include "games/invaders/ClassicMovement.h"
 #include "games/invaders/DamageEnemies.h"
 #include "games/invaders/DamagePlayer.h"
+#include "games/invaders/DisableEffectWhenAnotherEffectorInScene.h"
+#include "games/invaders/ExtraBombActionable.h"
 #include "games/invaders/BonusScorePowerUp.h"
 #include "games/invaders/DoubleShotPowerUp.h"
 #include "games/invaders/DropPowerUpOnDeath.h"
@@ -59,6 +65,7 @@
 #include "games/invaders/MenuEnemyDirector.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
+#include "games/invaders/ParticlePulse.h"
 #include "games/invaders/PauseHandler.h"
 #include "games/invaders/PlayerComponentDisabler.h"
 #include "games/invaders/PlayerController.h"
@@ -77,6 +84,7 @@
 #include "games/invaders/RoundPersistentScore.h"
 #include "games/invaders/RoundProgressHelper.h"
 #include "games/invaders/RoundText.h"
+#include "games/invaders/ScaleOscillation.h"
 #include "games/invaders/Score.h"
 #include "games/invaders/ScreenBounds.h"
 #include "games/invaders/Shield.h"
@@ -397,6 +405,41 @@ void Turret(RoundBuild& b, Vec2 pos, const EnemyDef& d) {
     o->AddComponent<StationaryMovement>();
 }
 
+// A black hole: it pulls sparks and shots, sprays a spiral, swells and shrinks, and takes a
+// few hits to shoot down. In a round it is a stationary enemy: the round does not wait for it
+// and clears it at its end.
+GameObject* BlackHoleObject(Transform* parent, Vec2 pos) {
+    GameObject* o = NewObject(kBlackHoleTemplate, parent);
+    o->tag = Tags::Blackhole;
+    o->transform().SetLocalPosition({pos.x, pos.y, 0});
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art("invaders/blackhole.svg", 95);
+    sr->sortingOrder = 2;
+    auto* circle = o->AddComponent<CircleCollider2D>();
+    circle->isTrigger = true;
+    circle->radius = 0.45f;
+    auto* hole = o->AddComponent<Blackhole>();
+    hole->hitPoints = 8;
+    hole->audioOnDamage = Sound("blackhole_hit.sfx");
+    hole->audioOnDeath = Sound("blackhole_collapse.sfx");
+    hole->particleSpewColour = Color::Hex(0xC8A8FF);
+    hole->percentageScaleDownWhenHit = 6;
+    auto* pulse = o->AddComponent<ScaleOscillation>();
+    pulse->minScale = 0.85f;
+    pulse->maxScale = 1.15f;
+    pulse->scaleSpeed = 0.5f;
+    pulse->scaleDecreaseOnHit = 0.04f;
+    auto* field = o->AddComponent<ParticleEffector>();
+    field->effectorType = ParticleEffector::EffectorType::BlackHole;
+    field->distance = 3.2f;
+    field->rotateDistance = 1.1f;
+    field->force = 0.01f;
+    field->effectProjectiles = true;
+    o->AddComponent<RoundEnemyImpl>();
+    return o;
+}
+
+void BlackHole(RoundBuild& b, Vec2 pos) { BlackHoleObject(&b.root->transform(), pos); }
 // ---- Bosses --------------------------------------------------------------------------------
 
 // Boss art is drawn at 100 px a unit; each look gives the face window (centre and radius in
@@ -620,6 +663,7 @@ GameObject* Round5() {
     Group(b, {1.5f, 3.4f}, 3, {Kind::Crab, 1, 4.0f}, MovementDirection::Right, 0.02f, 3);
     Slider(b, {-1.0f, 1.3f}, {Kind::Saucer, 1, 0, 1, true}, MovementDirection::Right, 1.2f, 4);
     Slider(b, {1.0f, 0.8f}, {Kind::Saucer, 1, 0}, MovementDirection::Left, 1.2f, 4);
+    BlackHole(b, {-1.7f, -0.2f});
     return b.root;
 }
 
@@ -636,6 +680,7 @@ GameObject* Round6() {
     Dasher(b, {2.6f, 0.3f}, {Kind::Squid, 2, 0}, MovementDirection::Left, -0.8f, 5);
     Diver(b, {-1.8f, 4.3f}, {Kind::Drone, 1, 0}, {3.0f, 6.0f}, 5);
     Diver(b, {1.8f, 4.3f}, {Kind::Drone, 1, 0, 1, true}, {4.0f, 7.0f}, 5);
+    BlackHole(b, {1.7f, -0.4f});
     return b.root;
 }
 
@@ -648,6 +693,7 @@ GameObject* Round7() {
     Bouncer(b, {1.0f, 0.4f}, {Kind::Crab, 2, 0}, 4);
     Turret(b, {-2.2f, 4.3f}, {Kind::Drone, 3, 2.5f});
     Turret(b, {2.2f, 4.3f}, {Kind::Drone, 3, 2.5f});
+    BlackHole(b, {0.0f, -0.3f});
     return b.root;
 }
 
@@ -742,6 +788,45 @@ GameObject* Missile() {
     p->timeAlive = 4.0f;
     p->turnSpeed = 2.5f;
     o->AddComponent<DamagePlayer>();
+    return o;
+}
+
+// ---- Bombs ----------------------------------------------------------------------------------
+
+// A dropped bomb: its body takes the flash colours; the spark on its fuse keeps its own.
+GameObject* BombTemplate() {
+    GameObject* o = NewObject(kBombTemplate);
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art("invaders/bomb.svg", 110);
+    sr->sortingOrder = 7;
+    auto* bomb = o->AddComponent<Bomb>();
+    bomb->colors = {Color::Hex(0xF2494E), colors::yellow, Color::Hex(0x5CD6FF)};
+    bomb->secsToExplode = 3.0f;
+    bomb->radius = 2.5f;
+    bomb->damage = 2;
+    bomb->audioToPlayOnFlash = Sound("bomb_fuse.sfx");
+    bomb->audioToPlayOnExplode = Sound("bomb_explode.sfx");
+    bomb->blastPrefab = kBombBlastTemplate;
+    GameObject* spark = NewObject("Spark", &o->transform());
+    spark->transform().SetLocalPosition({0.24f, 0.3f, 0});
+    auto* ssr = spark->AddComponent<SpriteRenderer>();
+    ssr->sprite = Art("invaders/bomb_spark.svg", 120);
+    ssr->sortingOrder = 8;
+    // The burning fuse throbs.
+    spark->AddComponent<ParticlePulse>();
+    return o;
+}
+
+// The flash a bomb leaves: a fireball swelling to the blast's reach as it fades.
+GameObject* BombBlastTemplate() {
+    GameObject* o = NewObject(kBombBlastTemplate);
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Art("invaders/bomb_blast.svg", 100);
+    sr->sortingOrder = 39;
+    auto* flash = o->AddComponent<BlastFlash>();
+    flash->startScale = 0.4f;
+    flash->endScale = 2.4f;
+    flash->seconds = 0.4f;
     return o;
 }
 
@@ -923,9 +1008,10 @@ void BuildTitle() {
                 {"invaders/shot_player.svg", "Your guns fire by themselves."},
                 {"ui/icon_small_star.svg", "Fly through the sparks: each is a point."},
                 {"invaders/powerup_double.svg", "Catch power-ups for a boost."},
+                {"invaders/bomb_icon.svg", "Tap above your ship to drop a bomb (right-click or B)."},
                 {"invaders/ship_module.svg", "Spend points in the shop between waves."}};
-    for (int i = 0; i < 5; ++i) {
-        const float y = 230.0f - 150.0f * static_cast<float>(i);
+    for (int i = 0; i < 6; ++i) {
+        const float y = 250.0f - 124.0f * static_cast<float>(i);
         ui::Picture(ic, "TipIcon", tips[i].icon, {-350, y}, {100, 100});
         ui::Label(ic, "Tip", tips[i].text, 40, {60, y}, {700, 130}, colors::ink, TextAnchor::MiddleLeft);
     }
@@ -1029,6 +1115,11 @@ Ship BuildShip() {
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
     magnet->distance = 7.0f;
     magnet->force = 0.012f;
+    GameObject* magnetSwitch = NewObject("EffectorSwitch", &o->transform());
+    magnetSwitch->AddComponent<DisableEffectWhenAnotherEffectorInScene>()->particleEffector = magnet;
+    auto* bombs = o->AddComponent<BombManager>();
+    bombs->bombPrefab = kBombTemplate;
+    bombs->initialBombCount = 1;
     s.health = health;
     return s;
 }
@@ -1089,24 +1180,24 @@ GameObject* BuildShop(GameManager* gm) {
     std::vector<Ref<GameObject>> buttons;
     auto cell = [](int i) -> Vec2 {
         const int row = i / 2, col = i % 2;
-        const bool alone = i == 6;
-        return {alone ? 0.0f : (col == 0 ? -230.0f : 230.0f), 440.0f - 280.0f * static_cast<float>(row)};
+        return {col == 0 ? -230.0f : 230.0f, 440.0f - 280.0f * static_cast<float>(row)};
     };
     buttons.emplace_back(&ShopItem<ExtraLifeActionable>(grid, till, {"Life", "Extra life", "invaders/ship.svg", 3}, cell(0))->gameObject());
-    auto* sh = ShopItem<ShieldActionable>(grid, till, {"Shield", "Shield", "invaders/shield.svg", 4}, cell(1));
+    buttons.emplace_back(&ShopItem<ExtraBombActionable>(grid, till, {"Bomb", "Extra bomb", "invaders/bomb_icon.svg", 4}, cell(1))->gameObject());
+    auto* sh = ShopItem<ShieldActionable>(grid, till, {"Shield", "Shield", "invaders/shield.svg", 4}, cell(2));
     sh->shield = shield;
     buttons.emplace_back(&sh->gameObject());
-    auto* mod = ShopItem<ShootModuleActionable>(grid, till, {"Guns", "Wing guns", "invaders/ship_module.svg", 2}, cell(2));
+    auto* mod = ShopItem<ShootModuleActionable>(grid, till, {"Guns", "Wing guns", "invaders/ship_module.svg", 2}, cell(3));
     mod->objectName = Tags::Player;
     buttons.emplace_back(&mod->gameObject());
-    auto* shot = ShopItem<ExtraShotActionable>(grid, till, {"Burst", "Burst +1", "invaders/powerup_double.svg", 3}, cell(3));
+    auto* shot = ShopItem<ExtraShotActionable>(grid, till, {"Burst", "Burst +1", "invaders/powerup_double.svg", 3}, cell(4));
     shot->playerShoot = mainGun;
     buttons.emplace_back(&shot->gameObject());
-    auto* dmg = ShopItem<ShootDamageActionable>(grid, till, {"Damage", "Damage +1", "invaders/powerup_shootspeed.svg", 3}, cell(4));
+    auto* dmg = ShopItem<ShootDamageActionable>(grid, till, {"Damage", "Damage +1", "invaders/powerup_shootspeed.svg", 3}, cell(5));
     dmg->playerShoot = mainGun;
     buttons.emplace_back(&dmg->gameObject());
-    buttons.emplace_back(&ShopItem<UpgradeShipSpeedActionable>(grid, till, {"Speed", "Ship speed", "invaders/powerup_speed.svg", 4}, cell(5))->gameObject());
-    auto* rate = ShopItem<UpgradeShootSpeedActionable>(grid, till, {"FireRate", "Fire rate", "invaders/shot_player.svg", 4}, cell(6));
+    buttons.emplace_back(&ShopItem<UpgradeShipSpeedActionable>(grid, till, {"Speed", "Ship speed", "invaders/powerup_speed.svg", 4}, cell(6))->gameObject());
+    auto* rate = ShopItem<UpgradeShootSpeedActionable>(grid, till, {"FireRate", "Fire rate", "invaders/shot_player.svg", 4}, cell(7));
     rate->secsBetweenShotDecrements = 0.025f;
     buttons.emplace_back(&rate->gameObject());
 
@@ -1142,6 +1233,13 @@ Hud BuildHud() {
     Text* lives = ui::Label(&livesPill->gameObject(), "LivesText", "x2", 64, {40, 2}, {150, 100},
                             colors::white);
     livesPill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives;
+
+    Image* bombPill = ui::Pill(root, "BombPill", {0, 1}, {200, -250}, {300, 120});
+    bombPill->gameObject().tag = Tags::BombUI;
+    ui::Picture(&bombPill->gameObject(), "BombIcon", "invaders/bomb_icon.svg", {-80, 4}, {84, 92});
+    Text* bombs = ui::Label(&bombPill->gameObject(), "BombText", "x1", 64, {40, 2}, {150, 100},
+                            colors::white);
+    bombPill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs;
 
     Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
     scorePill->gameObject().tag = Tags::PointsUI;
@@ -1304,6 +1402,9 @@ void RegisterScenes(Engine& engine) {
         return PowerUpTemplate<SpeedBoostPowerUp>("InvadersPowerUpSpeed", "invaders/powerup_speed.svg");
     });
     engine.RegisterTemplate(kPointsTextTemplate, PointsTextTemplate);
+    engine.RegisterTemplate(kBombTemplate, BombTemplate);
+    engine.RegisterTemplate(kBombBlastTemplate, BombBlastTemplate);
+    engine.RegisterTemplate(kBlackHoleTemplate, [] { return BlackHoleObject(nullptr, {}); });
     engine.RegisterTemplate(kPlayerShotTemplate, PlayerShot);
     engine.RegisterTemplate(kEnemyShotTemplate, EnemyShot);
     engine.RegisterTemplate(kMissileTemplate, Missile);

@@ -18,6 +18,9 @@ inline constexpr const char* kPlayerShotTemplate = "InvadersPlayerShot";
 inline constexpr const char* kEnemyShotTemplate = "InvadersEnemyShot";
 inline constexpr const char* kMissileTemplate = "InvadersMissile";
 inline constexpr const char* kPointsTextTemplate = "InvadersPointsText";
+inline constexpr const char* kBombTemplate = "InvadersBomb";
+inline constexpr const char* kBombBlastTemplate = "InvadersBombBlast";
+inline constexpr const char* kBlackHoleTemplate = "InvadersBlackHole";
 
 /// The round templates of the game, in play order.
 const std::vector<std::string>& RoundTemplates();

@@ -106,6 +106,29 @@ TEST_F(InputSystemTest, PointerZeroIsAlsoTheMouse) {
     EXPECT_EQ(Input::mousePosition(), Vec3(40, 41, 0));
 }
 
+TEST_F(InputSystemTest, TheRightAndMiddleButtonsAreNotTouchesAndAClickBetweenFramesIsKept) {
+    input.MouseButtonDown(1, {40, 30});
+    input.MouseButtonUp(1, {40, 30});
+    input.MouseButtonDown(7, {1, 1});  // no such button: ignored
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0) << "only the primary button is a touch";
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(2));
+    EXPECT_FALSE(Input::GetMouseButtonDown(7));
+    EXPECT_EQ(Input::mousePosition(), Vec3(40, 30, 0));
+    Frame();  // the release comes a frame later, so the click is never lost
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    input.MouseButtonDown(2, {5, 6});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(2));
+    EXPECT_FALSE(Input::GetMouseButtonUp(1));
+}
+
 TEST_F(InputSystemTest, KeysAreDownForOneFrameHeldUntilReleasedThenUpForOneFrame) {
     input.KeyDown(KeyCode::Space);
     Frame();

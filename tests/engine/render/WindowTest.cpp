@@ -73,6 +73,26 @@ TEST_F(WindowTest, GameScreenFillsTheWindowAndTheMouseMapsIntoIt) {
     eng.Tick(1.0 / 60);
 }
 
+TEST_F(WindowTest, TheRightButtonIsMouseButtonOneNotATouch) {
+    Window* w = renderer->window();
+    ASSERT_NE(w, nullptr);
+    SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 120, 100);
+    down.button.button = SDL_BUTTON_RIGHT;
+    w->HandleEvent(down, *input);
+    eng.Tick(1.0 / 60);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 120);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 300) << "y from the bottom";
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    w->HandleEvent(up, *input);
+    eng.Tick(1.0 / 60);
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+}
+
 // A landscape scene turns a portrait window, as a phone turns; the next portrait scene turns
 // it back, and a window the user resized keeps its size and is filled.
 TEST_F(WindowTest, ALandscapeSceneTurnsThePortraitWindowAndThenItTurnsBack) {

@@ -60,7 +60,7 @@ TEST_F(InvadersShopTest, WithFifteenPointsABuyLeavesFiveAndCoversWhatCostsMore) 
     EXPECT_EQ(score->score, 5);
     EXPECT_EQ(life->pointsText->text, "20");
     EXPECT_EQ(life->pointsImages->GetNumberEnabled(), 1);
-    for (const char* key : {"Life", "Shield", "Guns", "Burst", "Damage", "Speed", "FireRate"})
+    for (const char* key : {"Life", "Bomb", "Shield", "Guns", "Burst", "Damage", "Speed", "FireRate"})
         EXPECT_TRUE(Covered(Item(key))) << key;
     till->DoAction(damage);  // covered: nothing happens
     EXPECT_EQ(score->score, 5);
@@ -103,7 +103,7 @@ TEST_F(InvadersShopTest, TheCloseButtonWaitsForTheEntranceOfItsButtons) {
     LoadGame();
     auto* anim = panel->GetComponent<ButtonAnimationController>();
     ASSERT_EQ(anim->buttonLeftAnimators.size(), 4u);
-    ASSERT_EQ(anim->buttonRightAnimators.size(), 3u);
+    ASSERT_EQ(anim->buttonRightAnimators.size(), 4u);
     auto* close = panel->transform().Find("Card/CloseShop")->gameObject().GetComponent<Button>();
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
