@@ -678,18 +678,17 @@ void Particles() {
 // shake never shows its edge: 40 x 70 points on a phone's screen. The grid switch builds it.
 void Grid() {
     const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0.5625f;
-    const Vec2 half{5 * aspect + 0.3f, 5.52f};
     auto* g = NewObject("WarpingGrid")->AddComponent<WarpingGrid>();
     g->spacing = {0.16f, 0.16f};
-    // Whole cells (plus a hair against rounding), centred on the view.
-    const float cols = std::floor(2 * half.x / g->spacing.x), rows = std::floor(2 * half.y / g->spacing.y);
+    // Whole cells (plus a hair against rounding), centred on the view with a margin.
+    const float cols = std::ceil((10 * aspect + 0.6f) / g->spacing.x), rows = std::ceil(11.0f / g->spacing.y);
     g->size = {-cols * g->spacing.x / 2, -rows * g->spacing.y / 2, cols * g->spacing.x + 0.001f,
                rows * g->spacing.y + 0.001f};
     g->minLineWidth = 0.012f;
     g->maxLineWidth = 0.03f;
-    g->gridColour = Color::Hex(0x9D7BFF, 0.42f);
-    g->glowWidth = 0.1f;
-    g->glowColour = Color::Hex(0x8A5CF0, 0.16f);
+    g->gridColour = Color::Hex(0x9D7BFF, 0.34f);
+    g->glowWidth = 0.08f;
+    g->glowColour = Color::Hex(0x8A5CF0, 0.15f);
     g->sortingLayerName = "Background";
     g->sortingOrder = -50;
 }
