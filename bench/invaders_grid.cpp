@@ -100,7 +100,7 @@ FrameRun RunFrames(bool grid, int frames) {
 // The grid's step alone at `columns` x `rows`, kept moving by blasts (ns per step).
 double StepCost(int columns, int rows, int steps) {
     Engine eng;
-    auto* g = eng.CreateObject("Grid")->AddComponent<engine::WarpingGrid>();
+    auto* g = eng.CreateObject("Grid")->AddComponent<engine::grid::WarpingGrid>();
     g->spacing = {0.16f, 0.16f};
     g->size = {-0.08f * (columns - 1), -0.08f * (rows - 1), 0.16f * (columns - 1) + 0.001f,
                0.16f * (rows - 1) + 0.001f};

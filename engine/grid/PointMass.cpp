@@ -1,6 +1,6 @@
 #include "engine/grid/PointMass.h"
 
-namespace engine {
+namespace engine::grid {
 
 void PointMass::Update() {
     Velocity += acceleration;
@@ -12,4 +12,4 @@ void PointMass::Update() {
     damping = DAMPING;
 }
 
-}  // namespace engine
+}  // namespace engine::grid

@@ -3,7 +3,7 @@
 // since its last step. Anchors are points with inverse mass 0, which forces cannot move.
 #include "engine/Math.h"
 
-namespace engine {
+namespace engine::grid {
 
 class PointMass {
   public:
@@ -33,4 +33,4 @@ class PointMass {
     void Update();
 };
 
-}  // namespace engine
+}  // namespace engine::grid

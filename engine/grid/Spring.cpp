@@ -1,6 +1,6 @@
 #include "engine/grid/Spring.h"
 
-namespace engine {
+namespace engine::grid {
 
 Spring::Spring(PointMass* end1, PointMass* end2, float stiffness, float damping)
     : End1(end1),
@@ -22,4 +22,4 @@ void Spring::Update() {
     End2->ApplyForce(force);
 }
 
-}  // namespace engine
+}  // namespace engine::grid

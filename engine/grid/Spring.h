@@ -3,7 +3,7 @@
 // shorter than its target length exerts nothing, and one whose ends are both still is skipped.
 #include "engine/grid/PointMass.h"
 
-namespace engine {
+namespace engine::grid {
 
 struct Spring {
     /// The ends; they must outlive the spring (the grid keeps both in arrays built once).
@@ -23,4 +23,4 @@ struct Spring {
     void Update();
 };
 
-}  // namespace engine
+}  // namespace engine::grid

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/LineRenderer.h"
 
-namespace engine {
+namespace engine::grid {
 
 bool WarpingGrid::configured() const {
     if (!(spacing.x > 0 && spacing.y > 0 && size.width >= 0 && size.height >= 0)) return false;
@@ -211,4 +211,4 @@ void WarpingGrid::DrawLines() {
         }
 }
 
-}  // namespace engine
+}  // namespace engine::grid

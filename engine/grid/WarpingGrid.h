@@ -31,9 +31,12 @@
 #include "engine/grid/Spring.h"
 
 namespace engine {
-
 class GameObject;
 class LineBatch;
+}  // namespace engine
+
+// The grid's own classes, apart from the engine's so that they never clash with a game's.
+namespace engine::grid {
 
 class WarpingGrid : public Component {
   public:
@@ -125,4 +128,4 @@ class WarpingGrid : public Component {
     Ref<LineBatch> m_thin, m_thick, m_glow;
 };
 
-}  // namespace engine
+}  // namespace engine::grid

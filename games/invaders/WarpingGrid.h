@@ -1,5 +1,5 @@
 #pragma once
-// The scene's background grid (engine::WarpingGrid), reached through Instance(): shots,
+// The scene's background grid (engine::grid::WarpingGrid), reached through Instance(): shots,
 // blasts and moving ships push it; it holds still and drops pushes while the game is paused.
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -10,7 +10,7 @@ namespace Invaders {
 
 class PauseHandler;
 
-class WarpingGrid : public Singleton<WarpingGrid, engine::WarpingGrid> {
+class WarpingGrid : public Singleton<WarpingGrid, engine::grid::WarpingGrid> {
   public:
     /// The scene's pause handler, looked up at creation when missing or destroyed.
     static inline engine::Ref<PauseHandler> PAUSE_STATUS;

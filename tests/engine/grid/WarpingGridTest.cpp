@@ -11,10 +11,10 @@
 namespace grid_test {
 
 using engine::Engine;
-using engine::PointMass;
-using engine::Spring;
 using engine::Vec2;
-using engine::WarpingGrid;
+using engine::grid::PointMass;
+using engine::grid::Spring;
+using engine::grid::WarpingGrid;
 
 // A grid of `columns` x `rows` points one unit apart with its minimum corner at `corner`.
 WarpingGrid* MakeGrid(int columns, int rows, Vec2 corner = {0, 0}) {
