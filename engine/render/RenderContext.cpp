@@ -735,33 +735,36 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         const ptrdiff_t stepU = steep ? pitch : 4, stepV = steep ? 4 : pitch;
         for (int i = std::max(uLo, static_cast<int>(std::floor(u0))); i < iEnd; ++i) {
             const float fi = static_cast<float>(i);
-            // The part of this column the segment spans (less than 1 only at its ends).
-            const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
             const float uc = std::clamp(fi + 0.5f, u0, u1);
             const float vc = v0 + (uc - u0) * slope;
-            const float lo = vc - half, hi = vc + half;
-            const int jFirst = static_cast<int>(std::floor(lo));
-            const int jLast = static_cast<int>(std::ceil(hi)) - 1;
-            if (jLast < vLo || jFirst >= vHi) continue;
-            const float scale = fu * 256;
-            auto level = [scale](float cover) {
-                return std::min(256, static_cast<int>(cover * scale + 0.5f));
-            };
+            // Clamped a pixel beyond the target: what lies further is not drawn anyway.
+            const float lo = std::max(vc - half, vLo - 1.0f), hi = std::min(vc + half, vHi + 1.0f);
+            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) continue;
+            // The part of this column the segment spans (less than 1 only at its ends), and
+            // the band's ends in 1/256 of a pixel.
+            const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
+            const int span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            constexpr float kBias = 16384;  // keeps the values positive, so truncation floors
+            const int lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
+            const int hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
+            const int jFirst = lo8 >> 8, jLast = (hi8 - 1) >> 8;
             uint8_t* const col = pixels + i * stepU;
-            auto put = [&](int j, int k) {
+            auto put = [&](int j, int cover8) {
+                const int k = (cover8 * span + 128) >> 8;
                 if (k > 0 && j >= vLo && j < vHi) Over(col + j * stepV, src[k], plain);
             };
             if (jFirst == jLast) {
-                put(jFirst, level(hi - lo));
+                put(jFirst, hi8 - lo8);
                 continue;
             }
             // The band's two edge pixels are partly covered; those between are whole.
-            put(jFirst, level(static_cast<float>(jFirst + 1) - lo));
-            put(jLast, level(hi - static_cast<float>(jLast)));
-            const int k = level(1);
-            const int jEnd = std::min(vHi, jLast);
-            uint8_t* d = col + static_cast<ptrdiff_t>(std::max(vLo, jFirst + 1)) * stepV;
-            for (int j = std::max(vLo, jFirst + 1); j < jEnd; ++j, d += stepV) Over(d, src[k], plain);
+            put(jFirst, 256 - (lo8 & 255));
+            put(jLast, ((hi8 - 1) & 255) + 1);
+            const int j0 = std::max(vLo, jFirst + 1), jEnd = std::min(vHi, jLast);
+            if (j0 >= jEnd) continue;
+            const uint32_t whole = src[span];
+            uint8_t* d = col + static_cast<ptrdiff_t>(j0) * stepV;
+            for (int j = j0; j < jEnd; ++j, d += stepV) Over(d, whole, plain);
         }
     }
     return true;
