@@ -674,14 +674,15 @@ void Particles() {
     f->sortingOrder = 40;
 }
 
-// The glowing grid behind the play area, a little larger than the view so that a camera
-// shake never shows its edge: 40 x 70 points on a phone's screen. The grid switch builds it.
+// The glowing grid behind the play area, larger than the view so that neither a camera shake
+// nor a blast near the side shows its edge: 43 x 70 points on a phone's screen. The grid
+// switch builds it.
 void Grid() {
     const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0.5625f;
     auto* g = NewObject("WarpingGrid")->AddComponent<WarpingGrid>();
     g->spacing = {0.16f, 0.16f};
     // Whole cells (plus a hair against rounding), centred on the view with a margin.
-    const float cols = std::ceil((10 * aspect + 0.6f) / g->spacing.x), rows = std::ceil(11.0f / g->spacing.y);
+    const float cols = std::ceil((10 * aspect + 1.0f) / g->spacing.x), rows = std::ceil(11.0f / g->spacing.y);
     g->size = {-cols * g->spacing.x / 2, -rows * g->spacing.y / 2, cols * g->spacing.x + 0.001f,
                rows * g->spacing.y + 0.001f};
     g->minLineWidth = 0.012f;

@@ -64,10 +64,10 @@ TEST_F(InvadersGridTest, TheGameSceneBuildsItsGridAsTheSettingSays) {
         EXPECT_EQ(GridStatus::Current()->gridEnabled(), c.built);
         if (c.built) {
             // On a phone's screen, with a margin against camera shakes.
-            EXPECT_EQ(g->columns(), 40);
+            EXPECT_EQ(g->columns(), 43);
             EXPECT_EQ(g->rows(), 70);
-            EXPECT_LT(g->Point(1, 1).Position.x, -2.82f);
-            EXPECT_GT(g->Point(38, 68).Position.y, 5.0f);
+            EXPECT_LT(g->Anchor(1, 1).Position.x, -3.1f);  // the first drawn column, off screen
+            EXPECT_GT(g->Anchor(41, 68).Position.y, 5.3f);
             EXPECT_GT(g->lineCount(), 10000);
         } else {
             EXPECT_EQ(g->lineCount(), 0);
