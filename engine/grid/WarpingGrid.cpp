@@ -88,11 +88,11 @@ void WarpingGrid::BuildLines() {
     m_thin->segments.reserve(room + cells * 2);
 }
 
-void WarpingGrid::DestroyLines() {
+void WarpingGrid::DestroyLines(bool hide) {
     for (LineBatch* b : {m_thin.get(), m_thick.get(), m_glow.get()})
         if (b) b->segments.clear();
     if (GameObject* o = m_lines.get()) {
-        o->SetActive(false);
+        if (hide) o->SetActive(false);  // gone from this very frame's picture
         Engine::Get().Destroy(o);
     }
     m_lines.reset();
@@ -109,6 +109,7 @@ int WarpingGrid::lineCount() const {
 }
 
 void WarpingGrid::ApplyDirectedForce(Vec2 force, Vec2 position, float radius) {
+    ++m_forcesReceived;
     if (!m_initialised || IsPaused()) return;
     for (PointMass& p : m_points) {
         const float d = Vec2::Distance(position, p.Position);
@@ -117,6 +118,7 @@ void WarpingGrid::ApplyDirectedForce(Vec2 force, Vec2 position, float radius) {
 }
 
 void WarpingGrid::ApplyExplosiveForce(float force, Vec2 position, float radius) {
+    ++m_forcesReceived;
     if (!m_initialised || IsPaused()) return;
     for (PointMass& p : m_points) {
         const float d = Vec2::Distance(position, p.Position);
@@ -128,6 +130,7 @@ void WarpingGrid::ApplyExplosiveForce(float force, Vec2 position, float radius) 
 }
 
 void WarpingGrid::ApplyImplosiveForce(float force, Vec2 position, float radius) {
+    ++m_forcesReceived;
     if (!m_initialised || IsPaused()) return;
     for (PointMass& p : m_points) {
         const float d = Vec2::Distance(position, p.Position);
@@ -149,7 +152,7 @@ void WarpingGrid::Step() {
     DrawLines();
 }
 
-void WarpingGrid::OnDestroy() { DestroyLines(); }
+void WarpingGrid::OnDestroy() { DestroyLines(false); }
 
 Vec2 WarpingGrid::CatmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float t2 = t * t, t3 = t2 * t;

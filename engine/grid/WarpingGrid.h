@@ -82,6 +82,9 @@ class WarpingGrid : public Component {
     /// force × 10 × (position - point) / (100 + d); their damping drops to 0.6× for a step.
     void ApplyImplosiveForce(float force, Vec2 position, float radius);
 
+    /// Force calls received so far, taken or dropped.
+    int forcesReceived() const { return m_forcesReceived; }
+
     /// True while the grid must hold still and drop forces.
     virtual bool IsPaused() const { return paused; }
     /// Whether the lattice is built.
@@ -115,7 +118,7 @@ class WarpingGrid : public Component {
     size_t Index(int c, int r) const { return static_cast<size_t>(c) * m_rows + r; }
     Vec2 P(int c, int r) const { return m_points[Index(c, r)].Position; }
     void BuildLines();
-    void DestroyLines();
+    void DestroyLines(bool hide = true);
     void DrawLines();
     void Line(Vec2 a, Vec2 b, bool thick);
 
@@ -124,6 +127,7 @@ class WarpingGrid : public Component {
     std::vector<PointMass> m_anchors;  // fixed copies
     std::vector<Spring> m_springs;
     bool m_initialised = false;
+    int m_forcesReceived = 0;
     Ref<GameObject> m_lines;  // the child holding the batches
     Ref<LineBatch> m_thin, m_thick, m_glow;
 };

@@ -17,6 +17,8 @@ class WarpingGrid : public Singleton<WarpingGrid, engine::grid::WarpingGrid> {
 
     /// Paused while the scene's pause handler reports paused (or `paused` is set).
     bool IsPaused() const override;
+    /// Pushes received so far, taken or dropped (see forcesReceived).
+    int pushes() const { return forcesReceived(); }
     void Awake() override;
 };
 

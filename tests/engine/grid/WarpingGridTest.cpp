@@ -237,6 +237,7 @@ TEST_F(WarpingGridTest, PausedOrUnbuiltDropsForces) {
     g->ApplyImplosiveForce(8, {0, 0}, 5);
     g->ApplyDirectedForce({3, 3}, {0, 0}, 5);
     EXPECT_EQ(g->Point(1, 1).acceleration, acc);
+    EXPECT_EQ(g->forcesReceived(), 5);  // counted all the same: the first, the kick, these
     for (int i = 0; i < 5; ++i) eng.Tick(1.0 / 60);
     EXPECT_EQ(g->Point(1, 1).Position, held);
     g->paused = false;
