@@ -1,8 +1,9 @@
 // Cost of the warping background grid: a frame of the invaders game scene with its grid
 // (at least 40 x 70 points) kept rippling by a black hole's pulse and 1,000 sparks swirling
-// under the black hole's force field, simulated and drawn at 540 x 960 on the headless
-// software renderer, side by side with the same frame with the grid switched off; then the
-// grid's own step (springs, points, lines) at several sizes, which grows with its points.
+// under the black hole's force field, simulated and drawn at 540 x 960 (and at a phone's
+// 1080 x 1920) on the headless software renderer, side by side with the same frame with the
+// grid switched off; then the grid's own step (springs, points, lines) at several sizes,
+// which grows with its points.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -40,7 +41,7 @@ struct FrameRun {
     int columns = 0, rows = 0, lines = 0;
 };
 
-FrameRun RunFrames(bool grid, int frames) {
+FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960) {
     PlayerPrefs::SetInt(Invaders::GridStatus::GRID_KEY, grid ? 1 : 0);
     Engine eng;
     eng.AddSubsystem(std::make_unique<InputSystem>());
@@ -48,8 +49,8 @@ FrameRun RunFrames(bool grid, int frames) {
     eng.AddSubsystem(std::make_unique<PhysicsSystem>());
     eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
     eng.AddSubsystem(std::make_unique<TweenSystem>());
-    eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
-    Screen::SetSize(540, 960);
+    eng.AddSubsystem(Renderer::CreateHeadless(width, height));
+    Screen::SetSize(width, height);
     Invaders::RegisterScenes(eng);
     eng.LoadScene(Invaders::kGameScene);
     eng.ProcessPendingSceneLoad();
@@ -138,6 +139,13 @@ int main() {
                   on.lines);
     Print(label, on.ms);
     Print("grid switched off", off.ms);
+    const int bigFrames = 240;
+    const FrameRun bigOn = RunFrames(true, bigFrames, 1080, 1920);
+    const FrameRun bigOff = RunFrames(false, bigFrames, 1080, 1920);
+    std::printf("the same at 1080x1920, %d frames (ms per frame)\n", bigFrames);
+    std::snprintf(label, sizeof label, "grid %d x %d", bigOn.columns, bigOn.rows);
+    Print(label, bigOn.ms);
+    Print("grid switched off", bigOff.ms);
 
     std::printf("grid step alone: springs, points and lines (median of 600 steps)\n");
     const struct {
