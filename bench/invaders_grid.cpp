@@ -75,8 +75,8 @@ FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960) {
             const float a = Random::Range(0.0f, 6.283f);
             s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
             Invaders::ParticleFactory::CreateParticle(
-                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
-                Color::Hex(0x8FD6FF), 100000, {1, 1}, s);
+                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0}, Color::Hex(0x8FD6FF),
+                100000, {1, 1}, s);
         }
     };
     Invaders::WarpingGrid* g = Invaders::WarpingGrid::Instance();
@@ -88,7 +88,8 @@ FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960) {
         sprayAngle += 0.1f;
         g->ApplyImplosiveForce(std::sin(sprayAngle / 2) * 0.15f * 0.4f, kHole, 2.5f);
         if (f % 45 == 0)
-            g->ApplyExplosiveForce(8, {Random::Range(-2.0f, 2.0f), Random::Range(-3.0f, 3.0f)}, 1.8f);
+            g->ApplyExplosiveForce(8, {Random::Range(-2.0f, 2.0f), Random::Range(-3.0f, 3.0f)},
+                                   1.8f);
         const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
         if (f >= 60) run.ms.push_back(t);
     }
@@ -112,8 +113,10 @@ double StepCost(int columns, int rows, int steps) {
     std::vector<double> ms;
     for (int i = 0; i < steps; ++i) {
         if (i % 20 == 0)
-            g->ApplyExplosiveForce(8, {Random::Range(area.x, area.x + area.width),
-                                       Random::Range(area.y, area.y + area.height)}, 1.8f);
+            g->ApplyExplosiveForce(8,
+                                   {Random::Range(area.x, area.x + area.width),
+                                    Random::Range(area.y, area.y + area.height)},
+                                   1.8f);
         ms.push_back(bench::TimeMs([&] { g->Step(); }));
     }
     return bench::Median(ms) * 1e6;
@@ -121,8 +124,8 @@ double StepCost(int columns, int rows, int steps) {
 
 void Print(const char* what, const std::vector<double>& ms) {
     const bench::FrameStats s = bench::Summarise(ms);
-    std::printf("  %-34s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", what, s.mean, s.p50,
-                s.p95, s.max);
+    std::printf("  %-34s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", what, s.mean, s.p50, s.p95,
+                s.max);
 }
 
 }  // namespace
@@ -148,9 +151,7 @@ int main() {
     Print("grid switched off", bigOff.ms);
 
     std::printf("grid step alone: springs, points and lines (median of 600 steps)\n");
-    const struct {
-        int columns, rows;
-    } sizes[] = {{20, 35}, {40, 70}, {80, 140}, {160, 280}};
+    const struct { int columns, rows; } sizes[] = {{20, 35}, {40, 70}, {80, 140}, {160, 280}};
     for (const auto& sz : sizes) {
         const double ns = StepCost(sz.columns, sz.rows, 600);
         const int points = sz.columns * sz.rows;

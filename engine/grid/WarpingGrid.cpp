@@ -152,7 +152,9 @@ void WarpingGrid::Step() {
     DrawLines();
 }
 
-void WarpingGrid::OnDestroy() { DestroyLines(false); }
+void WarpingGrid::OnDestroy() {
+    DestroyLines(false);
+}
 
 Vec2 WarpingGrid::CatmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float t2 = t * t, t3 = t2 * t;
@@ -195,9 +197,9 @@ void WarpingGrid::DrawLines() {
             if (r > 1) {
                 const Vec2 up = P(c, r - 1);
                 const bool thick = c % 3 == 1;
-                const Vec2 mid = smooth ? CatmullRom(P(c, r - 2), up, p,
-                                                     P(c, std::min(r + 1, m_rows - 1)), 1.0f)
-                                        : Vec2{};
+                const Vec2 mid =
+                    smooth ? CatmullRom(P(c, r - 2), up, p, P(c, std::min(r + 1, m_rows - 1)), 1.0f)
+                           : Vec2{};
                 if (smooth && (mid - (up + p) * 0.5f).sqrMagnitude() > 1) {
                     // At parameter 1 the bend point is p itself: one line is all there is.
                     Line(up, mid, thick);

@@ -22,17 +22,25 @@ void GridStatus::Awake() {
     ShowState();
 }
 
-void GridStatus::Start() { DontDestroyOnLoad(&gameObject()); }
+void GridStatus::Start() {
+    DontDestroyOnLoad(&gameObject());
+}
 
 void GridStatus::OnEnable() {
     m_SceneLoaded = Engine::Get().sceneLoaded.Subscribe(this, &GridStatus::OnSceneLoaded);
 }
 
-void GridStatus::OnDisable() { m_SceneLoaded.Disconnect(); }
+void GridStatus::OnDisable() {
+    m_SceneLoaded.Disconnect();
+}
 
-void GridStatus::OnSceneLoaded(const std::string&) { Apply(); }
+void GridStatus::OnSceneLoaded(const std::string&) {
+    Apply();
+}
 
-void GridStatus::Toggle() { SetGridEnabled(!m_Enabled); }
+void GridStatus::Toggle() {
+    SetGridEnabled(!m_Enabled);
+}
 
 void GridStatus::SetGridEnabled(bool enabled) {
     m_Enabled = enabled;

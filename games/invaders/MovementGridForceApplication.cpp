@@ -21,9 +21,8 @@ void MovementGridForceApplication::Update() {
     const Vec3 p = transform().position();
     const Vec2 at{p.x, p.y};
     // The displacement spans the whole interval but is divided by one frame: a strong tug.
-    WarpingGrid::Instance()->ApplyDirectedForce((at - m_LastPosition) / dt * VELOCITY_MULTI *
-                                                    forceMultiplier,
-                                                at, radius);
+    WarpingGrid::Instance()->ApplyDirectedForce(
+        (at - m_LastPosition) / dt * VELOCITY_MULTI * forceMultiplier, at, radius);
     m_LastPosition = at;
 }
 

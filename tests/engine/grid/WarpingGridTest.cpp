@@ -45,10 +45,10 @@ TEST_F(WarpingGridTest, LatticeHasItsSprings) {
         int border, loose, horizontal, vertical;
     };
     const Case cases[] = {
-        {5, 5, 16, 1, 20, 20},   // the one loose spring at column 3, row 3
-        {7, 4, 18, 0, 24, 21},   // no inner row is a multiple of 3
-        {10, 10, 36, 4, 90, 90}, // columns and rows 3 and 6
-        {2, 2, 4, 0, 2, 2},      // all border
+        {5, 5, 16, 1, 20, 20},    // the one loose spring at column 3, row 3
+        {7, 4, 18, 0, 24, 21},    // no inner row is a multiple of 3
+        {10, 10, 36, 4, 90, 90},  // columns and rows 3 and 6
+        {2, 2, 4, 0, 2, 2},       // all border
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.columns) + " x " + std::to_string(k.rows));
@@ -81,7 +81,8 @@ TEST_F(WarpingGridTest, LatticeHasItsSprings) {
         EXPECT_EQ(loose, k.loose);
         EXPECT_EQ(horizontal, k.horizontal);
         EXPECT_EQ(vertical, k.vertical);
-        EXPECT_EQ(static_cast<int>(g->springs().size()), k.border + k.loose + k.horizontal + k.vertical);
+        EXPECT_EQ(static_cast<int>(g->springs().size()),
+                  k.border + k.loose + k.horizontal + k.vertical);
         const int c = k.columns, r = k.rows;
         EXPECT_EQ(g->lineCount(), (r - 1) * (c - 2) + (r - 2) * (c - 1) + 2 * (r - 2) * (c - 2));
     }
@@ -203,12 +204,20 @@ TEST_F(WarpingGridTest, ForcesPushPullAndDrag) {
         float damping;
     };
     const Case cases[] = {
-        {"explosive", [](WarpingGrid& g, Vec2 at) { g.ApplyExplosiveForce(2, at, 1.5f); },
-         {2 * 100.0f / 10001, 0}, 0.98f * 0.6f},
-        {"implosive", [](WarpingGrid& g, Vec2 at) { g.ApplyImplosiveForce(2, at, 1.5f); },
-         {-2 * 10.0f / 101, 0}, 0.98f * 0.6f},
-        {"directed", [](WarpingGrid& g, Vec2 at) { g.ApplyDirectedForce({0, 3}, at, 1.5f); },
-         {0, 10 * 3.0f / 11}, 0.98f},
+        {"explosive",
+         [](WarpingGrid& g, Vec2 at) { g.ApplyExplosiveForce(2, at, 1.5f); },
+         {2 * 100.0f / 10001, 0},
+         0.98f * 0.6f},
+        {"implosive",
+         [](WarpingGrid& g, Vec2 at) { g.ApplyImplosiveForce(2, at, 1.5f); },
+         {-2 * 10.0f / 101, 0},
+         0.98f * 0.6f},
+        {"directed",
+         [](WarpingGrid& g, Vec2 at) {
+             g.ApplyDirectedForce({0, 3}, at, 1.5f);
+         },
+         {0, 10 * 3.0f / 11},
+         0.98f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -279,8 +288,10 @@ TEST_F(WarpingGridTest, UnconfiguredGridIsNotBuilt) {
         engine::Rect size;
         Vec2 spacing;
     };
-    const Case cases[] = {{{0, 0, 4, 4}, {0, 1}}, {{0, 0, 4, 4}, {1, -1}},
-                          {{0, 0, -1, 4}, {1, 1}}, {{0, 0, 1e6f, 1e6f}, {0.01f, 0.01f}},
+    const Case cases[] = {{{0, 0, 4, 4}, {0, 1}},
+                          {{0, 0, 4, 4}, {1, -1}},
+                          {{0, 0, -1, 4}, {1, 1}},
+                          {{0, 0, 1e6f, 1e6f}, {0.01f, 0.01f}},
                           {{0, 0, NAN, 4}, {1, 1}}};
     for (const Case& k : cases) {
         auto* g = engine::NewObject("Grid")->AddComponent<WarpingGrid>();

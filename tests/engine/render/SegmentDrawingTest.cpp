@@ -53,11 +53,11 @@ TEST_F(SegmentDrawingTest, ABandCoversItsLengthTimesItsWidth) {
 TEST_F(SegmentDrawingTest, WildPositionsStayOnTheScreen) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     lines->width = 0.05f;
-    lines->segments = {{{-100, 0, 0}, {100, 0.5f, 0}},       // across and far beyond
-                       {{0, -1e9f, 0}, {0, 1e9f, 0}},         // too far to tell: skipped
-                       {{nan, 0, 0}, {1, 1, 0}},              // broken
-                       {{1, 1, 0}, {1, 1, 0}},                // a point
-                       {{2.7f, 4.9f, 0}, {3.5f, 6, 0}}};      // off a corner
+    lines->segments = {{{-100, 0, 0}, {100, 0.5f, 0}},    // across and far beyond
+                       {{0, -1e9f, 0}, {0, 1e9f, 0}},     // too far to tell: skipped
+                       {{nan, 0, 0}, {1, 1, 0}},          // broken
+                       {{1, 1, 0}, {1, 1, 0}},            // a point
+                       {{2.7f, 4.9f, 0}, {3.5f, 6, 0}}};  // off a corner
     const double across = Ink();
     EXPECT_NEAR(across, 540 * 0.05 * 96, 540 * 0.05 * 96 * 0.05);
     lines->width = 1e5f;  // wider than the screen many times over

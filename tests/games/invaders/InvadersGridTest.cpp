@@ -32,7 +32,8 @@ class InvadersGridTest : public mugloo_test::InvadersFixture {
         for (int c = 0; c < g.columns(); ++c)
             for (int r = 0; r < g.rows(); ++r) {
                 const PointMass& p = g.Point(c, r);
-                if (!(p.Position == g.Anchor(c, r).Position) || !(p.Velocity == Vec2{})) return false;
+                if (!(p.Position == g.Anchor(c, r).Position) || !(p.Velocity == Vec2{}))
+                    return false;
             }
         return true;
     }
@@ -178,7 +179,8 @@ TEST_F(InvadersGridTest, AMovingShipDragsTheGrid) {
         for (int c = 0; c < g->columns() && firstPush < 0; ++c)
             for (int r = 0; r < g->rows(); ++r)
                 // Pushed this frame (still gathered) or stepped already, whichever ran first.
-                if (const PointMass& p = g->Point(c, r); (p.Velocity + p.acceleration).sqrMagnitude() > 0) {
+                if (const PointMass& p = g->Point(c, r);
+                    (p.Velocity + p.acceleration).sqrMagnitude() > 0) {
                     firstPush = f;
                     EXPECT_GT((p.Velocity + p.acceleration).x, 0);  // along the ship's way
                     EXPECT_LT(Vec2::Distance(g->Anchor(c, r).Position, {50, 50}), 1.01f);
