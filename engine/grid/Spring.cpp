@@ -12,6 +12,10 @@ Spring::Spring(PointMass* end1, PointMass* end2, float stiffness, float damping)
 void Spring::Update() {
     // A lattice at rest costs nothing: still ends exert no force however far apart they are.
     if (End1->Velocity.sqrMagnitude() < 1e-10f && End2->Velocity.sqrMagnitude() < 1e-10f) return;
+    Pull();
+}
+
+void Spring::Pull() {
     const Vec2 x = End1->Position - End2->Position;
     const float length = x.magnitude();
     if (length <= TargetLength) return;

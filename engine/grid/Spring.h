@@ -19,8 +19,11 @@ struct Spring {
     Spring() = default;
     Spring(PointMass* end1, PointMass* end2, float stiffness, float damping);
 
-    /// Applies this step's pull to both ends (through PointMass::ApplyForce).
+    /// Applies this step's pull to both ends (through PointMass::ApplyForce), unless both
+    /// ends are still.
     void Update();
+    /// The pull of a stretched spring whatever its ends' speeds (see WarpingGrid::Step).
+    void Pull();
 };
 
 }  // namespace engine::grid

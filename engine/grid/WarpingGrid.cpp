@@ -28,11 +28,13 @@ bool WarpingGrid::CreateGrid() {
     const size_t n = static_cast<size_t>(m_columns) * m_rows;
     m_points.assign(n, PointMass{});
     m_anchors.assign(n, PointMass{});
+    m_drawn.assign(n, Vec2{});
     for (int c = 0; c < m_columns; ++c)
         for (int r = 0; r < m_rows; ++r) {
             const Vec2 at{size.x + c * spacing.x, size.y + r * spacing.y};
             m_points[Index(c, r)] = PointMass(at, 1);
             m_anchors[Index(c, r)] = PointMass(at, 0);
+            m_drawn[Index(c, r)] = at;
         }
 
     // Springs hold pointers into the two arrays, which are not resized until the next build.
@@ -52,6 +54,7 @@ bool WarpingGrid::CreateGrid() {
 
     BuildLines();
     m_initialised = true;
+    m_asleep = true;  // built at rest: only a force sets it going
     DrawLines();
     ApplyImplosiveForce(0.2f, {0, 0}, 5);
     return true;
@@ -113,7 +116,10 @@ void WarpingGrid::ApplyDirectedForce(Vec2 force, Vec2 position, float radius) {
     if (!m_initialised || IsPaused()) return;
     for (PointMass& p : m_points) {
         const float d = Vec2::Distance(position, p.Position);
-        if (d < radius) p.ApplyForce(force * (10 / (10 + d)));
+        if (d < radius) {
+            p.ApplyForce(force * (10 / (10 + d)));
+            m_asleep = false;
+        }
     }
 }
 
@@ -125,6 +131,7 @@ void WarpingGrid::ApplyExplosiveForce(float force, Vec2 position, float radius) 
         if (d < radius) {
             p.ApplyForce((p.Position - position) * (100 * force / (10000 + d)));
             p.IncreaseDamping(0.6f);
+            m_asleep = false;
         }
     }
 }
@@ -137,6 +144,7 @@ void WarpingGrid::ApplyImplosiveForce(float force, Vec2 position, float radius) 
         if (d < radius) {
             p.ApplyForce((position - p.Position) * (10 * force / (100 + d)));
             p.IncreaseDamping(0.6f);
+            m_asleep = false;
         }
     }
 }
@@ -146,9 +154,18 @@ void WarpingGrid::Update() {
 }
 
 void WarpingGrid::Step() {
-    if (!m_initialised) return;
-    for (Spring& s : m_springs) s.Update();
-    for (PointMass& p : m_points) p.Update();
+    if (!m_initialised || m_asleep) return;
+    // Every spring pulls, still ends or not. The springs start stretched, so skipping those
+    // between still points one by one would leave their neighbours pulled one way only and
+    // set them going again: the lattice would never come to rest. Instead a lattice that has
+    // come to rest as a whole is not stepped until a force reaches it.
+    for (Spring& s : m_springs) s.Pull();
+    bool still = true;
+    for (PointMass& p : m_points) {
+        p.Update();
+        still = still && p.Velocity == Vec2{};
+    }
+    m_asleep = still;
     DrawLines();
 }
 
@@ -177,6 +194,10 @@ void WarpingGrid::DrawLines() {
     m_thin->segments.clear();
     m_thick->segments.clear();
     m_glow->segments.clear();
+    const float tolerance2 = drawTolerance * drawTolerance;
+    for (size_t i = 0; i < m_points.size(); ++i)
+        if ((m_points[i].Position - m_drawn[i]).sqrMagnitude() > tolerance2)
+            m_drawn[i] = m_points[i].Position;
     const bool smooth = drawMethod == DrawMethod::Smooth;
     for (int r = 1; r < m_rows; ++r)
         for (int c = 1; c < m_columns; ++c) {

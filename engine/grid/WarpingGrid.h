@@ -17,9 +17,12 @@
 // vertical ones) is 1 modulo 3 are thick, the rest thin, with two thin lines through the
 // middle of each cell.
 //
+// A lattice at rest (every point still after a step) is not stepped until a force reaches
+// it; every spring pulls while it moves (springs start stretched, see Step).
+//
 // Drawing: each step the lines go into three LineBatch components on a child object
 // "GridLines" (a halo under the thick lines, the thick lines, the thin lines): three draw
-// calls whatever the size. Nothing is allocated per frame; resting springs are skipped.
+// calls whatever the size. Nothing is allocated per frame.
 #include <string>
 #include <vector>
 
@@ -55,6 +58,10 @@ class WarpingGrid : public Component {
     /// or width 0: none).
     float glowWidth = 0;
     Color glowColour = Color::clear();
+    /// A point is drawn where it was last drawn until it has moved further than this (world
+    /// units; 0: always where it is). Slight settling motion then leaves the picture as it
+    /// is, which keeps screen updates and recordings of a quiet grid small.
+    float drawTolerance = 0;
     /// Where the lines sort among world drawables (see WorldRenderable).
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -89,6 +96,9 @@ class WarpingGrid : public Component {
     virtual bool IsPaused() const { return paused; }
     /// Whether the lattice is built.
     bool initialised() const { return m_initialised; }
+    /// Whether the lattice has come to rest (every point still after a step, no force since):
+    /// it is then not stepped, and its lines stay as they are.
+    bool atRest() const { return m_initialised && m_asleep; }
 
     /// One step: springs in creation order, then points by column then row, then the lines.
     /// Update runs it each frame while built and not paused.
@@ -116,7 +126,8 @@ class WarpingGrid : public Component {
 
   private:
     size_t Index(int c, int r) const { return static_cast<size_t>(c) * m_rows + r; }
-    Vec2 P(int c, int r) const { return m_points[Index(c, r)].Position; }
+    // Where point (c, r) is drawn this step.
+    Vec2 P(int c, int r) const { return m_drawn[Index(c, r)]; }
     void BuildLines();
     void DestroyLines(bool hide = true);
     void DrawLines();
@@ -125,9 +136,11 @@ class WarpingGrid : public Component {
     int m_columns = 0, m_rows = 0;
     std::vector<PointMass> m_points;   // moving, by column then row
     std::vector<PointMass> m_anchors;  // fixed copies
+    std::vector<Vec2> m_drawn;         // where each moving point was last drawn
     std::vector<Spring> m_springs;
     bool m_initialised = false;
     int m_forcesReceived = 0;
+    bool m_asleep = false;  // at rest: every point still, no force since
     Ref<GameObject> m_lines;  // the child holding the batches
     Ref<LineBatch> m_thin, m_thick, m_glow;
 };

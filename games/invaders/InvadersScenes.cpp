@@ -193,7 +193,6 @@ SpriteRenderer* Enemy(Transform* parent, const std::string& name, Vec2 pos, cons
     // The drop listens before the round link, so it still sees this enemy in the count.
     if (d.drops) o->AddComponent<DropPowerUpOnDeath>()->powerUps = DropList();
     o->AddComponent<RoundEnemyImpl>();
-    o->AddComponent<MovementGridForceApplication>();
 
     GameObject* face = NewObject("Face", &o->transform());
     face->transform().SetLocalPosition(kFaceOffset);
@@ -690,6 +689,7 @@ void Grid() {
     g->gridColour = Color::Hex(0x9D7BFF, 0.34f);
     g->glowWidth = 0.08f;
     g->glowColour = Color::Hex(0x8A5CF0, 0.15f);
+    g->drawTolerance = 0.006f;  // about half a pixel on a small phone
     g->sortingLayerName = "Background";
     g->sortingOrder = -50;
 }

@@ -109,6 +109,7 @@ TEST_F(WarpingGridTest, RestsUntilKicked) {
     ASSERT_TRUE(far->CreateGrid());
     const Vec2 before = far->Point(2, 3).Position;
     EXPECT_TRUE(AllStill(*far));
+    EXPECT_TRUE(far->atRest());
     for (int i = 0; i < 30; ++i) far->Step();
     EXPECT_TRUE(AllStill(*far));
     EXPECT_EQ(far->Point(2, 3).Position, before);
@@ -125,6 +126,33 @@ TEST_F(WarpingGridTest, RestsUntilKicked) {
     for (int i = 0; i < 30; ++i) near->Step();
     EXPECT_NE(near->Point(0, 0).Position, (Vec2{-4, -4}));  // the springs carried it out
     EXPECT_EQ(near->Anchor(0, 0).Position, (Vec2{-4, -4}));
+}
+
+// After a blow the stretched lattice comes to rest again, and stays exactly still until the
+// next force (springs skipped one by one would leave it shimmering for ever).
+TEST_F(WarpingGridTest, ComesToRestAfterABlow) {
+    auto* g = engine::NewObject("Grid")->AddComponent<WarpingGrid>();
+    g->spacing = {0.16f, 0.16f};
+    g->size = {-3.2f, -5.6f, 6.401f, 11.201f};
+    ASSERT_TRUE(g->CreateGrid());
+    EXPECT_FALSE(g->atRest());  // the kick
+    int steps = 0;
+    while (!g->atRest() && steps < 1200) g->Step(), ++steps;
+    EXPECT_LT(steps, 600);  // within ten seconds
+    g->ApplyExplosiveForce(8, {0.3f, 1}, 1.8f);
+    EXPECT_FALSE(g->atRest());
+    steps = 0;
+    while (!g->atRest() && steps < 1200) g->Step(), ++steps;
+    EXPECT_LT(steps, 600);
+    const Vec2 rest = g->Point(21, 40).Position;
+    const size_t lines = g->thinLines()->segments.size();
+    for (int i = 0; i < 120; ++i) g->Step();
+    EXPECT_TRUE(AllStill(*g));
+    EXPECT_EQ(g->Point(21, 40).Position, rest);
+    EXPECT_EQ(g->thinLines()->segments.size(), lines);
+    g->ApplyDirectedForce({0.05f, 0}, rest, 0.5f);
+    g->Step();
+    EXPECT_GT(g->Point(21, 40).Position.x, rest.x);
 }
 
 // A spring only pulls, and only when an end moves.
