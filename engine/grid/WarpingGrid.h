@@ -140,7 +140,7 @@ class WarpingGrid : public Component {
     std::vector<Spring> m_springs;
     bool m_initialised = false;
     int m_forcesReceived = 0;
-    bool m_asleep = false;  // at rest: every point still, no force since
+    bool m_asleep = false;    // at rest: every point still, no force since
     Ref<GameObject> m_lines;  // the child holding the batches
     Ref<LineBatch> m_thin, m_thick, m_glow;
 };

@@ -155,6 +155,29 @@ TEST_F(WarpingGridTest, ComesToRestAfterABlow) {
     EXPECT_GT(g->Point(21, 40).Position.x, rest.x);
 }
 
+// A point is drawn where it was until it has moved further than the tolerance.
+TEST_F(WarpingGridTest, DrawsSlightMovesWhereTheyWere) {
+    WarpingGrid* g = MakeGrid(7, 7, {100, 100});
+    g->drawTolerance = 0.05f;
+    ASSERT_TRUE(g->CreateGrid());
+    const auto before = g->thinLines()->segments;
+    g->ApplyDirectedForce({0.002f, 0}, {103, 103}, 0.5f);  // point (3, 3) only
+    g->Step();
+    EXPECT_GT(g->Point(3, 3).Position.x, 103.0f);
+    ASSERT_EQ(g->thinLines()->segments.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(g->thinLines()->segments[i].a, before[i].a);
+        EXPECT_EQ(g->thinLines()->segments[i].b, before[i].b);
+    }
+    g->ApplyDirectedForce({0.2f, 0}, g->Point(3, 3).Position, 0.5f);
+    g->Step();
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved += !(g->thinLines()->segments[i].a == before[i].a) ||
+                 !(g->thinLines()->segments[i].b == before[i].b);
+    EXPECT_GT(moved, 0);
+}
+
 // A spring only pulls, and only when an end moves.
 TEST_F(WarpingGridTest, SpringPullsOnlyWhenMovingAndStretched) {
     PointMass a({0, 0}, 1), b({1, 0}, 1);
