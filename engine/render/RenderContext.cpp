@@ -95,7 +95,7 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
 
 // Puts the premultiplied sample s over the pixel at d, after the tint. Premultiplied colour
 // never exceeds alpha, so no channel can overflow.
-inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
+[[gnu::always_inline]] inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
     if (!t.identity) {
         s = (((s & 255) * t.r + 128) >> 8) | (((((s >> 8) & 255) * t.g + 128) >> 8) << 8) |
             (((((s >> 16) & 255) * t.b + 128) >> 8) << 16) | ((((s >> 24) * t.a + 128) >> 8) << 24);
@@ -267,8 +267,12 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
     }
     for (Vec2 p : c.points) add(p);
     // Filtering and edge rules reach a pixel past the shape; lines reach half their width.
+    // Headless segments are swept as bands along their major axis, whose ends reach up to
+    // √½ of the width past the end points at 45°.
     float grow = 2;
-    if (c.kind == DrawCommand::Kind::Segments || c.kind == DrawCommand::Kind::Polyline)
+    if (c.kind == DrawCommand::Kind::Segments)
+        grow += std::max(c.width, 1.0f) * 0.71f;
+    else if (c.kind == DrawCommand::Kind::Polyline)
         grow += std::max(c.width, 1.0f) * 0.5f;
     if (!(x0 - grow > -1e7f && x1 + grow < 1e7f && y0 - grow > -1e7f && y1 + grow < 1e7f))
         return c.clipped ? c.clip : all;  // far off or broken: assume anywhere
@@ -447,6 +451,7 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
         c.width = widthPx;
         return;
     }
+    if (m_direct && DirectSegments(pairs, color, widthPx)) return;
     SDL_Color c = ToSdl(color);
     const size_t n = pairs.size() / 2;
     if (widthPx <= 1.5f) {
@@ -685,6 +690,87 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             SpanRows(d, m_cols.data(), xe - xs, rowA, rowB, wv, tint);
         } else {
             SpanGeneral(d, xe - xs, sp, W, H, U, V, dU, dV, bilinear, tint);
+        }
+    }
+    return true;
+}
+
+bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx) {
+    SDL_Surface* dst = m_direct;
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
+    int cx0, cy0, cx1, cy1;
+    ClipPixels(cx0, cy0, cx1, cy1);
+    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    // Earlier queued SDL drawing must land first.
+    SDL_RenderFlush(m_sdl);
+    // The premultiplied colour at each coverage in 1/256.
+    const SDL_Color c8 = ToSdl(color);
+    uint32_t src[257];
+    for (uint32_t k = 0; k <= 256; ++k) {
+        const uint32_t a = (c8.a * k + 128) >> 8;
+        auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+        src[k] = pm(c8.r) | pm(c8.g) << 8 | pm(c8.b) << 16 | a << 24;
+    }
+    const Tint plain{256, 256, 256, 256, true};
+    uint8_t* const pixels = static_cast<uint8_t*>(dst->pixels);
+    const int pitch = dst->pitch;
+    const float width = std::max(widthPx, 1.0f);
+    const size_t n = pairs.size() / 2;
+    for (size_t s = 0; s < n; ++s) {
+        Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
+        Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
+        // Far off or broken (NaN) positions draw nothing.
+        if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
+              std::abs(b.y) < 1e7f))
+            continue;
+        // Sweep along the major axis u, one pixel at a time; across it (v) the band covers
+        // the width stretched by the slope. Coverage is the band's overlap with each pixel.
+        const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
+        float u0 = steep ? a.y : a.x, v0 = steep ? a.x : a.y;
+        float u1 = steep ? b.y : b.x, v1 = steep ? b.x : b.y;
+        if (u1 < u0) std::swap(u0, u1), std::swap(v0, v1);
+        const float du = u1 - u0, dv = v1 - v0;
+        if (du < 1e-4f) continue;
+        const float slope = dv / du;
+        const float half = 0.5f * width * std::sqrt(1 + slope * slope);
+        const int uLo = steep ? cy0 : cx0, uHi = steep ? cy1 : cx1;
+        const int vLo = steep ? cx0 : cy0, vHi = steep ? cx1 : cy1;
+        if (std::max(v0, v1) + half < vLo || std::min(v0, v1) - half > vHi) continue;
+        const int iEnd = std::min(uHi, static_cast<int>(std::ceil(u1)));
+        // Pixel i's step to its neighbour along v, so a column walks by adding.
+        const ptrdiff_t stepU = steep ? pitch : 4, stepV = steep ? 4 : pitch;
+        for (int i = std::max(uLo, static_cast<int>(std::floor(u0))); i < iEnd; ++i) {
+            const float fi = static_cast<float>(i);
+            const float uc = std::clamp(fi + 0.5f, u0, u1);
+            const float vc = v0 + (uc - u0) * slope;
+            // Clamped a pixel beyond the target: what lies further is not drawn anyway.
+            const float lo = std::max(vc - half, vLo - 1.0f), hi = std::min(vc + half, vHi + 1.0f);
+            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) continue;
+            // The part of this column the segment spans (less than 1 only at its ends), and
+            // the band's ends in 1/256 of a pixel.
+            const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
+            const int span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            constexpr float kBias = 16384;  // keeps the values positive, so truncation floors
+            const int lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
+            const int hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
+            const int jFirst = lo8 >> 8, jLast = (hi8 - 1) >> 8;
+            uint8_t* const col = pixels + i * stepU;
+            auto put = [&](int j, int cover8) {
+                const int k = (cover8 * span + 128) >> 8;
+                if (k > 0 && j >= vLo && j < vHi) Over(col + j * stepV, src[k], plain);
+            };
+            if (jFirst == jLast) {
+                put(jFirst, hi8 - lo8);
+                continue;
+            }
+            // The band's two edge pixels are partly covered; those between are whole.
+            put(jFirst, 256 - (lo8 & 255));
+            put(jLast, ((hi8 - 1) & 255) + 1);
+            const int j0 = std::max(vLo, jFirst + 1), jEnd = std::min(vHi, jLast);
+            if (j0 >= jEnd) continue;
+            const uint32_t whole = src[span];
+            uint8_t* d = col + static_cast<ptrdiff_t>(j0) * stepV;
+            for (int j = j0; j < jEnd; ++j, d += stepV) Over(d, whole, plain);
         }
     }
     return true;

@@ -9,8 +9,9 @@
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
 // filter rounds differently) and tints in the same pass; it skips transparent texels, copies
-// opaque ones and shares per-column sampling between rows. Everything else
-// (triangles, lines, render-texture targets, a window) goes through SDL.
+// opaque ones and shares per-column sampling between rows. Segment batches are swept
+// straight into the pixels with antialiasing. Everything else (triangles, polylines,
+// render-texture targets, a window) goes through SDL.
 #include <cstdint>
 #include <vector>
 
@@ -103,7 +104,9 @@ class RenderContext {
     /// Triangles (3 points each) of one colour, with optional texture coordinates per point.
     void DrawTriangles(Texture* tex, const std::vector<Vec2>& points, const std::vector<Vec2>* uvs,
                        Color color);
-    /// Disjoint segments (points taken in pairs) of one colour and width in pixels.
+    /// Disjoint segments (points taken in pairs) of one colour and width in pixels (at least
+    /// one). Into the headless screen they are swept straight into the pixels, antialiased
+    /// (a few thousand a frame cost about a millisecond); elsewhere SDL draws them.
     void DrawSegments(const std::vector<Vec2>& pairs, Color color, float widthPx);
     /// A connected line with per-point colours and a width in pixels.
     void DrawPolyline(const std::vector<Vec2>& points, const std::vector<Color>& colors,
@@ -141,6 +144,8 @@ class RenderContext {
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Draws antialiased segments straight into the headless surface; false if it cannot.
+    bool DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx);
     // Fills the pixels whose centres lie in [left, right) x [top, bottom) of the headless
     // surface (y down) with `color` over them, inside the clip, through pixman's solid fills
     // (SIMD, opaque colours copied). False if it cannot (another target).

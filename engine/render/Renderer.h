@@ -37,7 +37,8 @@
 //   every frame; a frame that does not start by clearing the screen is always drawn whole.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
-//   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h);
+//   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h),
+//   and so are batches of segments (antialiased: headless lines look smoother than SDL's);
 //   everything else goes through SDL, so windowed and headless frames look alike.
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "games/invaders/InvadersScenes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "characters/InGameCustomSpriteController.h"
@@ -60,9 +61,11 @@
 #include "games/invaders/EnemyShoot.h"
 #include "games/invaders/GameManager.h"
 #include "games/invaders/GameOverUIHandler.h"
+#include "games/invaders/GridStatus.h"
 #include "games/invaders/HomingProjectile.h"
 #include "games/invaders/InfoScreenToggle.h"
 #include "games/invaders/MenuEnemyDirector.h"
+#include "games/invaders/MovementGridForceApplication.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
 #include "games/invaders/ParticlePulse.h"
@@ -102,6 +105,7 @@
 #include "games/invaders/UpgradeShootSpeedActionable.h"
 #include "games/invaders/VerticalGroupMovement.h"
 #include "games/invaders/VerticalWrapAroundMovement.h"
+#include "games/invaders/WarpingGrid.h"
 #include "games/invaders/ScreenBoundsBounceMovement.h"
 #include "games/invaders/StationaryMovement.h"
 #include "shell/AudioController.h"
@@ -936,6 +940,37 @@ void Particles() {
     f->sortingOrder = 40;
 }
 
+// The glowing grid behind the play area, larger than the view so that neither a camera shake
+// nor a blast near the side shows its edge: 43 x 70 points on a phone's screen. The grid
+// switch builds it.
+void Grid() {
+    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0.5625f;
+    auto* g = NewObject("WarpingGrid")->AddComponent<WarpingGrid>();
+    g->spacing = {0.16f, 0.16f};
+    // Whole cells (plus a hair against rounding), centred on the view with a margin.
+    const float cols = std::ceil((10 * aspect + 1.0f) / g->spacing.x), rows = std::ceil(11.0f / g->spacing.y);
+    g->size = {-cols * g->spacing.x / 2, -rows * g->spacing.y / 2, cols * g->spacing.x + 0.001f,
+               rows * g->spacing.y + 0.001f};
+    g->minLineWidth = 0.012f;
+    g->maxLineWidth = 0.03f;
+    g->gridColour = Color::Hex(0x9D7BFF, 0.34f);
+    g->glowWidth = 0.08f;
+    g->glowColour = Color::Hex(0x8A5CF0, 0.15f);
+    g->drawTolerance = 0.006f;  // about half a pixel on a small phone
+    g->sortingLayerName = "Background";
+    g->sortingOrder = -50;
+}
+
+// The grid switch on the pause menu: it survives scene loads and builds or drops the grid.
+void GridSwitch(GameObject* card, Vec2 pos) {
+    Button* button = ui::IconButton(card, "GridToggle", "invaders/icon_grid_on.svg", pos, 150);
+    auto* status = NewObject("GridStatus")->AddComponent<GridStatus>();
+    status->toggle = button;
+    status->toggleImage = button->gameObject().GetComponent<Image>();
+    status->onImage = Sprite::Load("invaders/icon_grid_on.svg", 100, 0, 1.5f);
+    status->offImage = Sprite::Load("invaders/icon_grid_off.svg", 100, 0, 1.5f);
+}
+
 void Layers() {
     if (auto* ps = Engine::Get().GetSubsystem<PhysicsSystem>()) {
         ps->IgnoreLayerCollision(kPlayerShotLayer, kPlayerShotLayer, true);
@@ -1110,6 +1145,9 @@ Ship BuildShip() {
     o->AddComponent<PlayerComponentDisabler>()->components = {cannon};
     o->AddComponent<PlayerController>();
     o->AddComponent<PowerUpCollector>();
+    auto* drag = o->AddComponent<MovementGridForceApplication>();
+    drag->radius = 1.2f;
+    drag->forceMultiplier = 1.5f;
     // The ship draws nearby sparks in, so the player can collect them.
     auto* magnet = o->AddComponent<ParticleEffector>();
     magnet->effectorType = ParticleEffector::EffectorType::Attraction;
@@ -1266,6 +1304,7 @@ void BuildGame() {
     Bounds();
     Walls();
     Particles();
+    Grid();
     Music(0.4f);
 
     GameObject* navObj = NewObject("InGameTitleController");
@@ -1301,7 +1340,8 @@ void BuildGame() {
     }
     Button* resume = ui::TextButton(pc, "Resume", "Resume", {0, 60}, {560, 170},
                                     ui::ButtonStyle::Primary, 70);
-    Button* sound = ui::IconButton(pc, "Toggle", "ui/icon_sound_on.svg", {0, -130}, 150);
+    Button* sound = ui::IconButton(pc, "Toggle", "ui/icon_sound_on.svg", {-110, -130}, 150);
+    GridSwitch(pc, {110, -130});
     auto* toggle = sound->gameObject().AddComponent<AudioToggle>();
     toggle->audioNonMutedImage = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
     toggle->audioMutedImage = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);

@@ -1,12 +1,13 @@
 #pragma once
 // Base of scene components that exist once: Instance() finds the scene's one T, or makes an
 // object named after T with a T on it, and caches it until that object is destroyed.
+// `Base` is the component class T builds on (engine::Component unless T extends another).
 #include "engine/Engine.h"
 
 namespace Invaders {
 
-template <class T>
-class Singleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class Singleton : public Base {
   public:
     /// The scene's instance (found or created).
     static T* Instance() {

@@ -1,21 +1,25 @@
 #pragma once
-// The background grid that shots and blasts push around. Until the grid is drawn it takes the
-// pushes and only counts them, so callers can already make them.
+// The scene's background grid (engine::grid::WarpingGrid), reached through Instance(): shots,
+// blasts and moving ships push it; it holds still and drops pushes while the game is paused.
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/grid/WarpingGrid.h"
 #include "games/invaders/Singleton.h"
 
 namespace Invaders {
 
-class WarpingGrid : public Singleton<WarpingGrid> {
-  public:
-    void ApplyDirectedForce(engine::Vec2 force, engine::Vec2 position, float radius);
-    void ApplyExplosiveForce(float force, engine::Vec2 position, float radius);
-    void ApplyImplosiveForce(float force, engine::Vec2 position, float radius);
-    /// Pushes received so far.
-    int pushes() const { return m_Pushes; }
+class PauseHandler;
 
-  private:
-    int m_Pushes = 0;
+class WarpingGrid : public Singleton<WarpingGrid, engine::grid::WarpingGrid> {
+  public:
+    /// The scene's pause handler, looked up at creation when missing or destroyed.
+    static inline engine::Ref<PauseHandler> PAUSE_STATUS;
+
+    /// Paused while the scene's pause handler reports paused (or `paused` is set).
+    bool IsPaused() const override;
+    /// Pushes received so far, taken or dropped (see forcesReceived).
+    int pushes() const { return forcesReceived(); }
+    void Awake() override;
 };
 
 }  // namespace Invaders
