@@ -1,5 +1,5 @@
 // Cost of the warping background grid: a frame of the invaders game scene with its grid
-// (at least 40 x 70 points) kept rippling by a black hole's pulse and 1,000 sparks swirling
+// (the game's own, and one of at least 40 x 70 points) kept rippling by a black hole's pulse and 1,000 sparks swirling
 // under the black hole's force field, simulated and drawn at 540 x 960 (and at a phone's
 // 1080 x 1920) on the headless software renderer, side by side with the same frame with the
 // grid switched off; then the grid's own step (springs, points, lines) at several sizes,
@@ -41,7 +41,8 @@ struct FrameRun {
     int columns = 0, rows = 0, lines = 0;
 };
 
-FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960) {
+// `spacing` > 0 rebuilds the game's grid over the same area with that spacing.
+FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960, float spacing = 0) {
     PlayerPrefs::SetInt(Invaders::GridStatus::GRID_KEY, grid ? 1 : 0);
     Engine eng;
     eng.AddSubsystem(std::make_unique<InputSystem>());
@@ -80,6 +81,10 @@ FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960) {
         }
     };
     Invaders::WarpingGrid* g = Invaders::WarpingGrid::Instance();
+    if (grid && spacing > 0) {
+        g->spacing = {spacing, spacing};
+        g->CreateGrid();
+    }
     FrameRun run;
     float sprayAngle = 0;
     for (int f = 0; f < frames + 60; ++f) {
@@ -134,6 +139,7 @@ int main() {
     bench::HeadlessSession session("invaders-grid");
     const int frames = 600;
     const FrameRun on = RunFrames(true, frames);
+    const FrameRun dense = RunFrames(true, frames, 540, 960, 0.16f);
     const FrameRun off = RunFrames(false, frames);
     std::printf("invaders frame at 540x960, a black hole, %d sparks, %d frames (ms per frame)\n",
                 kParticles, frames);
@@ -141,6 +147,9 @@ int main() {
     std::snprintf(label, sizeof label, "grid %d x %d (%d lines a frame)", on.columns, on.rows,
                   on.lines);
     Print(label, on.ms);
+    std::snprintf(label, sizeof label, "grid %d x %d (%d lines a frame)", dense.columns,
+                  dense.rows, dense.lines);
+    Print(label, dense.ms);
     Print("grid switched off", off.ms);
     const int bigFrames = 240;
     const FrameRun bigOn = RunFrames(true, bigFrames, 1080, 1920);

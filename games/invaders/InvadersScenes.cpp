@@ -941,19 +941,19 @@ void Particles() {
 }
 
 // The glowing grid behind the play area, larger than the view so that neither a camera shake
-// nor a blast near the side shows its edge: 43 x 70 points on a phone's screen. The grid
-// switch builds it.
+// nor a blast near the side shows its edge: 22 x 35 points on a phone's screen, coarse and faint
+// enough to stay behind the play (and to keep the recorded GIF small). The grid switch builds it.
 void Grid() {
     const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 0.5625f;
     auto* g = NewObject("WarpingGrid")->AddComponent<WarpingGrid>();
-    g->spacing = {0.16f, 0.16f};
+    g->spacing = {0.32f, 0.32f};
     // Whole cells (plus a hair against rounding), centred on the view with a margin.
     const float cols = std::ceil((10 * aspect + 1.0f) / g->spacing.x), rows = std::ceil(11.0f / g->spacing.y);
     g->size = {-cols * g->spacing.x / 2, -rows * g->spacing.y / 2, cols * g->spacing.x + 0.001f,
                rows * g->spacing.y + 0.001f};
     g->minLineWidth = 0.012f;
     g->maxLineWidth = 0.03f;
-    g->gridColour = Color::Hex(0x9D7BFF, 0.34f);
+    g->gridColour = Color::Hex(0x9D7BFF, 0.26f);
     g->glowWidth = 0.08f;
     g->glowColour = Color::Hex(0x8A5CF0, 0.15f);
     g->drawTolerance = 0.006f;  // about half a pixel on a small phone

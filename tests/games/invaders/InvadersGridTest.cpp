@@ -65,11 +65,12 @@ TEST_F(InvadersGridTest, TheGameSceneBuildsItsGridAsTheSettingSays) {
         EXPECT_EQ(GridStatus::Current()->gridEnabled(), c.built);
         if (c.built) {
             // On a phone's screen, with a margin against camera shakes.
-            EXPECT_EQ(g->columns(), 43);
-            EXPECT_EQ(g->rows(), 70);
-            EXPECT_LT(g->Anchor(1, 1).Position.x, -3.1f);  // the first drawn column, off screen
-            EXPECT_GT(g->Anchor(41, 68).Position.y, 5.3f);
-            EXPECT_GT(g->lineCount(), 10000);
+            EXPECT_EQ(g->columns(), 22);
+            EXPECT_EQ(g->rows(), 36);
+            // The first and last drawn points lie beyond the view (2.8 x 5 from its centre).
+            EXPECT_LT(g->Anchor(1, 1).Position.x, -3.0f);
+            EXPECT_GT(g->Anchor(g->columns() - 2, g->rows() - 2).Position.y, 5.2f);
+            EXPECT_GT(g->lineCount(), 2000);
         } else {
             EXPECT_EQ(g->lineCount(), 0);
             EXPECT_TRUE(eng->FindObjectsOfType<LineBatch>().empty());
