@@ -5,12 +5,10 @@
 // second run shows a black hole pulling a wave's sparks and shots.
 #include <gtest/gtest.h>
 
-#include "tests/support/DumpQuery.h"
+#include "tests/support/RunScript.h"
 
-#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/Files.h"
 #include "engine/Engine.h"
@@ -34,29 +32,25 @@ namespace {
 const std::string kInvadersScriptPath =
     std::string(MUGLOO_TEST_DATA) + "/../games/invaders/invaders_run.txt";
 constexpr const char* kInvadersOutDir = "/tmp/mugloo-invaders";
-constexpr const char* kInvadersResultsShot = "shot /tmp/mugloo-invaders/results.png";
 
 using mugloo_test::ReplaceAll;
 
 using mugloo_test::FindObject;
 
-TEST(InvadersRunScript, BombsTwoWavesShopsTwiceLosesInTheThirdAndShowsTheResultsAndTheGif) {
-    auto text = Files::ReadAll(kInvadersScriptPath);
-    ASSERT_TRUE(text.has_value()) << kInvadersScriptPath;
+TEST(InvadersRunScript, BombsTwoWavesShopsTwiceBreaksTheFirstBossPartAndShowsTheResults) {
     // Kept after the run, to look at: the build folder's invaders-run/.
-    const fs::path out = fs::path(MUGLOO_BINARY_DIR) / "invaders-run";
-    fs::remove_all(out);
-    const std::string script = ReplaceAll(*text, kInvadersOutDir, out.string());
-    const size_t split = script.find(ReplaceAll(kInvadersResultsShot, kInvadersOutDir, out.string()));
-    ASSERT_NE(split, std::string::npos);
+    const mugloo_test::RunScript run = mugloo_test::LoadRunScript(
+        kInvadersScriptPath, kInvadersOutDir, "invaders-run", "results.png");
+    ASSERT_EQ(run.error, "");
+    const fs::path& out = run.out;
 
     // A quarter of the default screen's pixels: the world depends only on the screen's shape.
     mugloo_test::AppHarness app(out / "data", 270, 480);
-    app::ScriptResult r = app.Run(script.substr(0, split), "invaders");
+    app::ScriptResult r = app.Run(run.untilResults, "invaders");
     ASSERT_EQ(r.status, 0) << r.message;
     auto* gm = app.eng->FindObjectOfType<Invaders::GameManager>();
     ASSERT_TRUE(gm);
-    EXPECT_TRUE(gm->gameOver()) << "the ship outlived the third wave: the script needs more time";
+    EXPECT_TRUE(gm->gameOver()) << "the ship outlived the boss's walker: the script needs more time";
     EXPECT_EQ(gm->currentRoundIndex(), 2) << "the first two waves were not cleared";
     EXPECT_EQ(PlayerPrefs::GetInt("rounds"), 2);
     // The purchases of both visits: each price doubled once per purchase, a pip lit for each.
@@ -69,7 +63,7 @@ TEST(InvadersRunScript, BombsTwoWavesShopsTwiceLosesInTheThirdAndShowsTheResults
     const struct {
         const char* name;
         int cost, usesLeft;
-    } bought[] = {{"BuyBomb", 40, 2}, {"BuyFireRate", 20, 3}, {"BuySpeed", 20, 3}};
+    } bought[] = {{"BuyBomb", 40, 2}, {"BuyFireRate", 20, 3}, {"BuyLife", 40, 1}, {"BuyShield", 20, 3}};
     for (const auto& b : bought) {
         SCOPED_TRACE(b.name);
         Invaders::ShopPurchaseActionableImpl* item = find(b.name);
@@ -87,23 +81,15 @@ TEST(InvadersRunScript, BombsTwoWavesShopsTwiceLosesInTheThirdAndShowsTheResults
     EXPECT_TRUE(Debug::Contains("afterad called in invaders"));
     EXPECT_TRUE(Debug::Contains("GameEndAfterAd called in invaders"));
 
-    // The GIF is encoded on worker threads: give it real time.
-    GifShare* share = app.eng->FindObjectOfType<GifShare>();
-    ASSERT_TRUE(share);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(share->ShareButton && share->ShareButton->activeSelf()) &&
-           std::chrono::steady_clock::now() < until) {
-        app.runner->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(share->ShareButton->activeSelf()) << "the GIF was never ready";
+    GifShare* share = mugloo_test::WaitForGif(app);
+    ASSERT_TRUE(share) << "the GIF was never ready";
     EXPECT_TRUE(fs::exists(share->fileNamePath));
     EXPECT_GT(fs::file_size(share->fileNamePath), 10000u);
 
-    r = app.Run(script.substr(split), "invaders");
+    r = app.Run(run.fromResults, "invaders");
     ASSERT_EQ(r.status, 0) << r.message;
     for (const char* shot : {"home.png", "title.png", "bomb_fuse.png", "bomb_blast.png", "shop.png",
-                             "shop_bought.png", "pause.png", "wave2.png", "wave3.png", "advert.png",
+                             "shop_bought.png", "pause.png", "wave2.png", "boss.png", "boss_walker.png", "advert.png",
                              "results.png", "title_after.png"})
         EXPECT_TRUE(fs::exists(out / shot)) << shot;
 
@@ -124,6 +110,23 @@ TEST(InvadersRunScript, BombsTwoWavesShopsTwiceLosesInTheThirdAndShowsTheResults
         EXPECT_EQ((*counter)["text"], m.counter);
         const Json* bomb = FindObject(d, Invaders::kBombTemplate);
         EXPECT_EQ(bomb != nullptr && (*bomb)["active"].get<bool>(), m.bombBurning);
+    }
+
+    // The boss of the third wave: both parts in the fight, then the platform broken and the
+    // walker, next in its chain, fighting on.
+    const struct {
+        const char* dump;
+        bool platform, walker;
+    } boss[] = {{"boss.json", true, true}, {"boss_walker.json", false, true}};
+    for (const auto& b : boss) {
+        SCOPED_TRACE(b.dump);
+        const Json d = app.Json((out / b.dump).string());
+        ASSERT_TRUE(d.is_object());
+        const Json* platform = FindObject(d, "BossPlatform");
+        const Json* walker = FindObject(d, "BossWalker");
+        EXPECT_EQ(platform != nullptr && (*platform)["active"].get<bool>(), b.platform);
+        ASSERT_TRUE(walker);
+        EXPECT_EQ((*walker)["active"].get<bool>(), b.walker);
     }
 
     auto results = Files::ReadAll((out / "results.json").string());
