@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 extern "C" {
@@ -83,13 +85,27 @@ class CodeWriter {
 };
 
 // GIF's LZW: a code table of up to 4096 strings, cleared when full. The table is a
-// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear.
+// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear, and
+// for the lossy search each code's children as a list (first child, next sibling).
 class LzwCoder {
   public:
-    LzwCoder() : m_child(4096 * 256, 0) {}
+    LzwCoder() : m_child(4096 * 256, 0), m_first(4096, 0), m_sibling(4096, 0), m_suffix(4096, 0) {}
+
+    /// What a lossy coding may change: a changed pixel may take another index when that
+    /// colour is within `tolerance` (squared RGB distance, over the error of the index it
+    /// has) of the pixel's own colour, so that it extends the string being matched.
+    struct Lossy {
+        const uint8_t* rgba = nullptr;    // the pixels, alpha 0 = kept (never changed)
+        const uint8_t* palette = nullptr;  // RGB triplets of the indices
+        int transparent = -1;              // the index of kept pixels (never taken or given)
+        int tolerance = 0;
+    };
 
     /// Writes the minimum code size byte and the coded `n` indices of `minCodeSize` bits.
-    void Encode(const uint8_t* idx, size_t n, int minCodeSize, std::vector<uint8_t>& out) {
+    /// With `lossy`, indices it changes are written back into `idx`.
+    void Encode(uint8_t* idx, size_t n, int minCodeSize, std::vector<uint8_t>& out,
+                const Lossy* lossy = nullptr) {
+        if (lossy && (lossy->tolerance <= 0 || !lossy->rgba || !lossy->palette)) lossy = nullptr;
         out.push_back(static_cast<uint8_t>(minCodeSize));
         CodeWriter w(out);
         const unsigned clear = 1u << minCodeSize;
@@ -109,9 +125,38 @@ class LzwCoder {
                 cur = m_child[slot];
                 continue;
             }
+            if (lossy && c != lossy->transparent && lossy->rgba[i * 4 + 3] != 0) {
+                // Among the strings that continue this one, the one whose colour is closest
+                // to the pixel, within the tolerance of its index's error; and only colours
+                // near the index's own, so a dithered index (off on purpose, its neighbours
+                // making up for it) is never traded for a far nearer one.
+                const uint8_t* px = &lossy->rgba[i * 4];
+                const uint8_t* given = lossy->palette + c * 3;
+                const int near = lossy->tolerance * kNearFactor;
+                int best = -1, bestD = Distance(px, given) + lossy->tolerance + 1;
+                for (unsigned k = m_first[cur]; k != 0; k = m_sibling[k]) {
+                    const int j = m_suffix[k];
+                    if (j == lossy->transparent) continue;
+                    const uint8_t* rgb = lossy->palette + j * 3;
+                    if (Distance(given, rgb) > near) continue;
+                    const int d = Distance(px, rgb);
+                    if (d < bestD) {
+                        bestD = d;
+                        best = static_cast<int>(k);
+                    }
+                }
+                if (best >= 0) {
+                    idx[i] = m_suffix[best];
+                    cur = static_cast<unsigned>(best);
+                    continue;
+                }
+            }
             w.Put(cur, codeSize);
             m_child[slot] = static_cast<uint16_t>(next);
             m_used.push_back(static_cast<uint32_t>(slot));
+            m_suffix[next] = c;
+            m_sibling[next] = m_first[cur];
+            m_first[cur] = static_cast<uint16_t>(next);
             ++next;
             if (next > (1u << codeSize) && codeSize < 12) ++codeSize;
             if (next == 4096) {
@@ -129,11 +174,19 @@ class LzwCoder {
     }
 
   private:
+    static constexpr int kNearFactor = 64;
+    static int Distance(const uint8_t* a, const uint8_t* b) {
+        const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return dr * dr + dg * dg + db * db;
+    }
     void Reset() {
         for (const uint32_t s : m_used) m_child[s] = 0;
         m_used.clear();
+        std::fill(m_first.begin(), m_first.end(), 0);
     }
     std::vector<uint16_t> m_child;
+    std::vector<uint16_t> m_first, m_sibling;
+    std::vector<uint8_t> m_suffix;
     std::vector<uint32_t> m_used;
 };
 
@@ -142,30 +195,61 @@ struct Squeeze {
     int maxColors = 255;
     int quality = 100;
     int lossyTolerance = 0;  // squared RGB distance a pixel may move to join its run
+    // Squared RGB distance by which what already shows may be worse than a changed pixel's
+    // new colour and still be left in place.
+    int keepTolerance = 0;
     int frameStride = 1;     // 2: every other frame merged into the next one
     // Bytes a unit of squared error is worth when a frame chooses between its own palette and
     // the clip's; 1 and more: always its own (the clip's is not made).
     double bytesPerError = 1.0;
+    bool clipPalette = false;  // also try one palette made for the whole clip
 };
+
+// The squeeze ladder. Each step gives up a little more of the picture for bytes: first what
+// already shows nearly as well is left in place and runs take nearly equal colours; then
+// frames trade their own palettes for the clip's (no table to store) at a rising exchange
+// rate of bytes for error, with growing tolerances; then fewer colours; last, merged frames.
+// `ratio` is the size a step typically comes to against the first (on game recordings), for
+// the budget search to guess which step fits.
+struct SqueezeStep {
+    double bytesPerError;  // 1: frames keep their own palettes (no clip palette is made)
+    int keep;              // the keep tolerance
+    int lossy;             // the lossy run tolerance
+    int colours;
+    double ratio;
+};
+constexpr SqueezeStep kLadder[] = {
+    {1, 8, 16, 255, 1.0},         {1, 16, 16, 255, 0.980},      {0.03, 16, 16, 255, 0.970},
+    {0.02, 16, 16, 255, 0.951},   {0.015, 16, 16, 255, 0.912},  {0.01, 8, 8, 255, 0.859},
+    {0.01, 32, 32, 255, 0.832},   {0.003, 8, 8, 255, 0.797},    {0.003, 16, 16, 255, 0.784},
+    {0.003, 32, 32, 255, 0.764},  {0.003, 64, 64, 255, 0.729},  {0.003, 128, 128, 255, 0.690},
+    {0.003, 128, 128, 128, 0.643}, {0.003, 200, 200, 128, 0.621}, {0.003, 300, 300, 128, 0.598},
+    {0.003, 450, 450, 128, 0.570}, {0.003, 600, 600, 32, 0.497},  {0.003, 900, 900, 16, 0.413},
+};
+constexpr int kLadderSteps = static_cast<int>(sizeof(kLadder) / sizeof(kLadder[0]));
+// After the ladder, frames are merged: every 2nd, 4th, ... up to every 32nd frame is stored.
+constexpr int kMergeSteps = 5;
+constexpr int kLastLevel = kLadderSteps + kMergeSteps - 1;
 
 Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
     Squeeze q;
-    q.maxColors = std::clamp(s.maxColors, 2, 255);
+    const int l = std::clamp(level, 0, kLastLevel);
+    const SqueezeStep& step = kLadder[std::min(l, kLadderSteps - 1)];
+    q.maxColors = std::min(std::clamp(s.maxColors, 2, 255), step.colours);
     q.quality = std::clamp(s.quality, 1, 100);
-    // Each level costs a little more of the picture. First the frames trade their own
-    // palettes for the clip's where that saves bytes (a frame's own table is 768 of them),
-    // then the palette target goes down, then lossy runs with fewer colours, then frames.
-    static constexpr double kBytesPerError[] = {1, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    static constexpr int kQuality[] = {100, 100, 100, 95, 90, 85, 80, 75, 70, 65, 60, 50};
-    static constexpr int kTolerance[] = {0, 0, 0, 0, 0, 0, 0, 48, 108, 192, 300, 432};
-    static constexpr int kColours[] = {255, 255, 255, 255, 255, 255, 255, 192, 128, 96, 64, 48};
-    const int l = std::clamp(level, 0, 11);
-    q.bytesPerError = kBytesPerError[l];
-    q.lossyTolerance = kTolerance[l];
-    q.maxColors = std::min(q.maxColors, kColours[l]);
-    q.quality = std::min(q.quality, kQuality[l]);
-    if (level >= 9) q.frameStride = 1 << std::min(level - 8, 5);
+    q.bytesPerError = step.bytesPerError;
+    q.clipPalette = step.bytesPerError < 1;
+    q.keepTolerance = step.keep;
+    q.lossyTolerance = step.lossy;
+    if (l >= kLadderSteps) q.frameStride = 1 << (l - kLadderSteps + 1);
     return q;
+}
+
+// The size a level typically comes to against level 0.
+double LevelRatio(int level) {
+    const int l = std::clamp(level, 0, kLastLevel);
+    if (l < kLadderSteps) return kLadder[l].ratio;
+    return kLadder[kLadderSteps - 1].ratio * std::pow(0.55, l - kLadderSteps + 1);
 }
 
 // One frame as stored: a descriptor with its own palette and the coded picture. Frames with
@@ -227,12 +311,16 @@ class NearestColour {
     std::vector<uint8_t> m_cell;
 };
 
-double RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
-                          float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
-    std::vector<float> errCur(static_cast<size_t>(rw + 2) * 3, 0.0f), errNext(errCur.size(), 0.0f);
-    double sse = 0;
+// Floyd-Steinberg over the changed pixels (the kept ones take the transparent entry and
+// neither take nor pass on error).
+void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
+                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+    const size_t row = static_cast<size_t>(rw + 2) * 3;
+    std::vector<float> err(row * 2, 0.0f);  // this row's error and the next one's
+    float* errCur = err.data();
+    float* errNext = err.data() + row;
     for (int y = 0; y < rh; ++y) {
-        std::fill(errNext.begin(), errNext.end(), 0.0f);
+        std::fill(errNext, errNext + row, 0.0f);
         for (int x = 0; x < rw; ++x) {
             const size_t k = static_cast<size_t>(y) * rw + x;
             const uint8_t* px = &rect[k * 4];
@@ -247,25 +335,46 @@ double RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, cons
             const uint8_t i = nearest(want[0], want[1], want[2]);
             idx[k] = i;
             for (int c = 0; c < 3; ++c) {
-                const int got = p.rgb[i * 3 + c];
-                const double d = double(px[c]) - got;
-                sse += d * d;
-                const float err = std::clamp(static_cast<float>(want[c] - got), -32.0f, 32.0f);
-                e[3 + c] += err * (7.0f / 16.0f);
-                errNext[static_cast<size_t>(x) * 3 + c] += err * (3.0f / 16.0f);
-                errNext[static_cast<size_t>(x + 1) * 3 + c] += err * (5.0f / 16.0f);
-                errNext[static_cast<size_t>(x + 2) * 3 + c] += err * (1.0f / 16.0f);
+                const float d = std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
+                e[3 + c] += d * (7.0f / 16.0f);
+                errNext[static_cast<size_t>(x) * 3 + c] += d * (3.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 1) * 3 + c] += d * (5.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 2) * 3 + c] += d * (1.0f / 16.0f);
             }
         }
         std::swap(errCur, errNext);
     }
-    return sse;
 }
 
-// Encodes `f` as a change over `prev` (null for the first frame: the whole picture).
-bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
-               const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-               LzwCoder& lzw, CodedFrame& out) {
+// A coding of a changed rectangle: indices into a palette.
+struct Candidate {
+    std::vector<uint8_t> idx;
+    std::array<uint8_t, 256 * 3> rgb{};
+    int count = 0;
+    int transparent = -1;  // the index of kept pixels, or -1 when the palette has none
+    bool global = false;   // the clip's palette
+};
+
+// A frame's change over the frame stored before it, quantized on a worker: the rectangle
+// around the pixels that changed (those that did not are fully transparent) and its codings.
+struct PreparedFrame {
+    bool changed = false;  // false: nothing changed (or the frame is not stored)
+    bool first = false;    // the first stored frame: the whole picture, nothing to keep
+    int x0 = 0, y0 = 0, rw = 0, rh = 0;
+    std::vector<uint8_t> rect;  // RGBA over the rectangle, alpha 0 = unchanged
+    std::vector<Candidate> candidates;
+};
+
+int Distance(const uint8_t* a, const uint8_t* b) {
+    const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+    return dr * dr + dg * dg + db * db;
+}
+
+// Finds what `f` changes over `prev` (null for the first frame: the whole picture) and
+// quantizes it: a palette of its own and, with a clip palette, a coding in that one too.
+bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
+                  const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
+                  PreparedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -290,10 +399,17 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     }
     const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
     const size_t n = static_cast<size_t>(rw) * rh;
+    out.changed = true;
+    out.first = prev == nullptr;
+    out.x0 = x0;
+    out.y0 = y0;
+    out.rw = rw;
+    out.rh = rh;
 
-    // The changed rectangle; pixels that did not change are fully transparent, which
-    // libimagequant maps to one transparent entry and leaves out of the error diffusion.
-    std::vector<uint8_t> rect(n * 4);
+    // Pixels that did not change are fully transparent, which libimagequant maps to one
+    // transparent entry and leaves out of the error diffusion.
+    std::vector<uint8_t>& rect = out.rect;
+    rect.assign(n * 4, 0);
     bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
@@ -301,7 +417,6 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
         uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
         for (int x = 0; x < rw; ++x, src += 4, d += 4) {
             if (old && SamePixel(src, old + x * 4)) {
-                d[0] = d[1] = d[2] = d[3] = 0;
                 anyKept = true;
             } else {
                 d[0] = src[0];
@@ -312,88 +427,14 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
         }
     }
 
-    // A coding of the rectangle: indices into a palette, then (lossy runs and) LZW.
-    struct Candidate {
-        std::vector<uint8_t> idx;
-        std::array<uint8_t, 256 * 3> rgb{};
-        int count = 0;
-        int transparent = -1;
-        bool global = false;
-        double sse = 0;  // squared error over the changed pixels
-        std::vector<uint8_t> image;
-    };
-    auto finish = [&](Candidate& c) {
-        if (q.lossyTolerance > 0) {
-            // Lossy runs: a changed pixel takes its left neighbour's index when that colour is
-            // close enough to its own, which lengthens the runs LZW codes cheaply. The distance
-            // is to the source pixel, so the error stays bounded and never creeps along a run.
-            for (int y = 0; y < rh; ++y) {
-                uint8_t* row = &c.idx[static_cast<size_t>(y) * rw];
-                const uint8_t* src = &rect[static_cast<size_t>(y) * rw * 4];
-                for (int x = 1; x < rw; ++x) {
-                    if (src[x * 4 + 3] == 0 || row[x] == row[x - 1]) continue;
-                    const int left = row[x - 1];
-                    if (left == c.transparent) continue;
-                    const int dr = src[x * 4] - c.rgb[left * 3];
-                    const int dg = src[x * 4 + 1] - c.rgb[left * 3 + 1];
-                    const int db = src[x * 4 + 2] - c.rgb[left * 3 + 2];
-                    if (dr * dr + dg * dg + db * db <= q.lossyTolerance)
-                        row[x] = static_cast<uint8_t>(left);
-                }
-            }
-        }
-        c.sse = 0;
-        for (size_t k = 0; k < n; ++k) {
-            if (rect[k * 4 + 3] == 0) continue;
-            for (int ch = 0; ch < 3; ++ch) {
-                const double d = double(rect[k * 4 + ch]) - c.rgb[c.idx[k] * 3 + ch];
-                c.sse += d * d;
-            }
-        }
-        int bits = 1;
-        while ((1 << bits) < c.count) ++bits;
-        std::vector<uint8_t>& b = c.image;
-        b.push_back(0x2C);  // image descriptor
-        PutU16(b, static_cast<unsigned>(x0));
-        PutU16(b, static_cast<unsigned>(y0));
-        PutU16(b, static_cast<unsigned>(rw));
-        PutU16(b, static_cast<unsigned>(rh));
-        if (c.global) {
-            b.push_back(0);  // the clip's colour table
-        } else {
-            b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
-            for (int i = 0; i < (1 << bits); ++i) {
-                if (i < c.count)
-                    b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
-                else
-                    b.insert(b.end(), 3, 0);
-            }
-        }
-        lzw.Encode(c.idx.data(), n, std::max(2, bits), b);
-    };
-
-    // The clip's palette: no table of its own to store, and what stays still never changes.
-    std::optional<Candidate> shared;
-    if (clip && nearest) {
-        Candidate& c = shared.emplace();
-        c.idx.resize(n);
-        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest,
-                           c.idx);
-        c.rgb = clip->rgb;
-        c.count = 256;
-        c.transparent = anyKept ? ClipPalette::kTransparent : -1;
-        c.global = true;
-        finish(c);
-    }
-
     // A palette of the frame's own, for the colours it changes.
-    Candidate own;
-    {
+    auto quantize = [&](int colours) {
+        Candidate& own = out.candidates.emplace_back();
         Quantizer z;
         z.attr = liq_attr_create();
         if (!z.attr) return false;
-        // One slot of the 256 goes to the transparent entry when some pixel keeps its colour.
-        liq_set_max_colors(z.attr, std::clamp(q.maxColors + (anyKept ? 1 : 0), 2, 256));
+        // One slot goes to the transparent entry when some pixel keeps its colour.
+        liq_set_max_colors(z.attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
         liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
         liq_set_quality(z.attr, 0, q.quality);
         z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
@@ -419,21 +460,139 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
                     own.transparent = own.idx[k];
                     break;
                 }
-        finish(own);
-    }
+        return true;
+    };
+    if (!quantize(q.maxColors)) return false;
 
-    // The cheaper of the two, counting error as bytes at the squeeze's exchange rate.
-    Candidate* pick = &own;
-    if (shared) {
-        const double costShared = shared->image.size() + q.bytesPerError * shared->sse;
-        const double costOwn = own.image.size() + q.bytesPerError * own.sse;
-        if (costShared <= costOwn) pick = &*shared;
+    // The clip's palette: no table of its own to store, and what stays still never changes.
+    if (clip && nearest) {
+        Candidate& c = out.candidates.emplace_back();
+        c.idx.resize(n);
+        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest,
+                           c.idx);
+        c.rgb = clip->rgb;
+        c.count = 256;
+        c.transparent = ClipPalette::kTransparent;
+        c.global = true;
     }
-    out.image = std::move(pick->image);
-    out.transparent = pick->transparent;
-    out.global = pick->global;
-    out.hasImage = true;
     return true;
+}
+
+// What is on screen after the frames stored so far, for a frame to leave in place what
+// already shows well enough.
+struct Canvas {
+    int width = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Codes a prepared frame over what `canvas` shows and draws it there. A changed pixel whose
+// shown colour is within the squeeze's keep tolerance of as close to it as its new colour is
+// left transparent; the rectangle shrinks to what is then still drawn. Of the codings, the one
+// costing least (bytes plus error at the squeeze's exchange rate) is kept.
+void FinishFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, LzwCoder& lzw,
+                 CodedFrame& out) {
+    if (!p.changed) return;
+    struct Coded {
+        std::vector<uint8_t> image;
+        double sse = 0;
+        int x0 = 0, y0 = 0, rw = 0, rh = 0;
+        std::vector<uint8_t> idx;  // over the final rectangle
+    };
+    const size_t n = static_cast<size_t>(p.rw) * p.rh;
+    auto shown = [&](size_t k) {
+        const int x = p.x0 + static_cast<int>(k % p.rw), y = p.y0 + static_cast<int>(k / p.rw);
+        return &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
+    };
+    auto code = [&](Candidate& c, Coded& r) {
+        const bool keep = !p.first && c.transparent >= 0;
+        double keptError = 0;
+        int bx0 = p.rw, by0 = p.rh, bx1 = -1, by1 = -1;
+        for (size_t k = 0; k < n; ++k) {
+            const uint8_t* px = &p.rect[k * 4];
+            if (px[3] == 0) continue;
+            if (keep) {
+                const int ds = Distance(shown(k), px);
+                if (ds <= Distance(&c.rgb[c.idx[k] * 3], px) + q.keepTolerance) {
+                    c.idx[k] = static_cast<uint8_t>(c.transparent);
+                    keptError += ds;
+                    continue;
+                }
+            }
+            const int x = static_cast<int>(k % p.rw), y = static_cast<int>(k / p.rw);
+            bx0 = std::min(bx0, x);
+            bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y);
+            by1 = y;
+        }
+        r.sse = keptError;
+        if (bx1 < 0) return;  // all of it already shows: no image
+        r.x0 = p.x0 + bx0;
+        r.y0 = p.y0 + by0;
+        r.rw = bx1 - bx0 + 1;
+        r.rh = by1 - by0 + 1;
+        const size_t m = static_cast<size_t>(r.rw) * r.rh;
+        r.idx.resize(m);
+        std::vector<uint8_t> px(m * 4);
+        for (int y = 0; y < r.rh; ++y) {
+            const size_t from = static_cast<size_t>(y + by0) * p.rw + bx0;
+            std::memcpy(&r.idx[static_cast<size_t>(y) * r.rw], &c.idx[from], r.rw);
+            std::memcpy(&px[static_cast<size_t>(y) * r.rw * 4], &p.rect[from * 4],
+                        static_cast<size_t>(r.rw) * 4);
+        }
+        int bits = 1;
+        while ((1 << bits) < c.count) ++bits;
+        std::vector<uint8_t>& b = r.image;
+        b.push_back(0x2C);  // image descriptor
+        PutU16(b, static_cast<unsigned>(r.x0));
+        PutU16(b, static_cast<unsigned>(r.y0));
+        PutU16(b, static_cast<unsigned>(r.rw));
+        PutU16(b, static_cast<unsigned>(r.rh));
+        if (c.global) {
+            b.push_back(0);  // the clip's colour table
+        } else {
+            b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
+            for (int i = 0; i < (1 << bits); ++i) {
+                if (i < c.count)
+                    b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
+                else
+                    b.insert(b.end(), 3, 0);
+            }
+        }
+        LzwCoder::Lossy lossy;
+        lossy.rgba = px.data();
+        lossy.palette = c.rgb.data();
+        lossy.transparent = c.transparent;
+        lossy.tolerance = q.lossyTolerance;
+        lzw.Encode(r.idx.data(), m, std::max(2, bits), b, &lossy);
+        for (size_t k = 0; k < m; ++k)
+            if (px[k * 4 + 3] != 0 && r.idx[k] != c.transparent)
+                r.sse += Distance(&c.rgb[r.idx[k] * 3], &px[k * 4]);
+    };
+
+    std::vector<Coded> coded(p.candidates.size());
+    size_t pick = 0;
+    double best = 0;
+    for (size_t i = 0; i < p.candidates.size(); ++i) {
+        code(p.candidates[i], coded[i]);
+        const double cost = double(coded[i].image.size()) + q.bytesPerError * coded[i].sse;
+        if (i == 0 || cost < best) {
+            best = cost;
+            pick = i;
+        }
+    }
+    Coded& r = coded[pick];
+    const Candidate& c = p.candidates[pick];
+    out.hasImage = !r.image.empty();
+    out.transparent = c.transparent;
+    out.global = c.global;
+    out.image = std::move(r.image);
+    for (int y = 0; y < r.rh; ++y)
+        for (int x = 0; x < r.rw; ++x) {
+            const int i = r.idx[static_cast<size_t>(y) * r.rw + x];
+            if (i == c.transparent) continue;
+            uint8_t* d = &canvas.rgb[(static_cast<size_t>(y + r.y0) * canvas.width + x + r.x0) * 3];
+            std::memcpy(d, &c.rgb[i * 3], 3);
+        }
 }
 
 std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, size_t i) {
@@ -503,13 +662,21 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     std::atomic<bool> failed{false};
     std::optional<ClipPalette> clip;
     // Wanted only once frames may trade quality for bytes.
-    if (count > 1 && q.bytesPerError < 1)
+    if (count > 1 && q.clipPalette)
         clip = MakeClipPalette(count, source, q, s, [&](const GifFrame* f) {
             return f->width == width && f->height == height && f->valid();
         });
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
+    // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
+    // frames in order, one at a time), so it knows what the frames before it left on screen.
     const size_t chunk = 4;
     const int chunks = static_cast<int>((count + chunk - 1) / chunk);
+    Canvas canvas;
+    canvas.width = width;
+    canvas.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
+    size_t turn = 0;  // the frame whose coding is next
     ParallelFor(chunks, threads, [&](int c) {
         // libimagequant parallelises with OpenMP; frames are already spread over threads.
         omp_set_num_threads(1);
@@ -528,6 +695,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
                 break;
             }
         }
+        std::vector<PreparedFrame> prepared(end - begin);
         for (size_t i = begin; i < end && !failed; ++i) {
             // The last frame is always stored, so the clip ends on its own picture.
             if (i % stride != 0 && i + 1 != count) {
@@ -537,10 +705,26 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!CodeFrame(*f, prev.get(), q, s, clip ? &*clip : nullptr, nearest.get(), lzw,
-                           coded[i]))
+            if (!PrepareFrame(*f, prev.get(), q, s, clip ? &*clip : nullptr, nearest.get(),
+                              prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
+        }
+        for (size_t i = begin; i < end; ++i) {
+            std::unique_lock<std::mutex> lock(turnMutex);
+            turnChanged.wait(lock, [&] { return turn == i || failed; });
+            if (failed) break;
+            lock.unlock();
+            FinishFrame(prepared[i - begin], q, canvas, lzw, coded[i]);
+            PreparedFrame().candidates.swap(prepared[i - begin].candidates);
+            lock.lock();
+            turn = i + 1;
+            lock.unlock();
+            turnChanged.notify_all();
+        }
+        if (failed) {
+            std::lock_guard<std::mutex> lock(turnMutex);
+            turnChanged.notify_all();
         }
     });
     if (failed) return Fail(stats, "GIF writer error");
@@ -643,29 +827,66 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     }
     if (width == 0) return Fail(stats, "no usable frames");
 
-    // Over the budget, each further attempt squeezes harder; the last level merges frames
-    // until the clip is a handful of pictures, so it always ends within the budget.
-    constexpr int kLastLevel = 14;
-    std::optional<std::vector<uint8_t>> best;
-    for (int level = 0; level <= kLastLevel; ++level) {
+    // Over the budget, the search climbs the squeeze ladder: from the sizes it has seen and
+    // the levels' typical ratios it guesses the first level that fits, and when that skipped
+    // levels, halves the levels between the closest that fits and the closest that does not
+    // (in a few attempts at most). It keeps the least squeezed result that fits (or,
+    // when none does, the smallest); the last levels merge frames until the clip is a
+    // handful of pictures, so only a budget below a picture or two is ever missed.
+    const size_t budget = m_settings.maxBytes;
+    std::optional<std::vector<uint8_t>> fitting, smallest;
+    GifEncodeStats fittingStats, smallestStats;
+    int attempts = 0;
+    int over = -1;                // the most squeezed level known not to fit
+    size_t overSize = 0;          // its size
+    int fits = kLastLevel + 1;    // the least squeezed level known to fit
+    int level = 0;
+    constexpr int kMaxAttempts = 8;
+    while (true) {
         GifEncodeStats attempt;
         auto bytes = EncodeOnce(count, source, m_settings, SqueezeForLevel(m_settings, level),
                                 width, height, threads, attempt);
-        attempt.attempts = level + 1;
+        ++attempts;
         if (!bytes) {
             stats = attempt;
+            stats.attempts = attempts;
             return std::nullopt;
         }
-        const bool fits = m_settings.maxBytes == 0 || bytes->size() <= m_settings.maxBytes;
-        if (!best || bytes->size() < best->size()) {
-            best = std::move(bytes);
-            stats = attempt;
+        const size_t size = bytes->size();
+        if (budget == 0 || size <= budget) {
+            fits = level;
+            fittingStats = attempt;
+            fitting = std::move(bytes);
+        } else {
+            over = level;
+            overSize = size;
+            if (!smallest || size < smallest->size()) {
+                smallestStats = attempt;
+                smallest = std::move(bytes);
+            }
         }
-        stats.attempts = level + 1;
-        stats.withinBudget = fits;
-        if (fits) break;
+        if (fits == over + 1 || attempts >= kMaxAttempts) break;
+        if (fitting) {
+            // A fit found past skipped levels: halve the levels between until they meet.
+            level = over + (fits - over) / 2;
+            continue;
+        }
+        if (over >= kLastLevel) break;
+        // The first level after `over` whose guessed size fits, a little short of the budget.
+        const double base = double(overSize) / LevelRatio(over);
+        level = over + 1;
+        while (level < kLastLevel && base * LevelRatio(level) > 0.97 * double(budget)) ++level;
     }
-    return best;
+    if (fitting) {
+        stats = fittingStats;
+        stats.withinBudget = true;
+        stats.attempts = attempts;
+        return fitting;
+    }
+    stats = smallestStats;
+    stats.withinBudget = false;
+    stats.attempts = attempts;
+    return smallest;
 }
 
 bool GifEncoder::EncodeToFile(const std::string& path, size_t count, const FrameSource& source,
