@@ -3,8 +3,8 @@
 //          [--colors 2..255] [--speed 1..10] [--no-loop] OUT.gif FRAME.png...
 // --quality: the palette search's target; --max-size: the size budget (suffix k or M for
 // KiB or MiB); --speed: libimagequant's speed. Prints one line: the encode's wall time, the
-// file's size and its PSNR against the frames (each frame against the GIF frame shown at its
-// time). Frames are read on the worker threads as they are needed, so memory does not grow
+// file's size, its PSNR against the frames (each frame against the GIF frame shown at its
+// time) and the encodes it took to fit the budget. Frames are read on the worker threads as they are needed, so memory does not grow
 // with the number of frames.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -122,10 +122,10 @@ int main(int argc, char** argv) {
                      quality.error.c_str());
         return 1;
     }
-    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames, psnr %.2f dB%s\n", seconds,
-                static_cast<size_t>(std::filesystem::file_size(out)),
+    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames, psnr %.2f dB, %d attempt%s%s\n",
+                seconds, static_cast<size_t>(std::filesystem::file_size(out)),
                 static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames,
-                quality.psnr,
+                quality.psnr, stats.attempts, stats.attempts == 1 ? "" : "s",
                 stats.withinBudget ? "" : " (over the size budget)");
     IMG_Quit();
     return 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -249,7 +250,7 @@ Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
 double LevelRatio(int level) {
     const int l = std::clamp(level, 0, kLastLevel);
     if (l < kLadderSteps) return kLadder[l].ratio;
-    return kLadder[kLadderSteps - 1].ratio * std::pow(0.55, l - kLadderSteps + 1);
+    return kLadder[kLadderSteps - 1].ratio * std::pow(0.58, l - kLadderSteps + 1);
 }
 
 // One frame as stored: a descriptor with its own palette and the coded picture. Frames with
@@ -490,7 +491,7 @@ struct Canvas {
 // left transparent; the rectangle shrinks to what is then still drawn. Of the codings, the one
 // costing least (bytes plus error at the squeeze's exchange rate) is kept.
 void FinishFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, LzwCoder& lzw,
-                 CodedFrame& out) {
+                 CodedFrame& out, std::vector<liq_histogram_entry>* colours) {
     if (!p.changed) return;
     struct Coded {
         std::vector<uint8_t> image;
@@ -586,13 +587,20 @@ void FinishFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, LzwCoder& l
     out.transparent = c.transparent;
     out.global = c.global;
     out.image = std::move(r.image);
+    std::array<unsigned, 256> drawn{};
     for (int y = 0; y < r.rh; ++y)
         for (int x = 0; x < r.rw; ++x) {
             const int i = r.idx[static_cast<size_t>(y) * r.rw + x];
             if (i == c.transparent) continue;
             uint8_t* d = &canvas.rgb[(static_cast<size_t>(y + r.y0) * canvas.width + x + r.x0) * 3];
             std::memcpy(d, &c.rgb[i * 3], 3);
+            ++drawn[i];
         }
+    if (colours && !c.global)
+        for (int i = 0; i < 256; ++i)
+            if (drawn[i] > 0)
+                colours->push_back({{c.rgb[i * 3], c.rgb[i * 3 + 1], c.rgb[i * 3 + 2], 255},
+                                    drawn[i]});
 }
 
 std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, size_t i) {
@@ -610,7 +618,8 @@ std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
 
 std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::FrameSource& source,
                                            const Squeeze& q, const GifEncoderSettings& s,
-                                           const std::function<bool(const GifFrame*)>& usable) {
+                                           const std::function<bool(const GifFrame*)>& usable,
+                                           const std::vector<liq_histogram_entry>& colours) {
     liq_attr* attr = liq_attr_create();
     if (!attr) return std::nullopt;
     liq_histogram* hist = liq_histogram_create(attr);
@@ -630,6 +639,9 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
             any |= liq_histogram_add_image(hist, attr, img) == LIQ_OK;
             liq_image_destroy(img);
         }
+        if (!colours.empty())
+            any |= liq_histogram_add_colors(hist, attr, colours.data(),
+                                            static_cast<int>(colours.size()), 0) == LIQ_OK;
         if (any && liq_histogram_quantize(hist, attr, &result) == LIQ_OK && result) {
             const liq_palette* pal = liq_get_palette(result);
             ClipPalette p;
@@ -649,10 +661,12 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
 }
 
 // One encode of the whole clip at one squeeze level.
+// With `colours`, the colours each frame drew (with a palette of its own) are added to it.
 std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
                                                const GifEncoderSettings& s, const Squeeze& q,
-                                               int width, int height, int threads,
-                                               GifEncodeStats& stats) {
+                                               const ClipPalette* clip, int width, int height,
+                                               int threads, GifEncodeStats& stats,
+                                               std::vector<liq_histogram_entry>* colours) {
     auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
         return f && f->width == width && f->height == height && f->valid();
     };
@@ -660,12 +674,6 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     const size_t stride = static_cast<size_t>(std::max(q.frameStride, 1));
     std::vector<CodedFrame> coded(count);
     std::atomic<bool> failed{false};
-    std::optional<ClipPalette> clip;
-    // Wanted only once frames may trade quality for bytes.
-    if (count > 1 && q.clipPalette)
-        clip = MakeClipPalette(count, source, q, s, [&](const GifFrame* f) {
-            return f->width == width && f->height == height && f->valid();
-        });
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
     // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
     // frames in order, one at a time), so it knows what the frames before it left on screen.
@@ -705,7 +713,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!PrepareFrame(*f, prev.get(), q, s, clip ? &*clip : nullptr, nearest.get(),
+            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
                               prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
@@ -715,7 +723,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             turnChanged.wait(lock, [&] { return turn == i || failed; });
             if (failed) break;
             lock.unlock();
-            FinishFrame(prepared[i - begin], q, canvas, lzw, coded[i]);
+            FinishFrame(prepared[i - begin], q, canvas, lzw, coded[i], colours);
             PreparedFrame().candidates.swap(prepared[i - begin].candidates);
             lock.lock();
             turn = i + 1;
@@ -829,8 +837,8 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
 
     // Over the budget, the search climbs the squeeze ladder: from the sizes it has seen and
     // the levels' typical ratios it guesses the first level that fits, and when that skipped
-    // levels, halves the levels between the closest that fits and the closest that does not
-    // (in a few attempts at most). It keeps the least squeezed result that fits (or,
+    // levels, tries the least squeezed level between it and the last that did not fit that is
+    // then guessed to fit (in a few attempts at most). It keeps the least squeezed result that fits (or,
     // when none does, the smallest); the last levels merge frames until the clip is a
     // handful of pictures, so only a budget below a picture or two is ever missed.
     const size_t budget = m_settings.maxBytes;
@@ -840,12 +848,33 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     int over = -1;                // the most squeezed level known not to fit
     size_t overSize = 0;          // its size
     int fits = kLastLevel + 1;    // the least squeezed level known to fit
+    size_t fitSize = 0;           // its size
     int level = 0;
     constexpr int kMaxAttempts = 8;
+    std::vector<liq_histogram_entry> colours;
+    std::map<int, std::optional<ClipPalette>> clips;
     while (true) {
         GifEncodeStats attempt;
-        auto bytes = EncodeOnce(count, source, m_settings, SqueezeForLevel(m_settings, level),
-                                width, height, threads, attempt);
+        const Squeeze q = SqueezeForLevel(m_settings, level);
+        // The clip palette: a sample of the frames, and the colours the first attempt's
+        // frames drew.
+        // (Made once for each number of colours.)
+        const ClipPalette* clip = nullptr;
+        if (q.clipPalette) {
+            auto made = clips.find(q.maxColors);
+            if (made == clips.end())
+                made = clips.emplace(q.maxColors,
+                                     MakeClipPalette(count, source, q, m_settings,
+                                                     [&](const GifFrame* f) {
+                                                         return f->width == width &&
+                                                                f->height == height && f->valid();
+                                                     },
+                                                     colours))
+                           .first;
+            if (made->second) clip = &*made->second;
+        }
+        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width,
+                                height, threads, attempt, attempts == 0 ? &colours : nullptr);
         ++attempts;
         if (!bytes) {
             stats = attempt;
@@ -855,6 +884,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         const size_t size = bytes->size();
         if (budget == 0 || size <= budget) {
             fits = level;
+            fitSize = size;
             fittingStats = attempt;
             fitting = std::move(bytes);
         } else {
@@ -865,17 +895,22 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                 smallest = std::move(bytes);
             }
         }
-        if (fits == over + 1 || attempts >= kMaxAttempts) break;
-        if (fitting) {
-            // A fit found past skipped levels: halve the levels between until they meet.
-            level = over + (fits - over) / 2;
-            continue;
-        }
-        if (over >= kLastLevel) break;
-        // The first level after `over` whose guessed size fits, a little short of the budget.
-        const double base = double(overSize) / LevelRatio(over);
+        if (fits == over + 1 || attempts >= kMaxAttempts || over >= kLastLevel) break;
+        // A level's size guessed from the typical ratios, scaled by the sizes seen on either
+        // side of it (a measured level says how this clip departs from the typical one).
+        const double overBase = double(overSize) / LevelRatio(over);
+        const double fitBase = fitting ? double(fitSize) / LevelRatio(fits) : overBase;
+        auto guess = [&](int l) {
+            if (!fitting || over < 0) return (over < 0 ? fitBase : overBase) * LevelRatio(l);
+            const double t = double(l - over) / double(fits - over);
+            return std::exp(std::log(overBase) * (1 - t) + std::log(fitBase) * t) * LevelRatio(l);
+        };
+        // The least squeezed level after `over` guessed to fit; before anything fitted, aimed
+        // a little short of the budget so one more attempt is seldom needed.
+        const double aim = fitting ? double(budget) : 0.97 * double(budget);
         level = over + 1;
-        while (level < kLastLevel && base * LevelRatio(level) > 0.97 * double(budget)) ++level;
+        while (level < fits && guess(level) > aim) ++level;
+        if (level >= fits) break;  // nothing between is guessed to fit: keep the fit
     }
     if (fitting) {
         stats = fittingStats;

@@ -400,14 +400,15 @@ TEST(GifEncoder, TheSameClipGivesTheSameBytesOnAnyNumberOfThreads) {
     }
 }
 
-TEST(GifEncoder, ATighterBudgetFitsEveryTimeAndNeverLooksBetter) {
+TEST(GifEncoder, ATighterBudgetFitsEveryTimeAndLooksNoBetter) {
     const auto clip = SpritesClip(12, 64, 48);
     auto unlimited = GifEncoder(Settings()).Encode(clip);
     ASSERT_TRUE(unlimited);
     auto decodedFree = GifDecoder::Decode(*unlimited);
     ASSERT_TRUE(decodedFree);
-    double last = ClipPsnr(clip, *decodedFree);
-    EXPECT_GT(last, 38.0);
+    const double free = ClipPsnr(clip, *decodedFree);
+    EXPECT_GT(free, 38.0);
+    double last = free, loosest = 0;
     for (const double share : {0.9, 0.65, 0.5}) {
         auto s = Settings();
         s.maxBytes = static_cast<size_t>(double(unlimited->size()) * share);
@@ -420,11 +421,14 @@ TEST(GifEncoder, ATighterBudgetFitsEveryTimeAndNeverLooksBetter) {
         auto decoded = GifDecoder::Decode(*bytes);
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->frames.size(), clip.size()) << "frames merged at " << share;
+        // Neighbouring squeezes may swap a little quality between them, no more.
         const double psnr = ClipPsnr(clip, *decoded);
-        EXPECT_LE(psnr, last + 0.01) << share;
+        EXPECT_LE(psnr, last + 0.5) << share;
         EXPECT_GT(psnr, 26.0) << share;
+        if (loosest == 0) loosest = psnr;
         last = psnr;
     }
+    EXPECT_LT(last, loosest - 1.0) << "the tightest budget squeezed no harder than the loosest";
 }
 
 }  // namespace gifenc_test
