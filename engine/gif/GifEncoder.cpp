@@ -220,12 +220,12 @@ struct SqueezeStep {
     double ratio;
 };
 constexpr SqueezeStep kLadder[] = {
-    {1, 8, 16, 255, 1.0},         {1, 16, 16, 255, 0.980},      {0.03, 16, 16, 255, 0.970},
-    {0.02, 16, 16, 255, 0.951},   {0.015, 16, 16, 255, 0.912},  {0.01, 8, 8, 255, 0.859},
-    {0.01, 32, 32, 255, 0.832},   {0.003, 8, 8, 255, 0.797},    {0.003, 16, 16, 255, 0.784},
-    {0.003, 32, 32, 255, 0.764},  {0.003, 64, 64, 255, 0.729},  {0.003, 128, 128, 255, 0.690},
-    {0.003, 128, 128, 128, 0.643}, {0.003, 200, 200, 128, 0.621}, {0.003, 300, 300, 128, 0.598},
-    {0.003, 450, 450, 128, 0.570}, {0.003, 600, 600, 32, 0.497},  {0.003, 900, 900, 16, 0.413},
+    {1, 8, 12, 255, 1.0},         {1, 16, 16, 255, 0.975},      {0.03, 16, 16, 255, 0.964},
+    {0.02, 16, 16, 255, 0.947},   {0.015, 16, 16, 255, 0.913},  {0.01, 8, 8, 255, 0.871},
+    {0.01, 32, 32, 255, 0.831},   {0.003, 8, 8, 255, 0.796},    {0.003, 16, 16, 255, 0.782},
+    {0.003, 32, 32, 255, 0.762},  {0.003, 64, 64, 255, 0.727},  {0.003, 128, 128, 255, 0.686},
+    {0.003, 128, 128, 128, 0.631}, {0.003, 200, 200, 128, 0.614}, {0.003, 300, 300, 128, 0.587},
+    {0.003, 450, 450, 128, 0.564}, {0.003, 600, 600, 32, 0.491},  {0.003, 900, 900, 16, 0.411},
 };
 constexpr int kLadderSteps = static_cast<int>(sizeof(kLadder) / sizeof(kLadder[0]));
 // After the ladder, frames are merged: every 2nd, 4th, ... up to every 32nd frame is stored.
@@ -363,6 +363,7 @@ struct PreparedFrame {
     bool first = false;    // the first stored frame: the whole picture, nothing to keep
     int x0 = 0, y0 = 0, rw = 0, rh = 0;
     std::vector<uint8_t> rect;  // RGBA over the rectangle, alpha 0 = unchanged
+    std::vector<uint8_t> before;  // RGB of the frame before over the rectangle (none first)
     std::vector<Candidate> candidates;
 };
 
@@ -371,11 +372,33 @@ int Distance(const uint8_t* a, const uint8_t* b) {
     return dr * dr + dg * dg + db * db;
 }
 
+// The frames' own palettes and indices, kept from one encode of the clip to the next: they
+// depend only on the frame, the one stored before it and the palette's colour count, which
+// most squeeze levels share, and they are the costly part. Kept up to a limit of bytes.
+struct OwnCodings {
+    int maxColors = -1;  // what the entries were made for
+    size_t stride = 0;
+    std::vector<Candidate> frames;  // by frame index; count 0 = none kept
+    std::atomic<size_t> bytes{0};
+    static constexpr size_t kLimit = size_t(256) << 20;
+
+    /// Readies the store for an encode: what it holds is for these, or it is emptied.
+    void Use(size_t count, int colours, size_t frameStride) {
+        if (colours == maxColors && frameStride == stride && frames.size() == count) return;
+        maxColors = colours;
+        stride = frameStride;
+        std::vector<Candidate>(count).swap(frames);
+        bytes = 0;
+    }
+};
+
 // Finds what `f` changes over `prev` (null for the first frame: the whole picture) and
 // quantizes it: a palette of its own and, with a clip palette, a coding in that one too.
+// `kept` is this frame's slot in the store of own codings (used when filled, else filled
+// when there is room), or null.
 bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
                   const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-                  PreparedFrame& out) {
+                  Candidate* kept, std::atomic<size_t>* keptBytes, PreparedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -411,12 +434,14 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     // transparent entry and leaves out of the error diffusion.
     std::vector<uint8_t>& rect = out.rect;
     rect.assign(n * 4, 0);
+    if (prev) out.before.resize(n * 3);
     bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
         const uint8_t* old = prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
         uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
         for (int x = 0; x < rw; ++x, src += 4, d += 4) {
+            if (old) std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
             if (old && SamePixel(src, old + x * 4)) {
                 anyKept = true;
             } else {
@@ -463,7 +488,13 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
                 }
         return true;
     };
-    if (!quantize(q.maxColors)) return false;
+    if (kept && kept->count > 0 && kept->idx.size() == n) {
+        out.candidates.push_back(*kept);
+    } else {
+        if (!quantize(q.maxColors)) return false;
+        if (kept && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
+            *kept = out.candidates.back();
+    }
 
     // The clip's palette: no table of its own to store, and what stays still never changes.
     if (clip && nearest) {
@@ -479,123 +510,140 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     return true;
 }
 
-// What is on screen after the frames stored so far, for a frame to leave in place what
-// already shows well enough.
-struct Canvas {
-    int width = 0;
-    std::vector<uint8_t> rgb;
-};
+// Writes an image: its descriptor, its colour table (none for the clip's) and the LZW-coded
+// indices, which lossy runs may change (`px`: the pixels, alpha 0 where kept).
+void WriteImage(const Candidate& c, int x0, int y0, int rw, int rh, std::vector<uint8_t>& idx,
+                const uint8_t* px, int lossyTolerance, LzwCoder& lzw, std::vector<uint8_t>& b) {
+    int bits = 1;
+    while ((1 << bits) < c.count) ++bits;
+    b.push_back(0x2C);  // image descriptor
+    PutU16(b, static_cast<unsigned>(x0));
+    PutU16(b, static_cast<unsigned>(y0));
+    PutU16(b, static_cast<unsigned>(rw));
+    PutU16(b, static_cast<unsigned>(rh));
+    if (c.global) {
+        b.push_back(0);  // the clip's colour table
+    } else {
+        b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
+        for (int i = 0; i < (1 << bits); ++i) {
+            if (i < c.count)
+                b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
+            else
+                b.insert(b.end(), 3, 0);
+        }
+    }
+    LzwCoder::Lossy lossy;
+    lossy.rgba = px;
+    lossy.palette = c.rgb.data();
+    lossy.transparent = c.transparent;
+    lossy.tolerance = lossyTolerance;
+    lzw.Encode(idx.data(), idx.size(), std::max(2, bits), b, &lossy);
+}
 
-// Codes a prepared frame over what `canvas` shows and draws it there. A changed pixel whose
-// shown colour is within the squeeze's keep tolerance of as close to it as its new colour is
-// left transparent; the rectangle shrinks to what is then still drawn. Of the codings, the one
-// costing least (bytes plus error at the squeeze's exchange rate) is kept.
-void FinishFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, LzwCoder& lzw,
-                 CodedFrame& out, std::vector<liq_histogram_entry>* colours) {
-    if (!p.changed) return;
-    struct Coded {
-        std::vector<uint8_t> image;
-        double sse = 0;
-        int x0 = 0, y0 = 0, rw = 0, rh = 0;
-        std::vector<uint8_t> idx;  // over the final rectangle
-    };
-    const size_t n = static_cast<size_t>(p.rw) * p.rh;
-    auto shown = [&](size_t k) {
-        const int x = p.x0 + static_cast<int>(k % p.rw), y = p.y0 + static_cast<int>(k / p.rw);
-        return &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
-    };
-    auto code = [&](Candidate& c, Coded& r) {
-        const bool keep = !p.first && c.transparent >= 0;
-        double keptError = 0;
-        int bx0 = p.rw, by0 = p.rh, bx1 = -1, by1 = -1;
-        for (size_t k = 0; k < n; ++k) {
-            const uint8_t* px = &p.rect[k * 4];
-            if (px[3] == 0) continue;
-            if (keep) {
-                const int ds = Distance(shown(k), px);
-                if (ds <= Distance(&c.rgb[c.idx[k] * 3], px) + q.keepTolerance) {
-                    c.idx[k] = static_cast<uint8_t>(c.transparent);
-                    keptError += ds;
-                    continue;
-                }
-            }
-            const int x = static_cast<int>(k % p.rw), y = static_cast<int>(k / p.rw);
-            bx0 = std::min(bx0, x);
-            bx1 = std::max(bx1, x);
-            by0 = std::min(by0, y);
-            by1 = y;
-        }
-        r.sse = keptError;
-        if (bx1 < 0) return;  // all of it already shows: no image
-        r.x0 = p.x0 + bx0;
-        r.y0 = p.y0 + by0;
-        r.rw = bx1 - bx0 + 1;
-        r.rh = by1 - by0 + 1;
-        const size_t m = static_cast<size_t>(r.rw) * r.rh;
-        r.idx.resize(m);
-        std::vector<uint8_t> px(m * 4);
-        for (int y = 0; y < r.rh; ++y) {
-            const size_t from = static_cast<size_t>(y + by0) * p.rw + bx0;
-            std::memcpy(&r.idx[static_cast<size_t>(y) * r.rw], &c.idx[from], r.rw);
-            std::memcpy(&px[static_cast<size_t>(y) * r.rw * 4], &p.rect[from * 4],
-                        static_cast<size_t>(r.rw) * 4);
-        }
-        int bits = 1;
-        while ((1 << bits) < c.count) ++bits;
-        std::vector<uint8_t>& b = r.image;
-        b.push_back(0x2C);  // image descriptor
-        PutU16(b, static_cast<unsigned>(r.x0));
-        PutU16(b, static_cast<unsigned>(r.y0));
-        PutU16(b, static_cast<unsigned>(r.rw));
-        PutU16(b, static_cast<unsigned>(r.rh));
-        if (c.global) {
-            b.push_back(0);  // the clip's colour table
-        } else {
-            b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
-            for (int i = 0; i < (1 << bits); ++i) {
-                if (i < c.count)
-                    b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
-                else
-                    b.insert(b.end(), 3, 0);
-            }
-        }
-        LzwCoder::Lossy lossy;
-        lossy.rgba = px.data();
-        lossy.palette = c.rgb.data();
-        lossy.transparent = c.transparent;
-        lossy.tolerance = q.lossyTolerance;
-        lzw.Encode(r.idx.data(), m, std::max(2, bits), b, &lossy);
-        for (size_t k = 0; k < m; ++k)
-            if (px[k * 4 + 3] != 0 && r.idx[k] != c.transparent)
-                r.sse += Distance(&c.rgb[r.idx[k] * 3], &px[k * 4]);
-    };
-
-    std::vector<Coded> coded(p.candidates.size());
+// Of a prepared frame's codings, keeps the one costing least: its bytes (coded over the
+// changed rectangle, with what already shows well enough left in place) plus its error at
+// the squeeze's exchange rate.
+void PickCoding(PreparedFrame& p, const Squeeze& q, LzwCoder& lzw) {
+    if (p.candidates.size() < 2) return;
     size_t pick = 0;
     double best = 0;
+    std::vector<uint8_t> idx, bytes;
     for (size_t i = 0; i < p.candidates.size(); ++i) {
-        code(p.candidates[i], coded[i]);
-        const double cost = double(coded[i].image.size()) + q.bytesPerError * coded[i].sse;
+        const Candidate& c = p.candidates[i];
+        idx = c.idx;
+        // What is on screen is taken to be the frame before (it is, but for its own error).
+        double sse = 0;
+        if (!p.before.empty() && c.transparent >= 0)
+            for (size_t k = 0; k < idx.size(); ++k) {
+                const uint8_t* px = &p.rect[k * 4];
+                if (px[3] == 0) continue;
+                const int ds = Distance(&p.before[k * 3], px);
+                if (ds <= Distance(&c.rgb[idx[k] * 3], px) + q.keepTolerance) {
+                    idx[k] = static_cast<uint8_t>(c.transparent);
+                    sse += ds;
+                }
+            }
+        bytes.clear();
+        WriteImage(c, 0, 0, p.rw, p.rh, idx, p.rect.data(), q.lossyTolerance, lzw, bytes);
+        for (size_t k = 0; k < idx.size(); ++k)
+            if (p.rect[k * 4 + 3] != 0 && idx[k] != c.transparent)
+                sse += Distance(&c.rgb[idx[k] * 3], &p.rect[k * 4]);
+        const double cost = double(bytes.size()) + q.bytesPerError * sse;
         if (i == 0 || cost < best) {
             best = cost;
             pick = i;
         }
     }
-    Coded& r = coded[pick];
-    const Candidate& c = p.candidates[pick];
-    out.hasImage = !r.image.empty();
-    out.transparent = c.transparent;
-    out.global = c.global;
-    out.image = std::move(r.image);
-    std::array<unsigned, 256> drawn{};
-    for (int y = 0; y < r.rh; ++y)
-        for (int x = 0; x < r.rw; ++x) {
-            const int i = r.idx[static_cast<size_t>(y) * r.rw + x];
-            if (i == c.transparent) continue;
-            uint8_t* d = &canvas.rgb[(static_cast<size_t>(y + r.y0) * canvas.width + x + r.x0) * 3];
-            std::memcpy(d, &c.rgb[i * 3], 3);
-            ++drawn[i];
+    if (pick != 0) std::swap(p.candidates[0], p.candidates[pick]);
+    p.candidates.resize(1);
+}
+
+// What is on screen after the frames stored so far (as their indices were chosen, before
+// lossy runs moved some of them by at most their tolerance), for a frame to leave in place
+// what already shows well enough.
+struct Canvas {
+    int width = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// What a frame draws after it has been laid over the canvas: the rectangle around the pixels
+// still drawn, their indices and pixels (alpha 0 where kept).
+struct DrawnFrame {
+    bool any = false;
+    int x0 = 0, y0 = 0, rw = 0, rh = 0;
+    std::vector<uint8_t> idx, px;
+};
+
+// Lays a prepared frame's coding over what `canvas` shows and draws it there: a changed pixel
+// whose shown colour is within the squeeze's keep tolerance of as close to it as its new
+// colour is left transparent, and the rectangle shrinks to what is then still drawn. Run for
+// the frames in order; the colours drawn are added to `colours` when given.
+void LayFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, DrawnFrame& out,
+              std::vector<liq_histogram_entry>* colours) {
+    if (!p.changed || p.candidates.empty()) return;
+    Candidate& c = p.candidates[0];
+    const bool keep = !p.first && c.transparent >= 0;
+    int bx0 = p.rw, by0 = p.rh, bx1 = -1, by1 = -1;
+    for (int y = 0; y < p.rh; ++y) {
+        const uint8_t* shown = &canvas.rgb[(static_cast<size_t>(y + p.y0) * canvas.width + p.x0) * 3];
+        const size_t row = static_cast<size_t>(y) * p.rw;
+        for (int x = 0; x < p.rw; ++x, shown += 3) {
+            const uint8_t* px = &p.rect[(row + x) * 4];
+            if (px[3] == 0) continue;
+            if (keep &&
+                Distance(shown, px) <= Distance(&c.rgb[c.idx[row + x] * 3], px) + q.keepTolerance) {
+                c.idx[row + x] = static_cast<uint8_t>(c.transparent);
+                continue;
+            }
+            bx0 = std::min(bx0, x);
+            bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y);
+            by1 = y;
         }
+    }
+    if (bx1 < 0) return;  // all of it already shows: no image
+    out.any = true;
+    out.x0 = p.x0 + bx0;
+    out.y0 = p.y0 + by0;
+    out.rw = bx1 - bx0 + 1;
+    out.rh = by1 - by0 + 1;
+    const size_t m = static_cast<size_t>(out.rw) * out.rh;
+    out.idx.resize(m);
+    out.px.resize(m * 4);
+    std::array<unsigned, 256> drawn{};
+    for (int y = 0; y < out.rh; ++y) {
+        const size_t from = static_cast<size_t>(y + by0) * p.rw + bx0;
+        uint8_t* idx = &out.idx[static_cast<size_t>(y) * out.rw];
+        std::memcpy(idx, &c.idx[from], out.rw);
+        std::memcpy(&out.px[static_cast<size_t>(y) * out.rw * 4], &p.rect[from * 4],
+                    static_cast<size_t>(out.rw) * 4);
+        uint8_t* shown = &canvas.rgb[(static_cast<size_t>(y + out.y0) * canvas.width + out.x0) * 3];
+        for (int x = 0; x < out.rw; ++x, shown += 3) {
+            if (idx[x] == c.transparent) continue;
+            std::memcpy(shown, &c.rgb[idx[x] * 3], 3);
+            ++drawn[idx[x]];
+        }
+    }
     if (colours && !c.global)
         for (int i = 0; i < 256; ++i)
             if (drawn[i] > 0)
@@ -666,7 +714,8 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
                                                const GifEncoderSettings& s, const Squeeze& q,
                                                const ClipPalette* clip, int width, int height,
                                                int threads, GifEncodeStats& stats,
-                                               std::vector<liq_histogram_entry>* colours) {
+                                               std::vector<liq_histogram_entry>* colours,
+                                               OwnCodings& own) {
     auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
         return f && f->width == width && f->height == height && f->valid();
     };
@@ -674,6 +723,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     const size_t stride = static_cast<size_t>(std::max(q.frameStride, 1));
     std::vector<CodedFrame> coded(count);
     std::atomic<bool> failed{false};
+    own.Use(count, q.maxColors, stride);
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
     // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
     // frames in order, one at a time), so it knows what the frames before it left on screen.
@@ -713,22 +763,36 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
-                              prepared[i - begin]))
+            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(), &own.frames[i],
+                              &own.bytes, prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
         }
         for (size_t i = begin; i < end; ++i) {
-            std::unique_lock<std::mutex> lock(turnMutex);
-            turnChanged.wait(lock, [&] { return turn == i || failed; });
-            if (failed) break;
-            lock.unlock();
-            FinishFrame(prepared[i - begin], q, canvas, lzw, coded[i], colours);
-            PreparedFrame().candidates.swap(prepared[i - begin].candidates);
-            lock.lock();
-            turn = i + 1;
-            lock.unlock();
+            PreparedFrame& p = prepared[i - begin];
+            if (!failed) PickCoding(p, q, lzw);
+            DrawnFrame drawn;
+            {
+                std::unique_lock<std::mutex> lock(turnMutex);
+                turnChanged.wait(lock, [&] { return turn == i || failed; });
+                if (failed) break;
+            }
+            LayFrame(p, q, canvas, drawn, colours);
+            {
+                std::lock_guard<std::mutex> lock(turnMutex);
+                turn = i + 1;
+            }
             turnChanged.notify_all();
+            // The coding itself needs nothing of the other frames.
+            if (drawn.any) {
+                const Candidate& c = p.candidates[0];
+                WriteImage(c, drawn.x0, drawn.y0, drawn.rw, drawn.rh, drawn.idx, drawn.px.data(),
+                           q.lossyTolerance, lzw, coded[i].image);
+                coded[i].hasImage = true;
+                coded[i].transparent = c.transparent;
+                coded[i].global = c.global;
+            }
+            p = PreparedFrame();
         }
         if (failed) {
             std::lock_guard<std::mutex> lock(turnMutex);
@@ -853,6 +917,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     constexpr int kMaxAttempts = 8;
     std::vector<liq_histogram_entry> colours;
     std::map<int, std::optional<ClipPalette>> clips;
+    OwnCodings ownCodings;
     while (true) {
         GifEncodeStats attempt;
         const Squeeze q = SqueezeForLevel(m_settings, level);
@@ -874,7 +939,8 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             if (made->second) clip = &*made->second;
         }
         auto bytes = EncodeOnce(count, source, m_settings, q, clip, width,
-                                height, threads, attempt, attempts == 0 ? &colours : nullptr);
+                                height, threads, attempt, attempts == 0 ? &colours : nullptr,
+                                ownCodings);
         ++attempts;
         if (!bytes) {
             stats = attempt;
