@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # GIF encoders side by side on the same frames, in one run:
-#   gifenc (ours), with no budget and at size budgets; ffmpeg palettegen + paletteuse (two
-#   passes: default options, then with no dithering and with fewer colours, for its sizes
-#   below the default); gifsicle -O3 applied to ffmpeg's GIF; gifski when it is installed.
+#   gifenc (ours, timed without its own PSNR measure), with no budget and at size budgets;
+#   ffmpeg palettegen + paletteuse (two passes: default options, then with no dithering and
+#   with fewer colours, for its sizes below the default); gifsicle -O3 applied to ffmpeg's
+#   GIF; gifski when it is installed.
 # Prints wall time, peak memory (/usr/bin/time -v), size and PSNR against the source frames,
 # then the recorder's cost on a headless frame (bench_gif capture).
 #   bash bench/gif.sh [BUILD_DIR] [FRAMES_DIR | --chef] [BUDGET...]
@@ -85,10 +86,10 @@ ffmpeg_two_pass() {
 }
 
 names+=(gifenc); label[gifenc]="gifenc"
-timed gifenc "$gifenc" --fps "$fps" "$work/gifenc.gif" "${frames[@]}"
+timed gifenc "$gifenc" --no-psnr --fps "$fps" "$work/gifenc.gif" "${frames[@]}"
 for b in "${budgets[@]}"; do
   names+=("gifenc-$b"); label[gifenc-$b]="gifenc --max-size $b"
-  timed "gifenc-$b" "$gifenc" --fps "$fps" --max-size "$b" "$work/gifenc-$b.gif" "${frames[@]}"
+  timed "gifenc-$b" "$gifenc" --no-psnr --fps "$fps" --max-size "$b" "$work/gifenc-$b.gif" "${frames[@]}"
 done
 ffmpeg_two_pass ffmpeg "ffmpeg palettegen+paletteuse" "" ""
 ffmpeg_two_pass ffmpeg-none "ffmpeg ... dither=none" "" "dither=none"
