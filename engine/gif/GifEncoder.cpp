@@ -927,6 +927,10 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         const ClipPalette* clip = nullptr;
         if (q.clipPalette) {
             auto made = clips.find(q.maxColors);
+            // On this thread too, libimagequant would start OpenMP threads that then spin
+            // beside the workers; the sample is small enough for one.
+            const int ompThreads = omp_get_max_threads();
+            omp_set_num_threads(1);
             if (made == clips.end())
                 made = clips.emplace(q.maxColors,
                                      MakeClipPalette(count, source, q, m_settings,
@@ -936,6 +940,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                                                      },
                                                      colours))
                            .first;
+            omp_set_num_threads(ompThreads);
             if (made->second) clip = &*made->second;
         }
         auto bytes = EncodeOnce(count, source, m_settings, q, clip, width,
