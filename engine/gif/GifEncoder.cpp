@@ -667,7 +667,8 @@ std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
 std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::FrameSource& source,
                                            const Squeeze& q, const GifEncoderSettings& s,
                                            const std::function<bool(const GifFrame*)>& usable,
-                                           const std::vector<liq_histogram_entry>& colours) {
+                                           const std::vector<liq_histogram_entry>& colours,
+                                           int threads) {
     liq_attr* attr = liq_attr_create();
     if (!attr) return std::nullopt;
     liq_histogram* hist = liq_histogram_create(attr);
@@ -679,13 +680,17 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
         liq_set_max_colors(attr, std::clamp(q.maxColors, 2, 255));
         liq_set_speed(attr, std::clamp(s.quantizerSpeed, 1, 10));
         liq_set_quality(attr, 0, q.quality);
-        for (size_t i = 0; i < count; i += step) {
-            auto f = Fetch(source, i);
+        // The sample is fetched on the workers (a source may decode its frames).
+        std::vector<std::shared_ptr<const GifFrame>> sample((count + step - 1) / step);
+        ParallelFor(static_cast<int>(sample.size()), threads,
+                    [&](int k) { sample[k] = Fetch(source, static_cast<size_t>(k) * step); });
+        for (auto& f : sample) {
             if (!f || !usable(f.get())) continue;
             liq_image* img = liq_image_create_rgba(attr, f->rgba.data(), f->width, f->height, 0);
             if (!img) continue;
             any |= liq_histogram_add_image(hist, attr, img) == LIQ_OK;
             liq_image_destroy(img);
+            f.reset();
         }
         if (!colours.empty())
             any |= liq_histogram_add_colors(hist, attr, colours.data(),
@@ -938,7 +943,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                                                          return f->width == width &&
                                                                 f->height == height && f->valid();
                                                      },
-                                                     colours))
+                                                     colours, threads))
                            .first;
             omp_set_num_threads(ompThreads);
             if (made->second) clip = &*made->second;
