@@ -904,12 +904,13 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     }
     if (width == 0) return Fail(stats, "no usable frames");
 
-    // Over the budget, the search climbs the squeeze ladder: from the sizes it has seen and
-    // the levels' typical ratios it guesses the first level that fits, and when that skipped
-    // levels, tries the least squeezed level between it and the last that did not fit that is
-    // then guessed to fit (in a few attempts at most). It keeps the least squeezed result that fits (or,
-    // when none does, the smallest); the last levels merge frames until the clip is a
-    // handful of pictures, so only a budget below a picture or two is ever missed.
+    // Over the budget, the search climbs the squeeze ladder: it tries the least squeezed level
+    // guessed to fit (from the levels' typical ratios, scaled by the nearest level measured),
+    // and again between the closest fit and the closest miss until nothing between them is
+    // guessed to fit; usually two encodes in all, at most kMaxAttempts. It keeps the least
+    // squeezed result that fits (or, when none does, the smallest); the last levels merge
+    // frames until the clip is a handful of pictures, so only a budget below a picture or two
+    // is ever missed.
     const size_t budget = m_settings.maxBytes;
     std::optional<std::vector<uint8_t>> fitting, smallest;
     GifEncodeStats fittingStats, smallestStats;
@@ -972,20 +973,17 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             }
         }
         if (fits == over + 1 || attempts >= kMaxAttempts || over >= kLastLevel) break;
-        // A level's size guessed from the typical ratios, scaled by the sizes seen on either
-        // side of it (a measured level says how this clip departs from the typical one).
+        // A level's size guessed from the typical ratios, scaled by the nearest level measured
+        // (which says how this clip departs from the typical one).
         const double overBase = double(overSize) / LevelRatio(over);
         const double fitBase = fitting ? double(fitSize) / LevelRatio(fits) : overBase;
         auto guess = [&](int l) {
-            if (!fitting || over < 0) return (over < 0 ? fitBase : overBase) * LevelRatio(l);
-            const double t = double(l - over) / double(fits - over);
-            return std::exp(std::log(overBase) * (1 - t) + std::log(fitBase) * t) * LevelRatio(l);
+            const bool nearFit = fitting && fits - l <= l - over;
+            return (nearFit ? fitBase : overBase) * LevelRatio(l);
         };
-        // The least squeezed level after `over` guessed to fit; before anything fitted, aimed
-        // a little short of the budget so one more attempt is seldom needed.
-        const double aim = fitting ? double(budget) : 0.97 * double(budget);
+        // The least squeezed level after `over` guessed to fit.
         level = over + 1;
-        while (level < fits && guess(level) > aim) ++level;
+        while (level < fits && guess(level) > double(budget)) ++level;
         if (level >= fits) break;  // nothing between is guessed to fit: keep the fit
     }
     if (fitting) {
