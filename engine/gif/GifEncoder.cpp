@@ -434,14 +434,17 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     // transparent entry and leaves out of the error diffusion.
     std::vector<uint8_t>& rect = out.rect;
     rect.assign(n * 4, 0);
-    if (prev) out.before.resize(n * 3);
+    // The frame before stands in for the screen when codings are compared.
+    const bool compare = prev && clip && nearest;
+    if (compare) out.before.resize(n * 3);
     bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
         const uint8_t* old = prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
         uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
         for (int x = 0; x < rw; ++x, src += 4, d += 4) {
-            if (old) std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
+            if (compare)
+                std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
             if (old && SamePixel(src, old + x * 4)) {
                 anyKept = true;
             } else {
@@ -729,6 +732,8 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     std::vector<CodedFrame> coded(count);
     std::atomic<bool> failed{false};
     own.Use(count, q.maxColors, stride);
+    // Worth keeping only when another encode may follow.
+    const bool keepOwn = s.maxBytes > 0;
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
     // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
     // frames in order, one at a time), so it knows what the frames before it left on screen.
@@ -768,8 +773,9 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(), &own.frames[i],
-                              &own.bytes, prepared[i - begin]))
+            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
+                              keepOwn ? &own.frames[i] : nullptr, &own.bytes,
+                              prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
         }
