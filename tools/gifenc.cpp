@@ -12,9 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,11 +24,12 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] "
-                 "[--max-size BYTES[k|M]] [--colors 2..255] [--speed 1..10] [--no-loop] [--no-psnr] "
-                 "OUT.gif "
-                 "FRAME.png...\n");
+    std::fprintf(
+        stderr,
+        "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] "
+        "[--max-size BYTES[k|M]] [--colors 2..255] [--speed 1..10] [--no-loop] [--no-psnr] "
+        "OUT.gif "
+        "FRAME.png...\n");
     return 2;
 }
 
@@ -124,16 +125,15 @@ int main(int argc, char** argv) {
     if (measure) quality = tools::MeasureGif(out, frames, settings.framesPerSecond);
     if (!quality.error.empty()) {
         IMG_Quit();
-        std::fprintf(stderr, "gifenc: cannot measure the written GIF: %s\n",
-                     quality.error.c_str());
+        std::fprintf(stderr, "gifenc: cannot measure the written GIF: %s\n", quality.error.c_str());
         return 1;
     }
     char psnr[32] = "";
     if (measure) std::snprintf(psnr, sizeof psnr, ", psnr %.2f dB", quality.psnr);
     std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames%s, %d attempt%s%s\n", seconds,
                 static_cast<size_t>(std::filesystem::file_size(out)),
-                static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames,
-                psnr, stats.attempts, stats.attempts == 1 ? "" : "s",
+                static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames, psnr,
+                stats.attempts, stats.attempts == 1 ? "" : "s",
                 stats.withinBudget ? "" : " (over the size budget)");
     IMG_Quit();
     return 0;

@@ -6,9 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -96,7 +96,7 @@ class LzwCoder {
     /// colour is within `tolerance` (squared RGB distance, over the error of the index it
     /// has) of the pixel's own colour, so that it extends the string being matched.
     struct Lossy {
-        const uint8_t* rgba = nullptr;    // the pixels, alpha 0 = kept (never changed)
+        const uint8_t* rgba = nullptr;     // the pixels, alpha 0 = kept (never changed)
         const uint8_t* palette = nullptr;  // RGB triplets of the indices
         int transparent = -1;              // the index of kept pixels (never taken or given)
         int tolerance = 0;
@@ -199,7 +199,7 @@ struct Squeeze {
     // Squared RGB distance by which what already shows may be worse than a changed pixel's
     // new colour and still be left in place.
     int keepTolerance = 0;
-    int frameStride = 1;     // 2: every other frame merged into the next one
+    int frameStride = 1;  // 2: every other frame merged into the next one
     // Bytes a unit of squared error is worth when a frame chooses between its own palette and
     // the clip's; 1 and more: always its own (the clip's is not made).
     double bytesPerError = 1.0;
@@ -220,10 +220,10 @@ struct SqueezeStep {
     double ratio;
 };
 constexpr SqueezeStep kLadder[] = {
-    {1, 8, 12, 255, 1.0},         {1, 16, 16, 255, 0.975},      {0.03, 16, 16, 255, 0.964},
-    {0.02, 16, 16, 255, 0.947},   {0.015, 16, 16, 255, 0.913},  {0.01, 8, 8, 255, 0.871},
-    {0.01, 32, 32, 255, 0.831},   {0.003, 8, 8, 255, 0.796},    {0.003, 16, 16, 255, 0.782},
-    {0.003, 32, 32, 255, 0.762},  {0.003, 64, 64, 255, 0.727},  {0.003, 128, 128, 255, 0.686},
+    {1, 8, 12, 255, 1.0},          {1, 16, 16, 255, 0.975},       {0.03, 16, 16, 255, 0.964},
+    {0.02, 16, 16, 255, 0.947},    {0.015, 16, 16, 255, 0.913},   {0.01, 8, 8, 255, 0.871},
+    {0.01, 32, 32, 255, 0.831},    {0.003, 8, 8, 255, 0.796},     {0.003, 16, 16, 255, 0.782},
+    {0.003, 32, 32, 255, 0.762},   {0.003, 64, 64, 255, 0.727},   {0.003, 128, 128, 255, 0.686},
     {0.003, 128, 128, 128, 0.631}, {0.003, 200, 200, 128, 0.614}, {0.003, 300, 300, 128, 0.587},
     {0.003, 450, 450, 128, 0.564}, {0.003, 600, 600, 32, 0.491},  {0.003, 900, 900, 16, 0.411},
 };
@@ -256,10 +256,10 @@ double LevelRatio(int level) {
 // One frame as stored: a descriptor with its own palette and the coded picture. Frames with
 // nothing changed hold no image; their time goes to the frame before.
 struct CodedFrame {
-    bool usable = false;   // a frame of the clip's size
+    bool usable = false;  // a frame of the clip's size
     bool hasImage = false;
-    int transparent = -1;  // palette index shown as "keep what was there", or -1
-    bool global = false;   // coded with the clip's palette (no palette of its own)
+    int transparent = -1;        // palette index shown as "keep what was there", or -1
+    bool global = false;         // coded with the clip's palette (no palette of its own)
     std::vector<uint8_t> image;  // image descriptor, local palette, LZW data
 };
 
@@ -336,7 +336,8 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
             const uint8_t i = nearest(want[0], want[1], want[2]);
             idx[k] = i;
             for (int c = 0; c < 3; ++c) {
-                const float d = std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
+                const float d =
+                    std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
                 e[3 + c] += d * (7.0f / 16.0f);
                 errNext[static_cast<size_t>(x) * 3 + c] += d * (3.0f / 16.0f);
                 errNext[static_cast<size_t>(x + 1) * 3 + c] += d * (5.0f / 16.0f);
@@ -362,7 +363,7 @@ struct PreparedFrame {
     bool changed = false;  // false: nothing changed (or the frame is not stored)
     bool first = false;    // the first stored frame: the whole picture, nothing to keep
     int x0 = 0, y0 = 0, rw = 0, rh = 0;
-    std::vector<uint8_t> rect;  // RGBA over the rectangle, alpha 0 = unchanged
+    std::vector<uint8_t> rect;    // RGBA over the rectangle, alpha 0 = unchanged
     std::vector<uint8_t> before;  // RGB of the frame before over the rectangle (none first)
     std::vector<Candidate> candidates;
 };
@@ -440,7 +441,8 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
-        const uint8_t* old = prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
+        const uint8_t* old =
+            prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
         uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
         for (int x = 0; x < rw; ++x, src += 4, d += 4) {
             if (compare)
@@ -503,8 +505,7 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     if (clip && nearest) {
         Candidate& c = out.candidates.emplace_back();
         c.idx.resize(n);
-        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest,
-                           c.idx);
+        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest, c.idx);
         c.rgb = clip->rgb;
         c.count = 256;
         c.transparent = ClipPalette::kTransparent;
@@ -608,7 +609,8 @@ void LayFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, DrawnFrame& ou
     const bool keep = !p.first && c.transparent >= 0;
     int bx0 = p.rw, by0 = p.rh, bx1 = -1, by1 = -1;
     for (int y = 0; y < p.rh; ++y) {
-        const uint8_t* shown = &canvas.rgb[(static_cast<size_t>(y + p.y0) * canvas.width + p.x0) * 3];
+        const uint8_t* shown =
+            &canvas.rgb[(static_cast<size_t>(y + p.y0) * canvas.width + p.x0) * 3];
         const size_t row = static_cast<size_t>(y) * p.rw;
         for (int x = 0; x < p.rw; ++x, shown += 3) {
             const uint8_t* px = &p.rect[(row + x) * 4];
@@ -650,8 +652,8 @@ void LayFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, DrawnFrame& ou
     if (colours && !c.global)
         for (int i = 0; i < 256; ++i)
             if (drawn[i] > 0)
-                colours->push_back({{c.rgb[i * 3], c.rgb[i * 3 + 1], c.rgb[i * 3 + 2], 255},
-                                    drawn[i]});
+                colours->push_back(
+                    {{c.rgb[i * 3], c.rgb[i * 3 + 1], c.rgb[i * 3 + 2], 255}, drawn[i]});
 }
 
 std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, size_t i) {
@@ -774,8 +776,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             if (!usable(f)) continue;
             coded[i].usable = true;
             if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
-                              keepOwn ? &own.frames[i] : nullptr, &own.bytes,
-                              prepared[i - begin]))
+                              keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
         }
@@ -821,14 +822,14 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     out.push_back(0);
     if (clip) out.insert(out.end(), clip->rgb.begin(), clip->rgb.end());
     if (s.loop) {
-        const uint8_t app[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                               '2',  '.',  '0', 3,   1,   0,   0,   0};
+        const uint8_t app[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                               'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
         out.insert(out.end(), std::begin(app), std::end(app));
     }
     // Delays: a frame keeps the time of the frames merged into it (unchanged ones after it)
     // and of left-out ones before it, so the clip plays as long as it was recorded.
     size_t frames = 0, leftOut = 0;
-    size_t pendingDelay = 0;          // time of left-out frames, for the next stored frame
+    size_t pendingDelay = 0;             // time of left-out frames, for the next stored frame
     size_t lastGce = std::string::npos;  // offset of the last written frame's delay field
     size_t lastDelay = 0;
     auto setLastDelay = [&](size_t d) {
@@ -921,10 +922,10 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     std::optional<std::vector<uint8_t>> fitting, smallest;
     GifEncodeStats fittingStats, smallestStats;
     int attempts = 0;
-    int over = -1;                // the most squeezed level known not to fit
-    size_t overSize = 0;          // its size
-    int fits = kLastLevel + 1;    // the least squeezed level known to fit
-    size_t fitSize = 0;           // its size
+    int over = -1;              // the most squeezed level known not to fit
+    size_t overSize = 0;        // its size
+    int fits = kLastLevel + 1;  // the least squeezed level known to fit
+    size_t fitSize = 0;         // its size
     int level = 0;
     constexpr int kMaxAttempts = 8;
     std::vector<liq_histogram_entry> colours;
@@ -944,8 +945,9 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             const int ompThreads = omp_get_max_threads();
             omp_set_num_threads(1);
             if (made == clips.end())
-                made = clips.emplace(q.maxColors,
-                                     MakeClipPalette(count, source, q, m_settings,
+                made = clips
+                           .emplace(q.maxColors, MakeClipPalette(
+                                                     count, source, q, m_settings,
                                                      [&](const GifFrame* f) {
                                                          return f->width == width &&
                                                                 f->height == height && f->valid();
@@ -955,9 +957,8 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             omp_set_num_threads(ompThreads);
             if (made->second) clip = &*made->second;
         }
-        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width,
-                                height, threads, attempt, attempts == 0 ? &colours : nullptr,
-                                ownCodings);
+        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
+                                attempts == 0 ? &colours : nullptr, ownCodings);
         ++attempts;
         if (!bytes) {
             stats = attempt;

@@ -12,12 +12,12 @@
 
 namespace gifenc_test {
 
+using engine::Files;
 using engine::GifDecoder;
-using engine::GifEncodeStats;
 using engine::GifEncoder;
 using engine::GifEncoderSettings;
+using engine::GifEncodeStats;
 using engine::GifFrame;
-using engine::Files;
 
 // A clip with a smooth gradient background and a square that moves across it.
 std::vector<std::shared_ptr<const GifFrame>> MovingSquareClip(int n, int w = 64, int h = 48) {
@@ -76,7 +76,8 @@ std::vector<std::shared_ptr<const GifFrame>> SpritesClip(int n, int w = 96, int 
                 p[3] = 255;
             }
         for (int k = 0; k < 12; ++k) {
-            const int cx = (7 + k * 23 + i * (1 + k % 4)) % w, cy = (5 + k * 17 + i * (2 - k % 3)) % h;
+            const int cx = (7 + k * 23 + i * (1 + k % 4)) % w,
+                      cy = (5 + k * 17 + i * (2 - k % 3)) % h;
             for (int y = -5; y <= 5; ++y)
                 for (int x = -5; x <= 5; ++x) {
                     const int px = cx + x, py = cy + y, d2 = x * x + y * y;
@@ -105,7 +106,6 @@ double ClipPsnr(const std::vector<std::shared_ptr<const GifFrame>>& clip,
             }
     return se == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 * double(n) / se);
 }
-
 
 TEST(GifEncoder, DecodesToEveryFrameAtItsSizeWithItsColours) {
     const auto clip = MovingSquareClip(20);
