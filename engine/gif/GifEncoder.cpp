@@ -210,8 +210,9 @@ struct Squeeze {
 // already shows nearly as well is left in place and runs take nearly equal colours; then
 // frames trade their own palettes for the clip's (no table to store) at a rising exchange
 // rate of bytes for error, with growing tolerances; then fewer colours; last, merged frames.
-// `ratio` is the size a step typically comes to against the first (on game recordings), for
-// the budget search to guess which step fits.
+// `ratio` is the size a step typically comes to against the first (on game recordings: a
+// catching game and a side-scrolling runner, which differ most in the lower steps), for the
+// budget search to guess which step fits.
 struct SqueezeStep {
     double bytesPerError;  // 1: frames keep their own palettes (no clip palette is made)
     int keep;              // the keep tolerance
@@ -225,7 +226,8 @@ constexpr SqueezeStep kLadder[] = {
     {0.01, 32, 32, 255, 0.831},    {0.003, 8, 8, 255, 0.796},     {0.003, 16, 16, 255, 0.782},
     {0.003, 32, 32, 255, 0.762},   {0.003, 64, 64, 255, 0.727},   {0.003, 128, 128, 255, 0.686},
     {0.003, 128, 128, 128, 0.631}, {0.003, 200, 200, 128, 0.614}, {0.003, 300, 300, 128, 0.587},
-    {0.003, 450, 450, 128, 0.564}, {0.003, 600, 600, 32, 0.491},  {0.003, 900, 900, 16, 0.411},
+    {0.003, 450, 450, 128, 0.564}, {0.003, 450, 450, 96, 0.556},  {0.003, 600, 600, 64, 0.540},
+    {0.003, 600, 600, 48, 0.512},  {0.003, 600, 600, 32, 0.491},  {0.003, 900, 900, 16, 0.411},
 };
 constexpr int kLadderSteps = static_cast<int>(sizeof(kLadder) / sizeof(kLadder[0]));
 // After the ladder, frames are merged: every 2nd, 4th, ... up to every 32nd frame is stored.
