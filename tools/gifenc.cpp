@@ -1,19 +1,20 @@
 // gifenc: encodes PNG frames into an animated GIF with the recorder's own encoder.
 //   gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] [--max-size BYTES]
-//          [--colors 2..255] [--speed 1..10] [--no-loop] OUT.gif FRAME.png...
+//          [--colors 2..255] [--speed 1..10] [--no-loop] [--no-psnr] OUT.gif FRAME.png...
 // --quality: the palette search's target; --max-size: the size budget (suffix k or M for
 // KiB or MiB); --speed: libimagequant's speed. Prints one line: the encode's wall time, the
-// file's size and its PSNR against the frames (each frame against the GIF frame shown at its
-// time). Frames are read on the worker threads as they are needed, so memory does not grow
+// file's size, its PSNR against the frames (each frame against the GIF frame shown at its
+// time; --no-psnr leaves it out, e.g. to time the encoder alone) and the encodes it took to
+// fit the budget. Frames are read on the worker threads as they are needed, so memory does not grow
 // with the number of frames.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,12 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] "
-                 "[--max-size BYTES[k|M]] [--colors 2..255] [--speed 1..10] [--no-loop] OUT.gif "
-                 "FRAME.png...\n");
+    std::fprintf(
+        stderr,
+        "usage: gifenc [--fps N] [--threads N] [--dither 0..1] [--quality 1..100] "
+        "[--max-size BYTES[k|M]] [--colors 2..255] [--speed 1..10] [--no-loop] [--no-psnr] "
+        "OUT.gif "
+        "FRAME.png...\n");
     return 2;
 }
 
@@ -70,12 +73,15 @@ bool ParseNumber(const char* text, double& out) {
 
 int main(int argc, char** argv) {
     engine::GifEncoderSettings settings;
+    bool measure = true;
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t i = 0;
     for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
         double v = 0;
         if (args[i] == "--no-loop") {
             settings.loop = false;
+        } else if (args[i] == "--no-psnr") {
+            measure = false;
         } else if (i + 1 < args.size() && ParseNumber(args[i + 1].c_str(), v)) {
             if (args[i] == "--fps" && v > 0)
                 settings.framesPerSecond = v;
@@ -115,17 +121,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (stats.leftOut > 0) std::fprintf(stderr, "gifenc: left out %zu frames\n", stats.leftOut);
-    const tools::GifQuality quality = tools::MeasureGif(out, frames, settings.framesPerSecond);
+    tools::GifQuality quality;
+    if (measure) quality = tools::MeasureGif(out, frames, settings.framesPerSecond);
     if (!quality.error.empty()) {
         IMG_Quit();
-        std::fprintf(stderr, "gifenc: cannot measure the written GIF: %s\n",
-                     quality.error.c_str());
+        std::fprintf(stderr, "gifenc: cannot measure the written GIF: %s\n", quality.error.c_str());
         return 1;
     }
-    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames, psnr %.2f dB%s\n", seconds,
+    char psnr[32] = "";
+    if (measure) std::snprintf(psnr, sizeof psnr, ", psnr %.2f dB", quality.psnr);
+    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames%s, %d attempt%s%s\n", seconds,
                 static_cast<size_t>(std::filesystem::file_size(out)),
-                static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames,
-                quality.psnr,
+                static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames, psnr,
+                stats.attempts, stats.attempts == 1 ? "" : "s",
                 stats.withinBudget ? "" : " (over the size budget)");
     IMG_Quit();
     return 0;

@@ -6,7 +6,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <thread>
 
 extern "C" {
@@ -83,13 +86,27 @@ class CodeWriter {
 };
 
 // GIF's LZW: a code table of up to 4096 strings, cleared when full. The table is a
-// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear.
+// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear, and
+// for the lossy search each code's children as a list (first child, next sibling).
 class LzwCoder {
   public:
-    LzwCoder() : m_child(4096 * 256, 0) {}
+    LzwCoder() : m_child(4096 * 256, 0), m_first(4096, 0), m_sibling(4096, 0), m_suffix(4096, 0) {}
+
+    /// What a lossy coding may change: a changed pixel may take another index when that
+    /// colour is within `tolerance` (squared RGB distance, over the error of the index it
+    /// has) of the pixel's own colour, so that it extends the string being matched.
+    struct Lossy {
+        const uint8_t* rgba = nullptr;     // the pixels, alpha 0 = kept (never changed)
+        const uint8_t* palette = nullptr;  // RGB triplets of the indices
+        int transparent = -1;              // the index of kept pixels (never taken or given)
+        int tolerance = 0;
+    };
 
     /// Writes the minimum code size byte and the coded `n` indices of `minCodeSize` bits.
-    void Encode(const uint8_t* idx, size_t n, int minCodeSize, std::vector<uint8_t>& out) {
+    /// With `lossy`, indices it changes are written back into `idx`.
+    void Encode(uint8_t* idx, size_t n, int minCodeSize, std::vector<uint8_t>& out,
+                const Lossy* lossy = nullptr) {
+        if (lossy && (lossy->tolerance <= 0 || !lossy->rgba || !lossy->palette)) lossy = nullptr;
         out.push_back(static_cast<uint8_t>(minCodeSize));
         CodeWriter w(out);
         const unsigned clear = 1u << minCodeSize;
@@ -109,9 +126,38 @@ class LzwCoder {
                 cur = m_child[slot];
                 continue;
             }
+            if (lossy && c != lossy->transparent && lossy->rgba[i * 4 + 3] != 0) {
+                // Among the strings that continue this one, the one whose colour is closest
+                // to the pixel, within the tolerance of its index's error; and only colours
+                // near the index's own, so a dithered index (off on purpose, its neighbours
+                // making up for it) is never traded for a far nearer one.
+                const uint8_t* px = &lossy->rgba[i * 4];
+                const uint8_t* given = lossy->palette + c * 3;
+                const int near = lossy->tolerance * kNearFactor;
+                int best = -1, bestD = Distance(px, given) + lossy->tolerance + 1;
+                for (unsigned k = m_first[cur]; k != 0; k = m_sibling[k]) {
+                    const int j = m_suffix[k];
+                    if (j == lossy->transparent) continue;
+                    const uint8_t* rgb = lossy->palette + j * 3;
+                    if (Distance(given, rgb) > near) continue;
+                    const int d = Distance(px, rgb);
+                    if (d < bestD) {
+                        bestD = d;
+                        best = static_cast<int>(k);
+                    }
+                }
+                if (best >= 0) {
+                    idx[i] = m_suffix[best];
+                    cur = static_cast<unsigned>(best);
+                    continue;
+                }
+            }
             w.Put(cur, codeSize);
             m_child[slot] = static_cast<uint16_t>(next);
             m_used.push_back(static_cast<uint32_t>(slot));
+            m_suffix[next] = c;
+            m_sibling[next] = m_first[cur];
+            m_first[cur] = static_cast<uint16_t>(next);
             ++next;
             if (next > (1u << codeSize) && codeSize < 12) ++codeSize;
             if (next == 4096) {
@@ -129,11 +175,19 @@ class LzwCoder {
     }
 
   private:
+    static constexpr int kNearFactor = 64;
+    static int Distance(const uint8_t* a, const uint8_t* b) {
+        const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return dr * dr + dg * dg + db * db;
+    }
     void Reset() {
         for (const uint32_t s : m_used) m_child[s] = 0;
         m_used.clear();
+        std::fill(m_first.begin(), m_first.end(), 0);
     }
     std::vector<uint16_t> m_child;
+    std::vector<uint16_t> m_first, m_sibling;
+    std::vector<uint8_t> m_suffix;
     std::vector<uint32_t> m_used;
 };
 
@@ -142,39 +196,72 @@ struct Squeeze {
     int maxColors = 255;
     int quality = 100;
     int lossyTolerance = 0;  // squared RGB distance a pixel may move to join its run
-    int frameStride = 1;     // 2: every other frame merged into the next one
+    // Squared RGB distance by which what already shows may be worse than a changed pixel's
+    // new colour and still be left in place.
+    int keepTolerance = 0;
+    int frameStride = 1;  // 2: every other frame merged into the next one
     // Bytes a unit of squared error is worth when a frame chooses between its own palette and
     // the clip's; 1 and more: always its own (the clip's is not made).
     double bytesPerError = 1.0;
+    bool clipPalette = false;  // also try one palette made for the whole clip
 };
+
+// The squeeze ladder. Each step gives up a little more of the picture for bytes: first what
+// already shows nearly as well is left in place and runs take nearly equal colours; then
+// frames trade their own palettes for the clip's (no table to store) at a rising exchange
+// rate of bytes for error, with growing tolerances; then fewer colours; last, merged frames.
+// `ratio` is the size a step typically comes to against the first (on game recordings: a
+// catching game and a side-scrolling runner, which differ most in the lower steps), for the
+// budget search to guess which step fits.
+struct SqueezeStep {
+    double bytesPerError;  // 1: frames keep their own palettes (no clip palette is made)
+    int keep;              // the keep tolerance
+    int lossy;             // the lossy run tolerance
+    int colours;
+    double ratio;
+};
+constexpr SqueezeStep kLadder[] = {
+    {1, 8, 12, 255, 1.0},          {1, 16, 16, 255, 0.975},       {0.03, 16, 16, 255, 0.964},
+    {0.02, 16, 16, 255, 0.947},    {0.015, 16, 16, 255, 0.913},   {0.01, 8, 8, 255, 0.871},
+    {0.01, 32, 32, 255, 0.831},    {0.003, 8, 8, 255, 0.796},     {0.003, 16, 16, 255, 0.782},
+    {0.003, 32, 32, 255, 0.762},   {0.003, 64, 64, 255, 0.727},   {0.003, 128, 128, 255, 0.686},
+    {0.003, 128, 128, 128, 0.631}, {0.003, 200, 200, 128, 0.614}, {0.003, 300, 300, 128, 0.587},
+    {0.003, 450, 450, 128, 0.564}, {0.003, 450, 450, 96, 0.556},  {0.003, 600, 600, 64, 0.540},
+    {0.003, 600, 600, 48, 0.512},  {0.003, 600, 600, 32, 0.491},  {0.003, 900, 900, 16, 0.411},
+};
+constexpr int kLadderSteps = static_cast<int>(sizeof(kLadder) / sizeof(kLadder[0]));
+// After the ladder, frames are merged: every 2nd, 4th, ... up to every 32nd frame is stored.
+constexpr int kMergeSteps = 5;
+constexpr int kLastLevel = kLadderSteps + kMergeSteps - 1;
 
 Squeeze SqueezeForLevel(const GifEncoderSettings& s, int level) {
     Squeeze q;
-    q.maxColors = std::clamp(s.maxColors, 2, 255);
+    const int l = std::clamp(level, 0, kLastLevel);
+    const SqueezeStep& step = kLadder[std::min(l, kLadderSteps - 1)];
+    q.maxColors = std::min(std::clamp(s.maxColors, 2, 255), step.colours);
     q.quality = std::clamp(s.quality, 1, 100);
-    // Each level costs a little more of the picture. First the frames trade their own
-    // palettes for the clip's where that saves bytes (a frame's own table is 768 of them),
-    // then the palette target goes down, then lossy runs with fewer colours, then frames.
-    static constexpr double kBytesPerError[] = {1, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    static constexpr int kQuality[] = {100, 100, 100, 95, 90, 85, 80, 75, 70, 65, 60, 50};
-    static constexpr int kTolerance[] = {0, 0, 0, 0, 0, 0, 0, 48, 108, 192, 300, 432};
-    static constexpr int kColours[] = {255, 255, 255, 255, 255, 255, 255, 192, 128, 96, 64, 48};
-    const int l = std::clamp(level, 0, 11);
-    q.bytesPerError = kBytesPerError[l];
-    q.lossyTolerance = kTolerance[l];
-    q.maxColors = std::min(q.maxColors, kColours[l]);
-    q.quality = std::min(q.quality, kQuality[l]);
-    if (level >= 9) q.frameStride = 1 << std::min(level - 8, 5);
+    q.bytesPerError = step.bytesPerError;
+    q.clipPalette = step.bytesPerError < 1;
+    q.keepTolerance = step.keep;
+    q.lossyTolerance = step.lossy;
+    if (l >= kLadderSteps) q.frameStride = 1 << (l - kLadderSteps + 1);
     return q;
+}
+
+// The size a level typically comes to against level 0.
+double LevelRatio(int level) {
+    const int l = std::clamp(level, 0, kLastLevel);
+    if (l < kLadderSteps) return kLadder[l].ratio;
+    return kLadder[kLadderSteps - 1].ratio * std::pow(0.58, l - kLadderSteps + 1);
 }
 
 // One frame as stored: a descriptor with its own palette and the coded picture. Frames with
 // nothing changed hold no image; their time goes to the frame before.
 struct CodedFrame {
-    bool usable = false;   // a frame of the clip's size
+    bool usable = false;  // a frame of the clip's size
     bool hasImage = false;
-    int transparent = -1;  // palette index shown as "keep what was there", or -1
-    bool global = false;   // coded with the clip's palette (no palette of its own)
+    int transparent = -1;        // palette index shown as "keep what was there", or -1
+    bool global = false;         // coded with the clip's palette (no palette of its own)
     std::vector<uint8_t> image;  // image descriptor, local palette, LZW data
 };
 
@@ -227,12 +314,16 @@ class NearestColour {
     std::vector<uint8_t> m_cell;
 };
 
-double RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
-                          float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
-    std::vector<float> errCur(static_cast<size_t>(rw + 2) * 3, 0.0f), errNext(errCur.size(), 0.0f);
-    double sse = 0;
+// Floyd-Steinberg over the changed pixels (the kept ones take the transparent entry and
+// neither take nor pass on error).
+void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
+                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+    const size_t row = static_cast<size_t>(rw + 2) * 3;
+    std::vector<float> err(row * 2, 0.0f);  // this row's error and the next one's
+    float* errCur = err.data();
+    float* errNext = err.data() + row;
     for (int y = 0; y < rh; ++y) {
-        std::fill(errNext.begin(), errNext.end(), 0.0f);
+        std::fill(errNext, errNext + row, 0.0f);
         for (int x = 0; x < rw; ++x) {
             const size_t k = static_cast<size_t>(y) * rw + x;
             const uint8_t* px = &rect[k * 4];
@@ -247,25 +338,70 @@ double RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, cons
             const uint8_t i = nearest(want[0], want[1], want[2]);
             idx[k] = i;
             for (int c = 0; c < 3; ++c) {
-                const int got = p.rgb[i * 3 + c];
-                const double d = double(px[c]) - got;
-                sse += d * d;
-                const float err = std::clamp(static_cast<float>(want[c] - got), -32.0f, 32.0f);
-                e[3 + c] += err * (7.0f / 16.0f);
-                errNext[static_cast<size_t>(x) * 3 + c] += err * (3.0f / 16.0f);
-                errNext[static_cast<size_t>(x + 1) * 3 + c] += err * (5.0f / 16.0f);
-                errNext[static_cast<size_t>(x + 2) * 3 + c] += err * (1.0f / 16.0f);
+                const float d =
+                    std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
+                e[3 + c] += d * (7.0f / 16.0f);
+                errNext[static_cast<size_t>(x) * 3 + c] += d * (3.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 1) * 3 + c] += d * (5.0f / 16.0f);
+                errNext[static_cast<size_t>(x + 2) * 3 + c] += d * (1.0f / 16.0f);
             }
         }
         std::swap(errCur, errNext);
     }
-    return sse;
 }
 
-// Encodes `f` as a change over `prev` (null for the first frame: the whole picture).
-bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
-               const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-               LzwCoder& lzw, CodedFrame& out) {
+// A coding of a changed rectangle: indices into a palette.
+struct Candidate {
+    std::vector<uint8_t> idx;
+    std::array<uint8_t, 256 * 3> rgb{};
+    int count = 0;
+    int transparent = -1;  // the index of kept pixels, or -1 when the palette has none
+    bool global = false;   // the clip's palette
+};
+
+// A frame's change over the frame stored before it, quantized on a worker: the rectangle
+// around the pixels that changed (those that did not are fully transparent) and its codings.
+struct PreparedFrame {
+    bool changed = false;  // false: nothing changed (or the frame is not stored)
+    bool first = false;    // the first stored frame: the whole picture, nothing to keep
+    int x0 = 0, y0 = 0, rw = 0, rh = 0;
+    std::vector<uint8_t> rect;    // RGBA over the rectangle, alpha 0 = unchanged
+    std::vector<uint8_t> before;  // RGB of the frame before over the rectangle (none first)
+    std::vector<Candidate> candidates;
+};
+
+int Distance(const uint8_t* a, const uint8_t* b) {
+    const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+    return dr * dr + dg * dg + db * db;
+}
+
+// The frames' own palettes and indices, kept from one encode of the clip to the next: they
+// depend only on the frame, the one stored before it and the palette's colour count, which
+// most squeeze levels share, and they are the costly part. Kept up to a limit of bytes.
+struct OwnCodings {
+    int maxColors = -1;  // what the entries were made for
+    size_t stride = 0;
+    std::vector<Candidate> frames;  // by frame index; count 0 = none kept
+    std::atomic<size_t> bytes{0};
+    static constexpr size_t kLimit = size_t(256) << 20;
+
+    /// Readies the store for an encode: what it holds is for these, or it is emptied.
+    void Use(size_t count, int colours, size_t frameStride) {
+        if (colours == maxColors && frameStride == stride && frames.size() == count) return;
+        maxColors = colours;
+        stride = frameStride;
+        std::vector<Candidate>(count).swap(frames);
+        bytes = 0;
+    }
+};
+
+// Finds what `f` changes over `prev` (null for the first frame: the whole picture) and
+// quantizes it: a palette of its own and, with a clip palette, a coding in that one too.
+// `kept` is this frame's slot in the store of own codings (used when filled, else filled
+// when there is room), or null.
+bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
+                  const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
+                  Candidate* kept, std::atomic<size_t>* keptBytes, PreparedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -290,18 +426,30 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     }
     const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
     const size_t n = static_cast<size_t>(rw) * rh;
+    out.changed = true;
+    out.first = prev == nullptr;
+    out.x0 = x0;
+    out.y0 = y0;
+    out.rw = rw;
+    out.rh = rh;
 
-    // The changed rectangle; pixels that did not change are fully transparent, which
-    // libimagequant maps to one transparent entry and leaves out of the error diffusion.
-    std::vector<uint8_t> rect(n * 4);
+    // Pixels that did not change are fully transparent, which libimagequant maps to one
+    // transparent entry and leaves out of the error diffusion.
+    std::vector<uint8_t>& rect = out.rect;
+    rect.assign(n * 4, 0);
+    // The frame before stands in for the screen when codings are compared.
+    const bool compare = prev && clip && nearest;
+    if (compare) out.before.resize(n * 3);
     bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
-        const uint8_t* old = prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
+        const uint8_t* old =
+            prev ? &prev->rgba[(static_cast<size_t>(y + y0) * w + x0) * 4] : nullptr;
         uint8_t* d = &rect[static_cast<size_t>(y) * rw * 4];
         for (int x = 0; x < rw; ++x, src += 4, d += 4) {
+            if (compare)
+                std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
             if (old && SamePixel(src, old + x * 4)) {
-                d[0] = d[1] = d[2] = d[3] = 0;
                 anyKept = true;
             } else {
                 d[0] = src[0];
@@ -312,88 +460,14 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
         }
     }
 
-    // A coding of the rectangle: indices into a palette, then (lossy runs and) LZW.
-    struct Candidate {
-        std::vector<uint8_t> idx;
-        std::array<uint8_t, 256 * 3> rgb{};
-        int count = 0;
-        int transparent = -1;
-        bool global = false;
-        double sse = 0;  // squared error over the changed pixels
-        std::vector<uint8_t> image;
-    };
-    auto finish = [&](Candidate& c) {
-        if (q.lossyTolerance > 0) {
-            // Lossy runs: a changed pixel takes its left neighbour's index when that colour is
-            // close enough to its own, which lengthens the runs LZW codes cheaply. The distance
-            // is to the source pixel, so the error stays bounded and never creeps along a run.
-            for (int y = 0; y < rh; ++y) {
-                uint8_t* row = &c.idx[static_cast<size_t>(y) * rw];
-                const uint8_t* src = &rect[static_cast<size_t>(y) * rw * 4];
-                for (int x = 1; x < rw; ++x) {
-                    if (src[x * 4 + 3] == 0 || row[x] == row[x - 1]) continue;
-                    const int left = row[x - 1];
-                    if (left == c.transparent) continue;
-                    const int dr = src[x * 4] - c.rgb[left * 3];
-                    const int dg = src[x * 4 + 1] - c.rgb[left * 3 + 1];
-                    const int db = src[x * 4 + 2] - c.rgb[left * 3 + 2];
-                    if (dr * dr + dg * dg + db * db <= q.lossyTolerance)
-                        row[x] = static_cast<uint8_t>(left);
-                }
-            }
-        }
-        c.sse = 0;
-        for (size_t k = 0; k < n; ++k) {
-            if (rect[k * 4 + 3] == 0) continue;
-            for (int ch = 0; ch < 3; ++ch) {
-                const double d = double(rect[k * 4 + ch]) - c.rgb[c.idx[k] * 3 + ch];
-                c.sse += d * d;
-            }
-        }
-        int bits = 1;
-        while ((1 << bits) < c.count) ++bits;
-        std::vector<uint8_t>& b = c.image;
-        b.push_back(0x2C);  // image descriptor
-        PutU16(b, static_cast<unsigned>(x0));
-        PutU16(b, static_cast<unsigned>(y0));
-        PutU16(b, static_cast<unsigned>(rw));
-        PutU16(b, static_cast<unsigned>(rh));
-        if (c.global) {
-            b.push_back(0);  // the clip's colour table
-        } else {
-            b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
-            for (int i = 0; i < (1 << bits); ++i) {
-                if (i < c.count)
-                    b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
-                else
-                    b.insert(b.end(), 3, 0);
-            }
-        }
-        lzw.Encode(c.idx.data(), n, std::max(2, bits), b);
-    };
-
-    // The clip's palette: no table of its own to store, and what stays still never changes.
-    std::optional<Candidate> shared;
-    if (clip && nearest) {
-        Candidate& c = shared.emplace();
-        c.idx.resize(n);
-        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest,
-                           c.idx);
-        c.rgb = clip->rgb;
-        c.count = 256;
-        c.transparent = anyKept ? ClipPalette::kTransparent : -1;
-        c.global = true;
-        finish(c);
-    }
-
     // A palette of the frame's own, for the colours it changes.
-    Candidate own;
-    {
+    auto quantize = [&](int colours) {
+        Candidate& own = out.candidates.emplace_back();
         Quantizer z;
         z.attr = liq_attr_create();
         if (!z.attr) return false;
-        // One slot of the 256 goes to the transparent entry when some pixel keeps its colour.
-        liq_set_max_colors(z.attr, std::clamp(q.maxColors + (anyKept ? 1 : 0), 2, 256));
+        // One slot goes to the transparent entry when some pixel keeps its colour.
+        liq_set_max_colors(z.attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
         liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
         liq_set_quality(z.attr, 0, q.quality);
         z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
@@ -419,21 +493,169 @@ bool CodeFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
                     own.transparent = own.idx[k];
                     break;
                 }
-        finish(own);
+        return true;
+    };
+    if (kept && kept->count > 0 && kept->idx.size() == n) {
+        out.candidates.push_back(*kept);
+    } else {
+        if (!quantize(q.maxColors)) return false;
+        if (kept && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
+            *kept = out.candidates.back();
     }
 
-    // The cheaper of the two, counting error as bytes at the squeeze's exchange rate.
-    Candidate* pick = &own;
-    if (shared) {
-        const double costShared = shared->image.size() + q.bytesPerError * shared->sse;
-        const double costOwn = own.image.size() + q.bytesPerError * own.sse;
-        if (costShared <= costOwn) pick = &*shared;
+    // The clip's palette: no table of its own to store, and what stays still never changes.
+    if (clip && nearest) {
+        Candidate& c = out.candidates.emplace_back();
+        c.idx.resize(n);
+        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest, c.idx);
+        c.rgb = clip->rgb;
+        c.count = 256;
+        c.transparent = ClipPalette::kTransparent;
+        c.global = true;
     }
-    out.image = std::move(pick->image);
-    out.transparent = pick->transparent;
-    out.global = pick->global;
-    out.hasImage = true;
     return true;
+}
+
+// Writes an image: its descriptor, its colour table (none for the clip's) and the LZW-coded
+// indices, which lossy runs may change (`px`: the pixels, alpha 0 where kept).
+void WriteImage(const Candidate& c, int x0, int y0, int rw, int rh, std::vector<uint8_t>& idx,
+                const uint8_t* px, int lossyTolerance, LzwCoder& lzw, std::vector<uint8_t>& b) {
+    int bits = 1;
+    while ((1 << bits) < c.count) ++bits;
+    b.push_back(0x2C);  // image descriptor
+    PutU16(b, static_cast<unsigned>(x0));
+    PutU16(b, static_cast<unsigned>(y0));
+    PutU16(b, static_cast<unsigned>(rw));
+    PutU16(b, static_cast<unsigned>(rh));
+    if (c.global) {
+        b.push_back(0);  // the clip's colour table
+    } else {
+        b.push_back(static_cast<uint8_t>(0x80 | (bits - 1)));  // a colour table follows
+        for (int i = 0; i < (1 << bits); ++i) {
+            if (i < c.count)
+                b.insert(b.end(), c.rgb.begin() + i * 3, c.rgb.begin() + i * 3 + 3);
+            else
+                b.insert(b.end(), 3, 0);
+        }
+    }
+    LzwCoder::Lossy lossy;
+    lossy.rgba = px;
+    lossy.palette = c.rgb.data();
+    lossy.transparent = c.transparent;
+    lossy.tolerance = lossyTolerance;
+    lzw.Encode(idx.data(), idx.size(), std::max(2, bits), b, &lossy);
+}
+
+// Of a prepared frame's codings, keeps the one costing least: its bytes (coded over the
+// changed rectangle, with what already shows well enough left in place) plus its error at
+// the squeeze's exchange rate.
+void PickCoding(PreparedFrame& p, const Squeeze& q, LzwCoder& lzw) {
+    if (p.candidates.size() < 2) return;
+    size_t pick = 0;
+    double best = 0;
+    std::vector<uint8_t> idx, bytes;
+    for (size_t i = 0; i < p.candidates.size(); ++i) {
+        const Candidate& c = p.candidates[i];
+        idx = c.idx;
+        // What is on screen is taken to be the frame before (it is, but for its own error).
+        double sse = 0;
+        if (!p.before.empty() && c.transparent >= 0)
+            for (size_t k = 0; k < idx.size(); ++k) {
+                const uint8_t* px = &p.rect[k * 4];
+                if (px[3] == 0) continue;
+                const int ds = Distance(&p.before[k * 3], px);
+                if (ds <= Distance(&c.rgb[idx[k] * 3], px) + q.keepTolerance) {
+                    idx[k] = static_cast<uint8_t>(c.transparent);
+                    sse += ds;
+                }
+            }
+        bytes.clear();
+        WriteImage(c, 0, 0, p.rw, p.rh, idx, p.rect.data(), q.lossyTolerance, lzw, bytes);
+        for (size_t k = 0; k < idx.size(); ++k)
+            if (p.rect[k * 4 + 3] != 0 && idx[k] != c.transparent)
+                sse += Distance(&c.rgb[idx[k] * 3], &p.rect[k * 4]);
+        const double cost = double(bytes.size()) + q.bytesPerError * sse;
+        if (i == 0 || cost < best) {
+            best = cost;
+            pick = i;
+        }
+    }
+    if (pick != 0) std::swap(p.candidates[0], p.candidates[pick]);
+    p.candidates.resize(1);
+}
+
+// What is on screen after the frames stored so far (as their indices were chosen, before
+// lossy runs moved some of them by at most their tolerance), for a frame to leave in place
+// what already shows well enough.
+struct Canvas {
+    int width = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// What a frame draws after it has been laid over the canvas: the rectangle around the pixels
+// still drawn, their indices and pixels (alpha 0 where kept).
+struct DrawnFrame {
+    bool any = false;
+    int x0 = 0, y0 = 0, rw = 0, rh = 0;
+    std::vector<uint8_t> idx, px;
+};
+
+// Lays a prepared frame's coding over what `canvas` shows and draws it there: a changed pixel
+// whose shown colour is within the squeeze's keep tolerance of as close to it as its new
+// colour is left transparent, and the rectangle shrinks to what is then still drawn. Run for
+// the frames in order; the colours drawn are added to `colours` when given.
+void LayFrame(PreparedFrame& p, const Squeeze& q, Canvas& canvas, DrawnFrame& out,
+              std::vector<liq_histogram_entry>* colours) {
+    if (!p.changed || p.candidates.empty()) return;
+    Candidate& c = p.candidates[0];
+    const bool keep = !p.first && c.transparent >= 0;
+    int bx0 = p.rw, by0 = p.rh, bx1 = -1, by1 = -1;
+    for (int y = 0; y < p.rh; ++y) {
+        const uint8_t* shown =
+            &canvas.rgb[(static_cast<size_t>(y + p.y0) * canvas.width + p.x0) * 3];
+        const size_t row = static_cast<size_t>(y) * p.rw;
+        for (int x = 0; x < p.rw; ++x, shown += 3) {
+            const uint8_t* px = &p.rect[(row + x) * 4];
+            if (px[3] == 0) continue;
+            if (keep &&
+                Distance(shown, px) <= Distance(&c.rgb[c.idx[row + x] * 3], px) + q.keepTolerance) {
+                c.idx[row + x] = static_cast<uint8_t>(c.transparent);
+                continue;
+            }
+            bx0 = std::min(bx0, x);
+            bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y);
+            by1 = y;
+        }
+    }
+    if (bx1 < 0) return;  // all of it already shows: no image
+    out.any = true;
+    out.x0 = p.x0 + bx0;
+    out.y0 = p.y0 + by0;
+    out.rw = bx1 - bx0 + 1;
+    out.rh = by1 - by0 + 1;
+    const size_t m = static_cast<size_t>(out.rw) * out.rh;
+    out.idx.resize(m);
+    out.px.resize(m * 4);
+    std::array<unsigned, 256> drawn{};
+    for (int y = 0; y < out.rh; ++y) {
+        const size_t from = static_cast<size_t>(y + by0) * p.rw + bx0;
+        uint8_t* idx = &out.idx[static_cast<size_t>(y) * out.rw];
+        std::memcpy(idx, &c.idx[from], out.rw);
+        std::memcpy(&out.px[static_cast<size_t>(y) * out.rw * 4], &p.rect[from * 4],
+                    static_cast<size_t>(out.rw) * 4);
+        uint8_t* shown = &canvas.rgb[(static_cast<size_t>(y + out.y0) * canvas.width + out.x0) * 3];
+        for (int x = 0; x < out.rw; ++x, shown += 3) {
+            if (idx[x] == c.transparent) continue;
+            std::memcpy(shown, &c.rgb[idx[x] * 3], 3);
+            ++drawn[idx[x]];
+        }
+    }
+    if (colours && !c.global)
+        for (int i = 0; i < 256; ++i)
+            if (drawn[i] > 0)
+                colours->push_back(
+                    {{c.rgb[i * 3], c.rgb[i * 3 + 1], c.rgb[i * 3 + 2], 255}, drawn[i]});
 }
 
 std::shared_ptr<const GifFrame> Fetch(const GifEncoder::FrameSource& source, size_t i) {
@@ -451,7 +673,9 @@ std::nullopt_t Fail(GifEncodeStats& stats, const std::string& why) {
 
 std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::FrameSource& source,
                                            const Squeeze& q, const GifEncoderSettings& s,
-                                           const std::function<bool(const GifFrame*)>& usable) {
+                                           const std::function<bool(const GifFrame*)>& usable,
+                                           const std::vector<liq_histogram_entry>& colours,
+                                           int threads) {
     liq_attr* attr = liq_attr_create();
     if (!attr) return std::nullopt;
     liq_histogram* hist = liq_histogram_create(attr);
@@ -463,14 +687,21 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
         liq_set_max_colors(attr, std::clamp(q.maxColors, 2, 255));
         liq_set_speed(attr, std::clamp(s.quantizerSpeed, 1, 10));
         liq_set_quality(attr, 0, q.quality);
-        for (size_t i = 0; i < count; i += step) {
-            auto f = Fetch(source, i);
+        // The sample is fetched on the workers (a source may decode its frames).
+        std::vector<std::shared_ptr<const GifFrame>> sample((count + step - 1) / step);
+        ParallelFor(static_cast<int>(sample.size()), threads,
+                    [&](int k) { sample[k] = Fetch(source, static_cast<size_t>(k) * step); });
+        for (auto& f : sample) {
             if (!f || !usable(f.get())) continue;
             liq_image* img = liq_image_create_rgba(attr, f->rgba.data(), f->width, f->height, 0);
             if (!img) continue;
             any |= liq_histogram_add_image(hist, attr, img) == LIQ_OK;
             liq_image_destroy(img);
+            f.reset();
         }
+        if (!colours.empty())
+            any |= liq_histogram_add_colors(hist, attr, colours.data(),
+                                            static_cast<int>(colours.size()), 0) == LIQ_OK;
         if (any && liq_histogram_quantize(hist, attr, &result) == LIQ_OK && result) {
             const liq_palette* pal = liq_get_palette(result);
             ClipPalette p;
@@ -490,10 +721,13 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
 }
 
 // One encode of the whole clip at one squeeze level.
+// With `colours`, the colours each frame drew (with a palette of its own) are added to it.
 std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
                                                const GifEncoderSettings& s, const Squeeze& q,
-                                               int width, int height, int threads,
-                                               GifEncodeStats& stats) {
+                                               const ClipPalette* clip, int width, int height,
+                                               int threads, GifEncodeStats& stats,
+                                               std::vector<liq_histogram_entry>* colours,
+                                               OwnCodings& own) {
     auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
         return f && f->width == width && f->height == height && f->valid();
     };
@@ -501,15 +735,20 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     const size_t stride = static_cast<size_t>(std::max(q.frameStride, 1));
     std::vector<CodedFrame> coded(count);
     std::atomic<bool> failed{false};
-    std::optional<ClipPalette> clip;
-    // Wanted only once frames may trade quality for bytes.
-    if (count > 1 && q.bytesPerError < 1)
-        clip = MakeClipPalette(count, source, q, s, [&](const GifFrame* f) {
-            return f->width == width && f->height == height && f->valid();
-        });
+    own.Use(count, q.maxColors, stride);
+    // Worth keeping only when another encode may follow.
+    const bool keepOwn = s.maxBytes > 0;
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
+    // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
+    // frames in order, one at a time), so it knows what the frames before it left on screen.
     const size_t chunk = 4;
     const int chunks = static_cast<int>((count + chunk - 1) / chunk);
+    Canvas canvas;
+    canvas.width = width;
+    canvas.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
+    size_t turn = 0;  // the frame whose coding is next
     ParallelFor(chunks, threads, [&](int c) {
         // libimagequant parallelises with OpenMP; frames are already spread over threads.
         omp_set_num_threads(1);
@@ -528,6 +767,7 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
                 break;
             }
         }
+        std::vector<PreparedFrame> prepared(end - begin);
         for (size_t i = begin; i < end && !failed; ++i) {
             // The last frame is always stored, so the clip ends on its own picture.
             if (i % stride != 0 && i + 1 != count) {
@@ -537,10 +777,40 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!CodeFrame(*f, prev.get(), q, s, clip ? &*clip : nullptr, nearest.get(), lzw,
-                           coded[i]))
+            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
+                              keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
+        }
+        for (size_t i = begin; i < end; ++i) {
+            PreparedFrame& p = prepared[i - begin];
+            if (!failed) PickCoding(p, q, lzw);
+            DrawnFrame drawn;
+            {
+                std::unique_lock<std::mutex> lock(turnMutex);
+                turnChanged.wait(lock, [&] { return turn == i || failed; });
+                if (failed) break;
+            }
+            LayFrame(p, q, canvas, drawn, colours);
+            {
+                std::lock_guard<std::mutex> lock(turnMutex);
+                turn = i + 1;
+            }
+            turnChanged.notify_all();
+            // The coding itself needs nothing of the other frames.
+            if (drawn.any) {
+                const Candidate& c = p.candidates[0];
+                WriteImage(c, drawn.x0, drawn.y0, drawn.rw, drawn.rh, drawn.idx, drawn.px.data(),
+                           q.lossyTolerance, lzw, coded[i].image);
+                coded[i].hasImage = true;
+                coded[i].transparent = c.transparent;
+                coded[i].global = c.global;
+            }
+            p = PreparedFrame();
+        }
+        if (failed) {
+            std::lock_guard<std::mutex> lock(turnMutex);
+            turnChanged.notify_all();
         }
     });
     if (failed) return Fail(stats, "GIF writer error");
@@ -554,14 +824,14 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     out.push_back(0);
     if (clip) out.insert(out.end(), clip->rgb.begin(), clip->rgb.end());
     if (s.loop) {
-        const uint8_t app[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                               '2',  '.',  '0', 3,   1,   0,   0,   0};
+        const uint8_t app[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                               'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
         out.insert(out.end(), std::begin(app), std::end(app));
     }
     // Delays: a frame keeps the time of the frames merged into it (unchanged ones after it)
     // and of left-out ones before it, so the clip plays as long as it was recorded.
     size_t frames = 0, leftOut = 0;
-    size_t pendingDelay = 0;          // time of left-out frames, for the next stored frame
+    size_t pendingDelay = 0;             // time of left-out frames, for the next stored frame
     size_t lastGce = std::string::npos;  // offset of the last written frame's delay field
     size_t lastDelay = 0;
     auto setLastDelay = [&](size_t d) {
@@ -643,29 +913,98 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     }
     if (width == 0) return Fail(stats, "no usable frames");
 
-    // Over the budget, each further attempt squeezes harder; the last level merges frames
-    // until the clip is a handful of pictures, so it always ends within the budget.
-    constexpr int kLastLevel = 14;
-    std::optional<std::vector<uint8_t>> best;
-    for (int level = 0; level <= kLastLevel; ++level) {
+    // Over the budget, the search climbs the squeeze ladder: it tries the least squeezed level
+    // guessed to fit (from the levels' typical ratios, scaled by the nearest level measured),
+    // and again between the closest fit and the closest miss until nothing between them is
+    // guessed to fit; usually two encodes in all, at most kMaxAttempts. It keeps the least
+    // squeezed result that fits (or, when none does, the smallest); the last levels merge
+    // frames until the clip is a handful of pictures, so only a budget below a picture or two
+    // is ever missed.
+    const size_t budget = m_settings.maxBytes;
+    std::optional<std::vector<uint8_t>> fitting, smallest;
+    GifEncodeStats fittingStats, smallestStats;
+    int attempts = 0;
+    int over = -1;              // the most squeezed level known not to fit
+    size_t overSize = 0;        // its size
+    int fits = kLastLevel + 1;  // the least squeezed level known to fit
+    size_t fitSize = 0;         // its size
+    int level = 0;
+    constexpr int kMaxAttempts = 8;
+    std::vector<liq_histogram_entry> colours;
+    std::map<int, std::optional<ClipPalette>> clips;
+    OwnCodings ownCodings;
+    while (true) {
         GifEncodeStats attempt;
-        auto bytes = EncodeOnce(count, source, m_settings, SqueezeForLevel(m_settings, level),
-                                width, height, threads, attempt);
-        attempt.attempts = level + 1;
+        const Squeeze q = SqueezeForLevel(m_settings, level);
+        // The clip palette: a sample of the frames, and the colours the first attempt's
+        // frames drew.
+        // (Made once for each number of colours.)
+        const ClipPalette* clip = nullptr;
+        if (q.clipPalette) {
+            auto made = clips.find(q.maxColors);
+            // On this thread too, libimagequant would start OpenMP threads that then spin
+            // beside the workers; the sample is small enough for one.
+            const int ompThreads = omp_get_max_threads();
+            omp_set_num_threads(1);
+            if (made == clips.end())
+                made = clips
+                           .emplace(q.maxColors, MakeClipPalette(
+                                                     count, source, q, m_settings,
+                                                     [&](const GifFrame* f) {
+                                                         return f->width == width &&
+                                                                f->height == height && f->valid();
+                                                     },
+                                                     colours, threads))
+                           .first;
+            omp_set_num_threads(ompThreads);
+            if (made->second) clip = &*made->second;
+        }
+        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
+                                attempts == 0 ? &colours : nullptr, ownCodings);
+        ++attempts;
         if (!bytes) {
             stats = attempt;
+            stats.attempts = attempts;
             return std::nullopt;
         }
-        const bool fits = m_settings.maxBytes == 0 || bytes->size() <= m_settings.maxBytes;
-        if (!best || bytes->size() < best->size()) {
-            best = std::move(bytes);
-            stats = attempt;
+        const size_t size = bytes->size();
+        if (budget == 0 || size <= budget) {
+            fits = level;
+            fitSize = size;
+            fittingStats = attempt;
+            fitting = std::move(bytes);
+        } else {
+            over = level;
+            overSize = size;
+            if (!smallest || size < smallest->size()) {
+                smallestStats = attempt;
+                smallest = std::move(bytes);
+            }
         }
-        stats.attempts = level + 1;
-        stats.withinBudget = fits;
-        if (fits) break;
+        if (fits == over + 1 || attempts >= kMaxAttempts || over >= kLastLevel) break;
+        // A level's size guessed from the typical ratios, scaled by the nearest level measured
+        // (which says how this clip departs from the typical one).
+        const double overBase = double(overSize) / LevelRatio(over);
+        const double fitBase = fitting ? double(fitSize) / LevelRatio(fits) : overBase;
+        auto guess = [&](int l) {
+            const bool nearFit = fitting && fits - l <= l - over;
+            return (nearFit ? fitBase : overBase) * LevelRatio(l);
+        };
+        // The least squeezed level after `over` guessed to fit.
+        level = over + 1;
+        while (level < fits && guess(level) > double(budget)) ++level;
+        if (level >= fits) break;  // nothing between is guessed to fit: keep the fit
     }
-    return best;
+    if (fitting) {
+        stats = fittingStats;
+        stats.withinBudget = true;
+        stats.attempts = attempts;
+        return fitting;
+    }
+    stats = smallestStats;
+    stats.withinBudget = false;
+    stats.attempts = attempts;
+    return smallest;
 }
 
 bool GifEncoder::EncodeToFile(const std::string& path, size_t count, const FrameSource& source,

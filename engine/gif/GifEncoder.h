@@ -7,14 +7,23 @@
 //     a frame spends its 255 colours on what it changes; the first frame's palette covers the
 //     whole picture;
 //   - error-diffusion dithering over the changed pixels only, so still areas never shimmer;
-//   - our own GIF writer and LZW coder, which can match runs of nearly equal indices lossily;
-//   - a size budget: a clip that would pass it is encoded again, each time giving up a little
-//     more of the picture until it fits: first frames take one palette made for the whole clip
-//     where that saves bytes (no table of their own), then a lower palette target, lossy runs
-//     with fewer colours and, last, merged frames; it keeps its length (never cut short);
-//   - frames are encoded side by side on worker threads (each needs only itself and the frame
-//     before), pulled from a source one at a time, so memory is bounded by the thread count
-//     plus the output, not by the clip's length.
+//   - what is on screen is followed frame by frame: a changed pixel whose shown colour is
+//     about as close as its new one stays transparent too (the way ffmpeg's GIF writer keeps
+//     pixels whose palette index did not change), and the rectangle shrinks to what is then
+//     drawn;
+//   - our own GIF writer and LZW coder, which lets a changed pixel take a nearly equal colour
+//     when that extends the string being matched (lossy runs, bounded per pixel);
+//   - a size budget: a clip that would pass it is encoded again further up a ladder of
+//     squeezes, each giving up a little more of the picture: larger keep and run tolerances,
+//     frames taking one palette made for the whole clip where that is worth its error (no
+//     table of their own), fewer colours and, last, merged frames. The search guesses the
+//     step from the sizes seen and halves its way to the least squeezed one that fits; the
+//     clip keeps its length (never cut short);
+//   - frames are quantized and LZW-coded side by side on worker threads (each needs only
+//     itself and the frame before), pulled from a source a chunk at a time; only laying each
+//     frame over the screen is done in order. Memory is bounded by the thread count plus the
+//     output (and, over a budget, the frames' palette indices kept between attempts, up to a
+//     limit), not by the clip's length.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -10,9 +10,14 @@
 #include "engine/gif/GifDecoder.h"
 #include "engine/gif/GifEncoder.h"
 
-using namespace engine;
+namespace gifenc_test {
 
-namespace {
+using engine::Files;
+using engine::GifDecoder;
+using engine::GifEncoder;
+using engine::GifEncoderSettings;
+using engine::GifEncodeStats;
+using engine::GifFrame;
 
 // A clip with a smooth gradient background and a square that moves across it.
 std::vector<std::shared_ptr<const GifFrame>> MovingSquareClip(int n, int w = 64, int h = 48) {
@@ -54,7 +59,53 @@ GifEncoderSettings Settings() {
     return s;
 }
 
-}  // namespace
+// A busy clip: a gradient with a dozen shaded sprites moving each its own way.
+std::vector<std::shared_ptr<const GifFrame>> SpritesClip(int n, int w = 96, int h = 72) {
+    std::vector<std::shared_ptr<const GifFrame>> clip;
+    for (int i = 0; i < n; ++i) {
+        auto f = std::make_shared<GifFrame>();
+        f->width = w;
+        f->height = h;
+        f->rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = static_cast<uint8_t>(40 + x * 150 / w);
+                p[1] = static_cast<uint8_t>(60 + y * 120 / h);
+                p[2] = 170;
+                p[3] = 255;
+            }
+        for (int k = 0; k < 12; ++k) {
+            const int cx = (7 + k * 23 + i * (1 + k % 4)) % w,
+                      cy = (5 + k * 17 + i * (2 - k % 3)) % h;
+            for (int y = -5; y <= 5; ++y)
+                for (int x = -5; x <= 5; ++x) {
+                    const int px = cx + x, py = cy + y, d2 = x * x + y * y;
+                    if (px < 0 || py < 0 || px >= w || py >= h || d2 > 25) continue;
+                    uint8_t* p = &f->rgba[(static_cast<size_t>(py) * w + px) * 4];
+                    p[0] = static_cast<uint8_t>((k * 67 + 255 - d2 * 6) % 256);
+                    p[1] = static_cast<uint8_t>((k * 131 + d2 * 5) % 256);
+                    p[2] = static_cast<uint8_t>((k * 29 + 90 + d2 * 3) % 256);
+                }
+        }
+        clip.push_back(f);
+    }
+    return clip;
+}
+
+// PSNR over a whole clip (from the mean squared error over every frame).
+double ClipPsnr(const std::vector<std::shared_ptr<const GifFrame>>& clip,
+                const engine::GifClip& decoded) {
+    double se = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < clip.size(); ++i)
+        for (size_t k = 0; k < clip[i]->rgba.size(); k += 4)
+            for (int c = 0; c < 3; ++c, ++n) {
+                const double d = double(clip[i]->rgba[k + c]) - decoded.frames.at(i).rgba[k + c];
+                se += d * d;
+            }
+    return se == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 * double(n) / se);
+}
 
 TEST(GifEncoder, DecodesToEveryFrameAtItsSizeWithItsColours) {
     const auto clip = MovingSquareClip(20);
@@ -273,3 +324,111 @@ TEST(GifEncoder, DitherKeepsTheMeanOfAGradientWithFewColours) {
     EXPECT_GT(banded, 8.0);
     EXPECT_LT(dithered, banded / 2.0) << "banded " << banded << ", dithered " << dithered;
 }
+
+TEST(GifEncoder, LeavesInPlaceWhatAlreadyShowsAndStoresOnlyWhatIsDrawn) {
+    // Frame 0: blocks of 48 colours, each shown exactly. Frame 1 nudges the whole left half
+    // by one step of red (what shows is as close as any new colour would be) and paints a
+    // small square on the right.
+    auto blocks = std::make_shared<GifFrame>();
+    blocks->width = 64;
+    blocks->height = 48;
+    blocks->rgba.resize(64 * 48 * 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &blocks->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = static_cast<uint8_t>(30 + (x / 8) * 25);
+            p[1] = static_cast<uint8_t>(40 + (y / 8) * 30);
+            p[2] = 120;
+            p[3] = 255;
+        }
+    const std::vector<std::shared_ptr<const GifFrame>> clip0{blocks};
+    auto nudged = std::make_shared<GifFrame>(*clip0[0]);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t& r = nudged->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            r = static_cast<uint8_t>(r < 255 ? r + 1 : r - 1);
+        }
+    for (int y = 30; y < 38; ++y)
+        for (int x = 50; x < 58; ++x) {
+            uint8_t* p = &nudged->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 20;
+            p[1] = 200;
+            p[2] = 30;
+        }
+    const std::vector<std::shared_ptr<const GifFrame>> clip{clip0[0], nudged};
+    auto bytes = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(bytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->frames.size(), 2u);
+    const GifFrame& a = decoded->frames[0];
+    const GifFrame& b = decoded->frames[1];
+    int drawn = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const size_t o = (static_cast<size_t>(y) * 64 + x) * 4;
+            const bool square = x >= 50 && x < 58 && y >= 30 && y < 38;
+            if (square) {
+                EXPECT_LT(std::abs(b.rgba[o + 1] - 200), 12) << x << "," << y;
+                continue;
+            }
+            drawn += std::memcmp(&a.rgba[o], &b.rgba[o], 3) != 0;
+        }
+    EXPECT_LT(drawn, 32 * 48 / 10) << "the nudged half was drawn again";
+    EXPECT_GT(Psnr(*nudged, b), 35.0);
+    // And the stored rectangle is about the square, not the nudged half.
+    EXPECT_LT(bytes->size(), GifEncoder(Settings()).Encode({clip0[0]})->size() + 400);
+}
+
+TEST(GifEncoder, TheSameClipGivesTheSameBytesOnAnyNumberOfThreads) {
+    // Frames are coded over what the ones before left on screen, in order, whichever worker
+    // quantized them: the result may not depend on how they were spread.
+    const auto clip = SpritesClip(9, 64, 48);
+    for (const size_t budget : {size_t(0), size_t(4000)}) {
+        std::optional<std::vector<uint8_t>> first;
+        for (const int threads : {1, 2, 7}) {
+            auto s = Settings();
+            s.threads = threads;
+            s.maxBytes = budget;
+            auto bytes = GifEncoder(s).Encode(clip);
+            ASSERT_TRUE(bytes);
+            if (!first)
+                first = bytes;
+            else
+                EXPECT_TRUE(*bytes == *first) << threads << " threads, budget " << budget;
+        }
+    }
+}
+
+TEST(GifEncoder, ATighterBudgetFitsEveryTimeAndLooksNoBetter) {
+    const auto clip = SpritesClip(12, 64, 48);
+    auto unlimited = GifEncoder(Settings()).Encode(clip);
+    ASSERT_TRUE(unlimited);
+    auto decodedFree = GifDecoder::Decode(*unlimited);
+    ASSERT_TRUE(decodedFree);
+    const double free = ClipPsnr(clip, *decodedFree);
+    EXPECT_GT(free, 38.0);
+    double last = free, loosest = 0;
+    for (const double share : {0.9, 0.65, 0.5}) {
+        auto s = Settings();
+        s.maxBytes = static_cast<size_t>(double(unlimited->size()) * share);
+        GifEncodeStats stats;
+        auto bytes = GifEncoder(s).Encode(clip, &stats);
+        ASSERT_TRUE(bytes);
+        EXPECT_LE(bytes->size(), s.maxBytes) << share;
+        EXPECT_TRUE(stats.withinBudget);
+        EXPECT_LE(stats.attempts, 8) << share;
+        auto decoded = GifDecoder::Decode(*bytes);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->frames.size(), clip.size()) << "frames merged at " << share;
+        // Neighbouring squeezes may swap a little quality between them, no more.
+        const double psnr = ClipPsnr(clip, *decoded);
+        EXPECT_LE(psnr, last + 0.5) << share;
+        EXPECT_GT(psnr, 26.0) << share;
+        if (loosest == 0) loosest = psnr;
+        last = psnr;
+    }
+    EXPECT_LT(last, loosest - 1.0) << "the tightest budget squeezed no harder than the loosest";
+}
+
+}  // namespace gifenc_test
