@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Debug.h"
+#include "engine/platform/Platform.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
@@ -161,7 +162,8 @@ void Renderer::SetSceneAspect(float a) {
 }
 
 void Renderer::TurnWindow(bool landscape) {
-    if (!m_window || m_window->fullscreen()) return;
+    // In a browser the page is the phone's screen: only the user turns it.
+    if (!m_window || m_window->fullscreen() || platform::kWeb) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window->native(), &w, &h);
     // Only a turn the app made is undone; a window the user shaped is theirs.

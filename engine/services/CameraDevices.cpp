@@ -5,6 +5,19 @@
 
 namespace engine {
 namespace {
+// The webcams found under /dev; none in the browser build, which has no V4L2.
+std::vector<CameraSourceV4L2::Device> Webcams() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    return CameraSourceV4L2::Enumerate();
+#endif
+}
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
 std::vector<SyntheticCameraSpec>& Synthetic() {
     static std::vector<SyntheticCameraSpec> s;
     return s;
@@ -17,7 +30,7 @@ std::vector<CameraDeviceInfo> CameraDevices::List() {
         for (const auto& s : Synthetic()) out.push_back({s.name, s.isFrontFacing});
         return out;
     }
-    for (const auto& d : CameraSourceV4L2::Enumerate()) out.push_back(d.info);
+    for (const auto& d : Webcams()) out.push_back(d.info);
     return out;
 }
 
@@ -26,8 +39,10 @@ std::unique_ptr<CameraSource> CameraDevices::Open(const std::string& name) {
         for (const auto& s : Synthetic())
             if (s.name == name) return std::make_unique<CameraSourceSynthetic>(s);
     } else {
-        for (const auto& d : CameraSourceV4L2::Enumerate())
+        for (const auto& d : Webcams())
+#ifndef __EMSCRIPTEN__
             if (d.info.name == name) return std::make_unique<CameraSourceV4L2>(d);
+#endif
     }
     Debug::Log("No camera named " + name);
     return nullptr;
