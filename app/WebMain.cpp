@@ -2,13 +2,15 @@
 // the frame loop on the page's animation frames. The page passes its query string as options
 // (index.html?seed=3&ads=nofill is --seed=3 --ads=nofill), plus two of its own:
 // "step=fixed" plays exactly 1/60 s of game time per displayed frame (as headless runs do),
-// and "stats=1" keeps the cost of each frame for mugloo_web_frame_stats().
+// "speed=N" (with step=fixed) plays N such frames per displayed frame, and "hold=1" starts
+// with the frames held (see mugloo_web_run_frames), for tests.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ namespace {
 struct WebApp {
     Options options;
     bool fixedStep = false;
+    int speed = 1;
+    // Frames left to run before holding (mugloo_web_run_frames); -1: not held.
+    long long budget = -1;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::Engine> engine;
     double last = 0;
@@ -58,11 +63,19 @@ bool Frame() {
     const double seconds =
         w.fixedStep ? Runner::kFrameSeconds : std::clamp((now - w.last) / 1000.0, 0.0, 0.1);
     w.last = now;
-    engine::platform::DeliverPending();
-    if (renderer && renderer->window() && input) renderer->window()->PumpEvents(*input);
-    w.engine->Tick(seconds);
-    w.frameMsTotal += emscripten_get_now() - now;
-    ++w.frameCount;
+    int ticks = w.fixedStep ? w.speed : 1;
+    // A test holding the frames runs exactly the ones it asked for.
+    if (w.budget >= 0) ticks = std::min<long long>(ticks, w.budget);
+    for (int i = 0; i < ticks; ++i) {
+        if (w.budget > 0) --w.budget;
+        const double start = emscripten_get_now();
+        engine::platform::DeliverPending();
+        if (renderer && renderer->window() && input) renderer->window()->PumpEvents(*input);
+        w.engine->Tick(seconds);
+        w.frameMsTotal += emscripten_get_now() - start;
+        ++w.frameCount;
+        if (engine::Application::quitRequested()) break;
+    }
     if (!w.firstFrameShown) {
         w.firstFrameShown = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
@@ -87,7 +100,14 @@ int RunWeb(int argc, char** argv) {
             w.fixedStep = true;
             continue;
         }
-        if (a.starts_with("--stats=")) continue;  // frame costs are always kept
+        if (a == "--hold=1") {
+            w.budget = 0;
+            continue;
+        }
+        if (a.starts_with("--speed=")) {
+            w.speed = std::clamp(std::atoi(a.c_str() + 8), 1, 16);
+            continue;
+        }
         args.push_back(argv[i]);
     }
     int exitCode = 0;
@@ -142,6 +162,18 @@ EMSCRIPTEN_KEEPALIVE double mugloo_web_frame_ms(int reset) {
 }
 EMSCRIPTEN_KEEPALIVE int mugloo_web_frame_count() {
     return static_cast<int>(app::Web().frameCount);
+}
+/// For tests: runs exactly `n` more frames and then holds (draws nothing new) until asked
+/// again, so what the page sends between two calls lands between the same two frames as in a
+/// headless script; -1 lets the frames run freely again. `speed` game frames per displayed
+/// frame (with step=fixed).
+EMSCRIPTEN_KEEPALIVE void mugloo_web_run_frames(int n, int speed) {
+    app::Web().budget = n < 0 ? -1 : n;
+    app::Web().speed = std::clamp(speed, 1, 16);
+}
+/// Frames still to run before the hold (0: holding; -1: not held).
+EMSCRIPTEN_KEEPALIVE int mugloo_web_frames_left() {
+    return static_cast<int>(app::Web().budget);
 }
 }
 #endif

@@ -79,4 +79,59 @@ mergeInto(LibraryManager.library, {
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
     answer(true, 'download');
   },
+
+  // Cameras: getUserMedia streams by handle; each poll copies the newest video frame.
+  $muglooCameras: { next: 1, streams: {} },
+  mugloo_js_camera_available: function () {
+    return (navigator.mediaDevices && navigator.mediaDevices.getUserMedia) ? 1 : 0;
+  },
+  mugloo_js_camera_start__deps: ['$muglooCameras'],
+  mugloo_js_camera_start: function (front) {
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) return 0;
+    var id = muglooCameras.next++;
+    var cam = { video: document.createElement('video'), stream: null, lastTime: -1, stopped: false };
+    cam.video.muted = true;
+    cam.video.playsInline = true;
+    cam.video.setAttribute('playsinline', '');
+    muglooCameras.streams[id] = cam;
+    navigator.mediaDevices.getUserMedia({ video: { facingMode: front ? 'user' : 'environment',
+                                                   width: { ideal: 1280 } }, audio: false })
+      .then(function (stream) {
+        if (cam.stopped) { stream.getTracks().forEach(function (t) { t.stop(); }); return; }
+        cam.stream = stream;
+        cam.video.srcObject = stream;
+        cam.video.play();
+      }, function (e) { console.warn('mugloo: no camera: ' + e); });
+    return id;
+  },
+  mugloo_js_camera_stop__deps: ['$muglooCameras'],
+  mugloo_js_camera_stop: function (id) {
+    var cam = muglooCameras.streams[id];
+    if (!cam) return;
+    cam.stopped = true;
+    if (cam.stream) cam.stream.getTracks().forEach(function (t) { t.stop(); });
+    delete muglooCameras.streams[id];
+  },
+  mugloo_js_camera_frame__deps: ['$muglooCameras', 'malloc'],
+  mugloo_js_camera_frame: function (id, wOut, hOut) {
+    var cam = muglooCameras.streams[id];
+    if (!cam || cam.video.readyState < 2 || !cam.video.videoWidth) return 0;
+    if (cam.video.currentTime === cam.lastTime) return 0;
+    cam.lastTime = cam.video.currentTime;
+    var scale = Math.min(1, 640 / cam.video.videoWidth);
+    var w = Math.max(1, Math.round(cam.video.videoWidth * scale));
+    var h = Math.max(1, Math.round(cam.video.videoHeight * scale));
+    if (!cam.canvas) cam.canvas = document.createElement('canvas');
+    cam.canvas.width = w;
+    cam.canvas.height = h;
+    var g = cam.canvas.getContext('2d', { willReadFrequently: true });
+    g.drawImage(cam.video, 0, 0, w, h);
+    var pixels = g.getImageData(0, 0, w, h).data;
+    var p = _malloc(pixels.length);
+    if (!p) return 0;
+    HEAPU8.set(pixels, p);
+    HEAP32[wOut >> 2] = w;
+    HEAP32[hOut >> 2] = h;
+    return p;
+  },
 });

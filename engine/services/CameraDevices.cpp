@@ -2,10 +2,12 @@
 
 #include "engine/Debug.h"
 #include "engine/services/CameraSourceV4L2.h"
+#include "engine/services/CameraSourceWeb.h"
 
 namespace engine {
 namespace {
-// The webcams found under /dev; none in the browser build, which has no V4L2.
+// The webcams found under /dev; none in the browser build, which has no V4L2 (its cameras come
+// from the browser instead).
 std::vector<CameraSourceV4L2::Device> Webcams() {
 #ifdef __EMSCRIPTEN__
     return {};
@@ -31,6 +33,9 @@ std::vector<CameraDeviceInfo> CameraDevices::List() {
         return out;
     }
     for (const auto& d : Webcams()) out.push_back(d.info);
+#ifdef __EMSCRIPTEN__
+    for (const auto& c : CameraSourceWeb::Enumerate()) out.push_back(c);
+#endif
     return out;
 }
 
@@ -42,6 +47,10 @@ std::unique_ptr<CameraSource> CameraDevices::Open(const std::string& name) {
         for (const auto& d : Webcams())
 #ifndef __EMSCRIPTEN__
             if (d.info.name == name) return std::make_unique<CameraSourceV4L2>(d);
+#else
+            (void)d;
+        for (const auto& c : CameraSourceWeb::Enumerate())
+            if (c.name == name) return std::make_unique<CameraSourceWeb>(c);
 #endif
     }
     Debug::Log("No camera named " + name);

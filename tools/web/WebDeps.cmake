@@ -24,10 +24,12 @@ mugloo_web_target(PkgConfig::PIXMAN "${P}/include/pixman-1" ${P}/lib/libpixman-1
 mugloo_web_target(PkgConfig::IMAGEQUANT "${P}/include" ${P}/lib/libimagequant.a)
 mugloo_web_target(GIF::GIF "${P}/include" ${P}/lib/libgif.a)
 mugloo_web_target(box2d::box2d "${P}/include" ${P}/lib/libbox2d.a)
-# nlohmann-json is headers only: the system's copy serves.
+# nlohmann-json is headers only: the system's copy serves, copied on its own (the rest of
+# /usr/include is the desktop's and must stay out of sight).
 find_path(MUGLOO_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY "${MUGLOO_JSON_INCLUDE}/nlohmann" DESTINATION "${CMAKE_BINARY_DIR}/web-include")
 add_library(mugloo_web_json INTERFACE)
-target_include_directories(mugloo_web_json SYSTEM INTERFACE "${MUGLOO_JSON_INCLUDE}/nlohmann/..")
+target_include_directories(mugloo_web_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/web-include")
 add_library(nlohmann_json::nlohmann_json ALIAS mugloo_web_json)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 unset(P)

@@ -26,17 +26,17 @@ fi
 # src PACKAGE: the unpacked source folder of Debian's source package PACKAGE (patches applied).
 src() {
   local pkg="$1" dir
-  dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -1)
+  dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)
   if [[ -z "$dir" ]]; then
     (cd "$work/src" && apt-get "${apt_opts[@]}" source "$pkg" >/dev/null 2>&1) || true
-    dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -1)
+    dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)
     if [[ -z "$dir" ]]; then
       # A mirror may lack the Debian changes of an old source (pixman's diff.gz): the
       # upstream tarball alone serves.
       local orig
       orig=$(find "$work/src" -maxdepth 1 -name "${pkg}_*.orig.tar.*" ! -name '*.asc' | head -1)
       [[ -n "$orig" ]] && tar -xf "$orig" -C "$work/src"
-      dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -1)
+      dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)
     fi
     [[ -n "$dir" ]] || { echo "web: cannot fetch the source package $pkg" >&2; exit 1; }
   fi
@@ -142,6 +142,8 @@ cat >"$work/build/exif-cfg/config.h" <<'CFG'
 #define GETTEXT_PACKAGE "libexif-12"
 #define HAVE_STDINT_H 1
 CFG
+# configure would write this one: plain <stdint.h> serves.
+echo '#include <stdint.h>' >"$d/libexif/_stdint.h"
 plain_lib libexif libexif.a "$d" -w -DHAVE_CONFIG_H -I"$work/build/exif-cfg" -I"$d" -- \
   $(cd "$d" && find libexif -name '*.c' | sort)
 mkdir -p "$prefix/include/libexif"
