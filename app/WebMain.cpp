@@ -122,10 +122,8 @@ int RunWeb(int argc, char** argv) {
     engine::Random::InitState(o.seedGiven ? o.seed : static_cast<uint64_t>(emscripten_get_now()));
     engine::AdsNetwork::SetMode(o.ads);
     // The same software drawing as headless runs, shown through the page's canvas.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
-    auto renderer = engine::Renderer::CreateWindowed(engine::Application::productName(),
-                                                     o.width, o.height);
+    auto renderer = engine::Renderer::CreateSurfaceWindowed(engine::Application::productName(),
+                                                            o.width, o.height);
     if (!renderer) return 1;
     w.prefs = std::make_unique<engine::PreferenceStore>(engine::Application::preferencesPath());
     engine::PlayerPrefs::Use(w.prefs.get());

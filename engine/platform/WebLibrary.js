@@ -2,7 +2,8 @@
 // the data directory in IndexedDB, the picture chooser and sharing. Answers go back into the
 // app through the exported mugloo_web_* functions, which queue them for the next frame.
 mergeInto(LibraryManager.library, {
-  mugloo_js_sync_files__deps: ['$FS'],
+  // dynCall: SDL's audio calls back into the app through it.
+  mugloo_js_sync_files__deps: ['$FS', '$dynCall'],
   mugloo_js_sync_files: function () {
     // One copy to IndexedDB at a time; a change during a copy asks for one more after it.
     var s = Module.muglooSync || (Module.muglooSync = { busy: false, again: false, count: 0 });

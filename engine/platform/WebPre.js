@@ -52,3 +52,17 @@ Module.onRuntimeInitialized = function () {
     if (document.visibilityState === 'hidden') _mugloo_js_sync_files();
   });
 };
+// SDL 2.26's audio asks for this helper of newer Emscriptens: a browser starts sound only after
+// the user touched the page, so the audio context resumes on the first touch, click or key.
+function autoResumeAudioContext(ctx, elements) {
+  if (!elements) elements = [document, document.getElementById('canvas')];
+  ['keydown', 'mousedown', 'touchstart'].forEach(function (type) {
+    elements.forEach(function (element) {
+      if (!element) return;
+      element.addEventListener(type, function resume() {
+        if (ctx.state === 'suspended') ctx.resume();
+        element.removeEventListener(type, resume);
+      });
+    });
+  });
+}

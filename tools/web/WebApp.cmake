@@ -9,7 +9,7 @@ foreach(t mugloo_engine_core mugloo_engine_render mugloo_app)
 endforeach()
 target_link_options(mugloo PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=2147483648
-  -sSTACK_SIZE=1048576
+  -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,allocateUTF8
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sENVIRONMENT=web -lidbfs.js

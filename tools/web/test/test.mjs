@@ -19,7 +19,8 @@ if (!webDir || !nativeApp || !outDir) {
   console.error('usage: node test.mjs WEB_DIR NATIVE_MUGLOO OUT_DIR');
   process.exit(64);
 }
-const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
+// Run from the source folder (tools/web-test.sh does): paths are relative to it.
+const repo = process.cwd();
 const W = 540, H = 960;
 // Of the pixels, at most this share may differ by more than kPixelTolerance in a channel.
 const kPixelTolerance = 40;
@@ -66,10 +67,10 @@ function runNative(steps, name) {
   const script = path.join(outDir, name + '.txt');
   fs.writeFileSync(script, nativeScript(steps, dir));
   const t0 = process.hrtime.bigint();
-  const r = spawnSync(nativeApp, ['--headless', '--script', script, '--data-dir', data,
+  const r = spawnSync(path.resolve(nativeApp), ['--headless', '--script', script, '--data-dir', data,
     '--seed', '1', '--size', `${W}x${H}`], { cwd: repo, encoding: 'utf8' });
   const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
-  check(r.status === 0, `desktop run of the ${name} session (${r.stderr.trim() || 'status ' + r.status})`);
+  check(r.status === 0, `desktop run of the ${name} session (${(r.stderr || '').trim() || 'status ' + r.status})`);
   return { dir, seconds };
 }
 
