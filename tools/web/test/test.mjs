@@ -36,7 +36,8 @@ const session = [
   ['tap', 270, 535], ['wait', 0.5], ['shot', 'game_list'],
   ['tap', 155, 228], ['wait', 1], ['shot', 'chef_title'],
   ['tap', 270, 700], ['wait', 5], ['shot', 'chef_5s'],
-  ['key', 'left', 40], ['key', 'right', 30],
+  // Tilting the phone (DeviceOrientation in the page, `tilt` in the desktop's script).
+  ['tilt', -1], ['wait', 0.7], ['tilt', 0.5], ['wait', 0.5], ['tilt', 0],
   ['game', 42], ['shot', 'chef_advert'],
   ['tap', 490, 50], ['wait', 3], ['shot', 'chef_results'],
 ];
@@ -52,7 +53,7 @@ function nativeScript(steps, shots) {
   for (const [cmd, a, b] of steps) {
     if (cmd === 'wait' || cmd === 'game') lines.push(`wait ${a}`);
     else if (cmd === 'tap') lines.push(`tap ${(a / W).toFixed(5)} ${(1 - b / H).toFixed(5)}`);
-    else if (cmd === 'key') lines.push(`key down ${a}`, `frames ${b}`, `key up ${a}`, 'frames 1');
+    else if (cmd === 'tilt') lines.push(`tilt ${a}`);
     else if (cmd === 'shot') lines.push(`shot ${path.join(shots, a + '.png')}`);
   }
   return lines.join('\n') + '\n';
@@ -110,11 +111,6 @@ async function touch(cdp, type, x, y) {
   });
 }
 
-const keyInfo = { left: ['ArrowLeft', 37], right: ['ArrowRight', 39], escape: ['Escape', 27] };
-async function key(cdp, type, name) {
-  const [k, code] = keyInfo[name];
-  await cdp.send('Input.dispatchKeyEvent', { type, key: k, code: k, windowsVirtualKeyCode: code });
-}
 
 async function playWeb(app, steps, shots, measure) {
   const { page, cdp } = app;
@@ -126,11 +122,9 @@ async function playWeb(app, steps, shots, measure) {
       await run(page, 1);
       await touch(cdp, 'touchEnd', a, b);
       await run(page, 1);
-    } else if (cmd === 'key') {
-      await key(cdp, 'keyDown', a);
-      await run(page, b);
-      await key(cdp, 'keyUp', a);
-      await run(page, 1);
+    } else if (cmd === 'tilt') {
+      // What the page's DeviceOrientation handler hands the app.
+      await page.evaluate(x => Module._mugloo_web_tilt(x), a);
     } else if (cmd === 'game') {
       // The long stretch of play: several game frames per displayed frame, timed.
       await page.evaluate(() => Module._mugloo_web_frame_ms(1));
@@ -142,17 +136,20 @@ async function playWeb(app, steps, shots, measure) {
   }
 }
 
-function compare(a, b) {
+// Compares two screenshots, or the part [x0, x1) x [y0, y1) of them.
+function compare(a, b, [x0, y0, x1, y1] = [0, 0, W, H]) {
   const x = PNG.sync.read(fs.readFileSync(a)), y = PNG.sync.read(fs.readFileSync(b));
   if (x.width !== y.width || x.height !== y.height)
     return { ok: false, why: `sizes ${x.width}x${x.height} and ${y.width}x${y.height}` };
   let off = 0;
-  const n = x.width * x.height;
-  for (let i = 0; i < n * 4; i += 4) {
-    const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
-      Math.abs(x.data[i + 2] - y.data[i + 2]));
-    if (d > kPixelTolerance) off++;
-  }
+  const n = (x1 - x0) * (y1 - y0);
+  for (let r = y0; r < y1; r++)
+    for (let c = x0; c < x1; c++) {
+      const i = (r * x.width + c) * 4;
+      const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+        Math.abs(x.data[i + 2] - y.data[i + 2]));
+      if (d > kPixelTolerance) off++;
+    }
   const share = off / n;
   return { ok: share <= kShareTolerance, why: `${(share * 100).toFixed(2)}% of the pixels differ` };
 }
@@ -161,6 +158,13 @@ function compare(a, b) {
 fs.mkdirSync(outDir, { recursive: true });
 const measure = {};
 const native = runNative(session, 'chef');
+// The desktop's cost of the same stretch of play: the session up to it, and through it.
+{
+  const g = session.findIndex(([cmd]) => cmd === 'game');
+  const upTo = runNative(session.slice(0, g), 'chef-upto');
+  const through = runNative(session.slice(0, g + 1), 'chef-through');
+  measure.nativeChefFrameMs = (through.seconds - upTo.seconds) * 1000 / (session[g][1] * 60);
+}
 const server = await serve(path.resolve(webDir));
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
@@ -225,7 +229,9 @@ try {
     // The age was kept too: the app opens on the home screen; the menu shows the character.
     await playWeb(app, [['wait', 1], ['tap', 270, 745], ['wait', 1], ['shot', 'characters_after']],
       path.join(outDir, 'web'), measure);
-    const r = compare(path.join(outDir, 'web/characters_after.png'), path.join(outDir, 'web/characters_before.png'));
+    // The menu's panel (what lies behind it differs: it opened from another screen).
+    const r = compare(path.join(outDir, 'web/characters_after.png'),
+      path.join(outDir, 'web/characters_before.png'), [20, 185, 520, 775]);
     check(r.ok, `the character menu after the reload as before it (${r.why})`);
     await context.close();
   }
@@ -234,6 +240,8 @@ try {
   server.close();
 }
 fs.writeFileSync(path.join(outDir, 'measure.json'), JSON.stringify(measure, null, 1));
-console.log(`first frame: ${measure.firstFrameMs?.toFixed(0)} ms; chef frame in the browser: ${measure.chefFrameMs?.toFixed(2)} ms`);
+console.log(`first frame: ${measure.firstFrameMs?.toFixed(0)} ms`);
+console.log(`chef frame: ${measure.chefFrameMs?.toFixed(2)} ms in the browser, ` +
+  `${measure.nativeChefFrameMs?.toFixed(2)} ms on the desktop (headless, same play)`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
