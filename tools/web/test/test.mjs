@@ -34,12 +34,17 @@ const session = [
   ...Array(10).fill(ageUp), ['wait', 0.2], ['shot', 'age_10'],
   ['tap', 270, 625], ['wait', 1], ['shot', 'home'],
   ['tap', 270, 535], ['wait', 0.5], ['shot', 'game_list'],
+  // The browser's back button is the back key: it closes the list.
+  ['back'], ['wait', 0.5], ['shot', 'back_to_home'],
+  ['tap', 270, 535], ['wait', 0.5],
   ['tap', 155, 228], ['wait', 1], ['shot', 'chef_title'],
   ['tap', 270, 700], ['wait', 5], ['shot', 'chef_5s'],
   // Tilting the phone (DeviceOrientation in the page, `tilt` in the desktop's script).
   ['tilt', -1], ['wait', 0.7], ['tilt', 0.5], ['wait', 0.5], ['tilt', 0],
   ['game', 42], ['shot', 'chef_advert'],
   ['tap', 490, 50], ['wait', 3], ['shot', 'chef_results'],
+  // Sharing the GIF: a browser without file sharing downloads it.
+  ['share', 377, 540], ['wait', 1],
 ];
 
 let passed = 0, failed = 0;
@@ -52,7 +57,8 @@ function nativeScript(steps, shots) {
   const lines = [];
   for (const [cmd, a, b] of steps) {
     if (cmd === 'wait' || cmd === 'game') lines.push(`wait ${a}`);
-    else if (cmd === 'tap') lines.push(`tap ${(a / W).toFixed(5)} ${(1 - b / H).toFixed(5)}`);
+    else if (cmd === 'tap' || cmd === 'share') lines.push(`tap ${(a / W).toFixed(5)} ${(1 - b / H).toFixed(5)}`);
+    else if (cmd === 'back') lines.push('key tap back');
     else if (cmd === 'tilt') lines.push(`tilt ${a}`);
     else if (cmd === 'shot') lines.push(`shot ${path.join(shots, a + '.png')}`);
   }
@@ -122,6 +128,27 @@ async function playWeb(app, steps, shots, measure) {
       await run(page, 1);
       await touch(cdp, 'touchEnd', a, b);
       await run(page, 1);
+    } else if (cmd === 'back') {
+      await page.evaluate(() => new Promise(done => {
+        addEventListener('popstate', () => setTimeout(done, 0), { once: true });
+        history.back();
+      }));
+      await run(page, 2);
+    } else if (cmd === 'share') {
+      const download = page.waitForEvent('download', { timeout: 30000 });
+      await touch(cdp, 'touchStart', a, b);
+      await run(page, 1);
+      await touch(cdp, 'touchEnd', a, b);
+      await run(page, 60);
+      let file = null;
+      try {
+        const d = await download;
+        file = path.join(shots, d.suggestedFilename());
+        await d.saveAs(file);
+      } catch (e) { /* checked below */ }
+      const gif = file && fs.readFileSync(file);
+      check(gif && /\.gif$/i.test(file) && gif.subarray(0, 6).toString() === 'GIF89a',
+        `sharing downloads the game's GIF (${file ? path.basename(file) + ', ' + gif.length + ' bytes' : 'no download'})`);
     } else if (cmd === 'tilt') {
       // What the page's DeviceOrientation handler hands the app.
       await page.evaluate(x => Module._mugloo_web_tilt(x), a);
@@ -181,6 +208,22 @@ try {
     await page.waitForFunction(() => window.muglooFirstFrameMs !== undefined, null, { timeout: 60000 });
     measure.firstFrameMs = await page.evaluate(() => window.muglooFirstFrameMs);
     check(measure.firstFrameMs < 3000, `first frame after ${measure.firstFrameMs.toFixed(0)} ms (goal: under 3 s)`);
+    await context.close();
+  }
+  // A phone of another shape: the page is filled, no bars.
+  {
+    const context = await browser.newContext({ ...phone, viewport: { width: 412, height: 915 } });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?seed=1`);
+    await page.waitForFunction(() => window.muglooFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const file = path.join(outDir, 'web', 'phone_412x915.png');
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    await page.screenshot({ path: file });
+    const png = PNG.sync.read(fs.readFileSync(file));
+    const black = (x, y) => { const i = (y * png.width + x) * 4; return png.data[i] + png.data[i + 1] + png.data[i + 2] < 30; };
+    check(png.width === 412 && png.height === 915 && !black(2, 2) && !black(409, 912) && !black(2, 912),
+      'a 412 x 915 page is filled to its corners');
     await context.close();
   }
   // The session, screen by screen against the desktop's.
