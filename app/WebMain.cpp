@@ -81,10 +81,15 @@ bool Frame() {
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
     }
     if (engine::Application::quitRequested()) {
-        // A browser page is not closed by the app: what was saved stays, the loop ends.
+        // A page is not closed by the app (the back key on the home screen, the page going
+        // away): what is kept is saved, and the browser goes back to where it came from, if
+        // anywhere. Should the page stay, the app goes on.
         w.prefs->Save();
         engine::platform::FilesChanged();
-        return false;
+        engine::Application::ClearQuit();
+        EM_ASM({
+            if (history.length > 2) history.go(-2);
+        });
     }
     return true;
 }

@@ -8,15 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-/tmp/mugloo-web-test}"
+# What is missing is installed from Debian (node may come from elsewhere: only its absence counts).
 missing=()
-for p in chromium nodejs npm; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# node may come from elsewhere than Debian; only what is absent is installed.
-if ((${#missing[@]})); then
-  command -v node >/dev/null && command -v npm >/dev/null && missing=("${missing[@]/nodejs/}") && missing=("${missing[@]/npm/}")
-  read -r -a missing <<<"${missing[*]}"
-fi
+command -v chromium >/dev/null || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
   echo "web-test: installing ${missing[*]}"
   SUDO=""

@@ -3,10 +3,8 @@
 # index.html. MUGLOO_WEB_ASSETS is the staged assets folder tools/web.sh prepares.
 set(MUGLOO_WEB_ASSETS "" CACHE PATH "Staged assets for the browser build (tools/web.sh)")
 set(web "${CMAKE_SOURCE_DIR}/engine/platform")
-# Every library: SVG art as rasters, C++20 coroutines through the shim header.
-foreach(t mugloo_engine_core mugloo_engine_render mugloo_app)
-  target_compile_definitions(${t} PUBLIC MUGLOO_SVG_RASTERS=1)
-endforeach()
+# SVG art comes as rasters made at build time (engine/render/Bitmap.cpp).
+target_compile_definitions(mugloo_engine_render PUBLIC MUGLOO_SVG_RASTERS=1)
 target_link_options(mugloo PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=2147483648
   -sTOTAL_STACK=1048576
