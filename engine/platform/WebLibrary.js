@@ -44,8 +44,14 @@ mergeInto(LibraryManager.library, {
         answer(name);
       }, function () { answer(null); });
     });
-    // Browsers say nothing when the chooser is closed; a focus back without a file is a cancel.
+    // Closing the chooser: newer browsers say so ('cancel'); elsewhere the page getting the
+    // focus back with no file chosen a moment later is taken as one.
+    var chosen = false;
+    input.addEventListener('change', function () { chosen = true; });
     input.addEventListener('cancel', function () { answer(null); });
+    window.addEventListener('focus', function () {
+      setTimeout(function () { if (!chosen) answer(null); }, 1500);
+    }, { once: true });
     document.body.appendChild(input);
     input.click();
   },
