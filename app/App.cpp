@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "app/Runner.h"
 #include "app/Scenes.h"
@@ -17,6 +16,7 @@
 #include "engine/anim/TweenSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -84,14 +84,16 @@ int Play(engine::Engine& eng, const Options& o) {
     // Windowed: real time, paced to at most 60 frames a second.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (; more(); ++frames) {
-        const auto start = Clock::now();
-        frame(std::chrono::duration<double>(start - last).count());
-        last = start;
-        const auto next = start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(Runner::kFrameSeconds));
-        std::this_thread::sleep_until(next);
-    }
+    engine::platform::RunMainLoop(
+        [&] {
+            if (!more()) return false;
+            const auto start = Clock::now();
+            frame(std::chrono::duration<double>(start - last).count());
+            last = start;
+            ++frames;
+            return true;
+        },
+        1.0 / Runner::kFrameSeconds);
     return 0;
 }
 }  // namespace

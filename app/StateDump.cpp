@@ -56,7 +56,8 @@ nlohmann::ordered_json StateDump::Build(engine::Engine& engine,
         if (o && !o->destroyRequested() && !o->transform().parent()) AddObject(*o, objects);
     j["objects"] = std::move(objects);
     Json prefs = Json::object();
-    for (const auto& [key, value] : engine::PlayerPrefs::Store().values())
+    for (const auto& entry : engine::PlayerPrefs::Store().values()) {
+        const auto& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
@@ -64,7 +65,8 @@ nlohmann::ordered_json StateDump::Build(engine::Engine& engine,
                 else
                     prefs[key] = v;
             },
-            value);
+            entry.second);
+    }
     j["prefs"] = std::move(prefs);
     j["log"] = log;
     return j;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/Debug.h"
+#include "engine/platform/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,7 @@ bool Files::WriteAtomic(const std::string& path, const void* data, size_t size) 
         ::fsync(dfd);
         ::close(dfd);
     }
+    platform::FilesChanged();
     return true;
 }
 
@@ -135,11 +137,14 @@ bool Files::CreateDirectories(const std::string& path) {
 }
 bool Files::Delete(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec) && !ec;
+    const bool removed = fs::remove(path, ec) && !ec;
+    if (removed) platform::FilesChanged();
+    return removed;
 }
 bool Files::Move(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
+    if (!ec) platform::FilesChanged();
     return !ec;
 }
 bool Files::IsInside(const std::string& path, const std::string& dir) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 
@@ -23,8 +24,19 @@ std::string_view Trim(std::string_view s) {
 std::optional<float> ParseFloat(std::string_view s) {
     s = Trim(s);
     float v = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no from_chars for floats: strtof, held to the same
+    // plain decimal or exponent form (no sign '+', no hex, no blanks inside).
+    if (s.empty() || s.front() == '+' || s.find_first_of("xXpP \t") != std::string_view::npos)
+        return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+#else
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#endif
     return v;
 }
 

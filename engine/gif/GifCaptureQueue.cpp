@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 GifCaptureQueue::GifCaptureQueue(size_t capacity, int captureWidth)
@@ -20,6 +22,15 @@ bool GifCaptureQueue::Push(const uint8_t* rgba, int width, int height, int strid
     if (!rgba || width <= 0 || height <= 0) return false;
     if (stride == 0) stride = width * 4;
     if (stride < width * 4) return false;
+    if constexpr (!platform::kHasThreads) {
+        // No worker where there are no threads (the browser): the picture is scaled now.
+        auto frame = std::make_shared<GifFrame>();
+        const auto [w, h] = GifFrameRing::CaptureSize(width, height, m_ring.captureWidth());
+        GifFrameRing::Scale(rgba, width, height, stride, w, h, *frame);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ring.Store(std::move(frame));
+        return true;
+    }
     std::vector<uint8_t> buffer;
     {
         std::unique_lock<std::mutex> lock(m_mutex);

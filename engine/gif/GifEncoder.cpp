@@ -1,6 +1,8 @@
 #include "engine/gif/GifEncoder.h"
 
+#ifdef _OPENMP
 #include <omp.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -18,11 +20,13 @@ extern "C" {
 
 #include "engine/Debug.h"
 #include "engine/Files.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
 
 int ThreadCount(int wanted) {
+    if constexpr (!platform::kHasThreads) return 1;
     if (wanted > 0) return wanted;
     const unsigned hw = std::thread::hardware_concurrency();
     return hw == 0 ? 4 : static_cast<int>(hw);
@@ -36,7 +40,7 @@ void ParallelFor(int n, int threads, Fn fn) {
         for (int i = next++; i < n; i = next++) fn(i);
     };
     std::vector<std::thread> pool;
-    const int extra = std::min(threads, n) - 1;
+    const int extra = platform::kHasThreads ? std::min(threads, n) - 1 : 0;
     for (int t = 0; t < extra; ++t) pool.emplace_back(body);
     body();
     for (auto& t : pool) t.join();
@@ -751,7 +755,9 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     size_t turn = 0;  // the frame whose coding is next
     ParallelFor(chunks, threads, [&](int c) {
         // libimagequant parallelises with OpenMP; frames are already spread over threads.
+#ifdef _OPENMP
         omp_set_num_threads(1);
+#endif
         LzwCoder lzw;
         std::unique_ptr<NearestColour> nearest;
         if (clip) nearest = std::make_unique<NearestColour>(*clip);

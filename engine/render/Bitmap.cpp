@@ -2,17 +2,25 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cairo.h>
 #include <libexif/exif-data.h>
+#ifndef MUGLOO_SVG_RASTERS
+#include <cairo.h>
 #include <librsvg/rsvg.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <new>
 
 #include "engine/Debug.h"
 #include "engine/Files.h"
+#ifdef MUGLOO_SVG_RASTERS
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#endif
 
 namespace engine {
 namespace {
@@ -473,6 +481,57 @@ std::optional<Bitmap> Bitmap::Load(const std::string& path, int maxSide) {
     return bmp;
 }
 
+#ifdef MUGLOO_SVG_RASTERS
+// Where librsvg is not at hand (the browser build) each SVG comes rasterised at build time
+// (tools/svgraster): "NAME.svg.png" beside it, and its natural size in the assets' list
+// "svg-rasters.json" ({"chef/pan.svg": [width, height], ...}). Other sizes are scaled from it.
+namespace {
+const std::map<std::string, std::pair<double, double>>& SvgRasterSizes() {
+    static const auto sizes = [] {
+        std::map<std::string, std::pair<double, double>> out;
+        const std::string list = Application::Asset("svg-rasters.json");
+        auto text = Files::ReadAll(list);
+        if (!text) {
+            Debug::Log("Couldn't read " + list);
+            return out;
+        }
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (!j.is_object()) return out;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+                out[Application::Asset(it.key())] = {(*it)[0].get<double>(), (*it)[1].get<double>()};
+        return out;
+    }();
+    return sizes;
+}
+}  // namespace
+
+std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path) {
+    auto it = SvgRasterSizes().find(path);
+    if (it == SvgRasterSizes().end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
+    auto size = SvgSize(path);
+    if (!size) {
+        Debug::Log("Couldn't load image " + path + ": not rasterised");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0) {
+        w = static_cast<int>(size->first + 0.5);
+        h = static_cast<int>(size->second + 0.5);
+    }
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxDecodePixels) {
+        Debug::Log("Couldn't load image " + path + ": unsupported SVG size");
+        return std::nullopt;
+    }
+    auto raster = Load(path + ".png");
+    if (!raster) return std::nullopt;
+    if (raster->width == w && raster->height == h) return raster;
+    return raster->Resized(w, h);
+}
+#else
 std::optional<std::pair<double, double>> Bitmap::SvgSize(const std::string& path) {
     if (!Files::IsRegularFile(path)) return std::nullopt;
     GError* err = nullptr;
@@ -552,5 +611,7 @@ std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
     cairo_surface_destroy(surf);
     return out;
 }
+
+#endif  // MUGLOO_SVG_RASTERS
 
 }  // namespace engine

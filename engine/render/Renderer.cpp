@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/Debug.h"
+#include "engine/platform/Platform.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
@@ -79,6 +80,28 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     return r;
 }
 
+std::unique_ptr<Renderer> Renderer::CreateSurfaceWindowed(const std::string& title, int width,
+                                                          int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Debug::Log(std::string("Couldn't open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE);
+    if (!w) {
+        Debug::Log(std::string("Couldn't open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->m_window.reset(new Window(w, *r));
+    r->m_surfaceWindow = true;
+    r->m_longSide = std::max(width, height);
+    r->WindowResized();
+    r->Init();
+    return r;
+}
+
 void Renderer::Init() {
     m_previous = g_current;
     g_current = this;
@@ -107,7 +130,7 @@ bool Renderer::IsAlive(int id) {
 void Renderer::ResizeTo(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (!m_window) {
+    if (!m_window || m_surfaceWindow) {
         if (m_sdl && w == m_width && h == m_height) return;
         // A software renderer is bound to its surface: a new size needs both anew. Textures
         // notice the new id and remake their GPU copies.
@@ -161,7 +184,8 @@ void Renderer::SetSceneAspect(float a) {
 }
 
 void Renderer::TurnWindow(bool landscape) {
-    if (!m_window || m_window->fullscreen()) return;
+    // In a browser the page is the phone's screen: only the user turns it.
+    if (!m_window || m_window->fullscreen() || platform::kWeb) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window->native(), &w, &h);
     // Only a turn the app made is undone; a window the user shaped is theirs.
@@ -336,7 +360,9 @@ void Renderer::Render() {
         WindowResized();
     }
     DrawFrame();
-    if (m_window) {
+    if (m_surfaceWindow) {
+        PresentSurface();
+    } else if (m_window) {
         SDL_SetRenderTarget(m_sdl, nullptr);
         SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
         SDL_RenderClear(m_sdl);
@@ -347,6 +373,19 @@ void Renderer::Render() {
         SDL_RenderPresent(m_sdl);
     }
     frameDrawn.Invoke();
+}
+
+void Renderer::PresentSurface() {
+    SDL_Window* win = m_window->native();
+    SDL_Surface* shown = SDL_GetWindowSurface(win);
+    if (!shown || !m_surface) return;
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    const Rect lb = m_window->letterbox();
+    SDL_Rect dst{static_cast<int>(lb.x), static_cast<int>(lb.y), m_surface->w, m_surface->h};
+    // A copy, not a blend: the screen's pixels are what is shown.
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(m_surface, nullptr, shown, &dst);
+    SDL_UpdateWindowSurface(win);
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTexture* target) {
@@ -374,7 +413,9 @@ Bitmap Renderer::ReadScreen() {
 
 Renderer::PixelView Renderer::ScreenPixels() const {
     PixelView v;
-    if (m_window || !m_surface || !m_surface->pixels || SDL_MUSTLOCK(m_surface)) return v;
+    if ((m_window && !m_surfaceWindow) || !m_surface || !m_surface->pixels ||
+        SDL_MUSTLOCK(m_surface))
+        return v;
     if (m_surface->format->format != SDL_PIXELFORMAT_RGBA32) return v;
     v.data = static_cast<const uint8_t*>(m_surface->pixels);
     v.width = m_surface->w;

@@ -86,6 +86,11 @@ class Renderer : public Subsystem {
     /// when no window can be opened.
     static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width = 540,
                                                     int height = 960);
+    /// A resizable window drawn exactly as headless runs draw: into a surface the size of the
+    /// game screen with the software renderer, copied into the window, letterboxed, on each
+    /// frame (the browser build, whose page canvas is the window). Null when no window opens.
+    static std::unique_ptr<Renderer> CreateSurfaceWindowed(const std::string& title,
+                                                           int width = 540, int height = 960);
     /// The renderer most recently created and still alive, or null.
     static Renderer* Current();
     ~Renderer() override;
@@ -168,11 +173,14 @@ class Renderer : public Subsystem {
     void TurnWindow(bool landscape);
     void DrawCameraPass(Camera& cam, int w, int h);
     void DrawFrame();
+    // Surface-windowed: copies the game screen into the window.
+    void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
 
     SDL_Renderer* m_sdl = nullptr;
-    SDL_Surface* m_surface = nullptr;  // headless target
+    SDL_Surface* m_surface = nullptr;  // headless (and surface-windowed) target
+    bool m_surfaceWindow = false;      // the window shows m_surface (CreateSurfaceWindowed)
     SDL_Texture* m_screen = nullptr;   // windowed: the game screen, letterboxed on present
     std::unique_ptr<Window> m_window;
     int m_width = 0, m_height = 0;

@@ -1,3 +1,5 @@
+// V4L2 is Linux's: the browser build has its own camera (CameraDevices).
+#ifndef __EMSCRIPTEN__
 #include "engine/services/CameraSourceV4L2.h"
 
 #include <fcntl.h>
@@ -171,3 +173,4 @@ bool CameraSourceV4L2::Poll(Bitmap& out) {
 }
 
 }  // namespace engine
+#endif  // __EMSCRIPTEN__

@@ -18,6 +18,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/PickerAnswers.h"
 
 extern char** environ;
@@ -146,6 +147,17 @@ PickerPermission GalleryPicker::PickImage(Callback done, const std::string& titl
     }
     if (auto answer = PickerAnswers::TakeGallery()) {
         Deliver(std::move(done), *answer);
+        return PickerPermission::Granted;
+    }
+    if constexpr (platform::kWeb) {
+        // The browser's own picture chooser.
+        m_busy = true;
+        Ref<GalleryPicker> self(this);
+        platform::PickImage(mimeType, [self, done = std::move(done)](std::optional<std::string> path) {
+            if (!self) return;
+            self->m_busy = false;
+            self->Deliver(done, std::move(path));
+        });
         return PickerPermission::Granted;
     }
     bool display = !m_needsDisplay || (!Application::isHeadless() && HasDisplay());

@@ -6,7 +6,9 @@
 // argument list and never through a shell) when it is installed and a display exists, or
 // from the app's own list of the images in the pictures folder. The answer always arrives
 // later, on the main thread, during a frame: never inside the PickImage call itself, so a
-// caller that may be destroyed meanwhile captures an engine::Ref to itself.
+// caller that may be destroyed meanwhile captures an engine::Ref to itself. In the browser
+// build the answer comes from a queued answer or else the browser's file input
+// (engine/platform/Platform.h), the picture copied into the app's memory.
 //
 // The picker is a component on a persistent object "GalleryPicker" that Get() makes on
 // first use; its Update hands out the answers.

@@ -1,5 +1,7 @@
 #include "engine/services/GifRecorder.h"
 
+#include "engine/platform/Platform.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -158,7 +160,8 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
     settings.threads = encoderThreads > 0 ? encoderThreads : std::max(1, hw - 1);
     auto frames = m_ring.Snapshot();
-    job->thread = std::thread([job, frames = std::move(frames), settings] {
+    // Where there are no threads (the browser) the clip is encoded here, before the next frame.
+    job->thread = platform::StartThread([job, frames = std::move(frames), settings] {
         const auto start = std::chrono::steady_clock::now();
         GifRecorderResult& r = job->result;
         GifEncodeStats stats;
@@ -191,8 +194,9 @@ void GifRecorder::Update() {
     if (m_recording) ConnectToRenderer();
     if (!m_job || !m_job->done) return;
     std::shared_ptr<Job> job = std::move(m_job);
-    job->thread.join();
+    if (job->thread.joinable()) job->thread.join();
     const GifRecorderResult& r = job->result;
+    if (r.ok) platform::FilesChanged();
     if (r.leftOut > 0)
         Debug::Log("Gif - left out " + std::to_string(r.leftOut) + " frames of another size");
     if (!r.ok) Debug::Log("Gif - generation failed: " + r.error);

@@ -1,5 +1,7 @@
 #include "engine/services/ShareSheet.h"
 
+#include "engine/platform/Platform.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -137,6 +139,19 @@ void ShareSheet::SetLauncherForTesting(Launcher launcher) {
 
 void ShareSheet::Share(const ShareRequest& request, const Callback& done) {
     const bool headless = ForcedHeadless().value_or(Application::isHeadless());
+    if (!headless && platform::kWeb) {
+        // The browser's share sheet, or a download; the answer comes on a later frame.
+        Callback then = done;
+        platform::ShareFile(request.filePath, request.subject, request.text,
+                            [then](bool shared, const std::string& how) {
+                                ShareResult r;
+                                r.code = shared ? ShareResultCode::Completed
+                                                : ShareResultCode::NotShared;
+                                r.appName = shared ? how : "";
+                                if (then) then(r);
+                            });
+        return;
+    }
     ShareResult result;
     if (headless) {
         Debug::Log("Share request: file " + request.filePath + ", subject \"" + request.subject +

@@ -8,6 +8,9 @@
 // that nothing was shared. Either way it reports through the callback, during the Share() call
 // itself: completed with the name of the app that took the file, not shared (headless: no one
 // to take it), or failed (no pictures folder, disk full, missing file) with a log line.
+// In the browser build the file goes to the Web Share API, or is downloaded where the browser
+// cannot share files; the callback then runs on a later frame, with appName "share" or
+// "download".
 #include <functional>
 #include <optional>
 #include <string>

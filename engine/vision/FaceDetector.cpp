@@ -1,15 +1,24 @@
 #include "engine/vision/FaceDetector.h"
 
+#ifdef MUGLOO_FACE_DETECTION
 #include <dlib/image_processing/frontal_face_detector.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
 std::vector<FaceBox> FaceDetector::Detect(const Bitmap& photo) {
     if (photo.empty() || photo.rgba.size() < static_cast<size_t>(photo.width) * photo.height * 4)
         return {};
+#ifndef MUGLOO_FACE_DETECTION
+    // Built without a detector (the browser build): no face is found, photos are framed
+    // from their centre.
+    return {};
+#else
     const int longer = std::max(photo.width, photo.height);
     const double scale = longer > kWorkSize ? static_cast<double>(kWorkSize) / longer : 1.0;
     const Bitmap* work = &photo;
@@ -43,6 +52,7 @@ std::vector<FaceBox> FaceDetector::Detect(const Bitmap& photo) {
     std::sort(faces.begin(), faces.end(),
               [](const FaceBox& a, const FaceBox& b) { return a.score > b.score; });
     return faces;
+#endif
 }
 
 std::optional<FaceBox> FaceDetector::Main(const Bitmap& photo) {
@@ -61,7 +71,7 @@ std::optional<FaceBox> FaceDetector::Main(const Bitmap& photo) {
 }
 
 FaceSearch::FaceSearch(std::shared_ptr<const Bitmap> photo) : m_photo(std::move(photo)) {
-    m_thread = std::thread([this] {
+    m_thread = platform::StartThread([this] {
         try {
             if (m_photo) m_result = FaceDetector::Main(*m_photo);
         } catch (...) {

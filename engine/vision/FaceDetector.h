@@ -13,7 +13,8 @@
 // object detection brings over a hundred. `bench_face` prints today's figures.
 //
 // Detect() is thread-safe (each thread keeps its own detector). FaceSearch runs it on a
-// worker thread for a photo that is already on screen.
+// worker thread for a photo that is already on screen. Built without MUGLOO_FACE_DETECTION
+// (the browser build) it finds no face, and FaceSearch is done when made.
 #include <atomic>
 #include <memory>
 #include <optional>
