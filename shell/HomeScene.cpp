@@ -73,9 +73,13 @@ characters::InGameCustomSpriteController* BuildWorld() {
 
 GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
     auto* panel = ui::Fill(canvas, "GameSelect", ui::colors::veil);
-    ui::Card(panel, "Card", {0, -20}, {1000, 1640});
-    ui::Picture(panel, "Ribbon", "ui/ribbon.svg", {0, 770}, {820, 220});
-    ui::Label(panel, "Title", "Pick a game", 76, {0, 785}, {700, 120}, ui::colors::ink);
+    // The card ends above the home screen's corner buttons, and the ribbon lies exactly over the
+    // home title's (same size and anchor), so nothing of the screen below peeks out around them.
+    ui::Card(panel, "Card", {0, 65}, {1000, 1530});
+    auto* ribbon = ui::Picture(panel, "Ribbon", "ui/ribbon.svg", {0, 0}, {900, 240});
+    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -170});
+    auto* title = ui::Label(panel, "Title", "Pick a game", 76, {0, 0}, {700, 120}, ui::colors::ink);
+    ui::Anchor(&title->gameObject(), {0.5f, 1}, {0, -155});
     struct Entry {
         const char* op;
         const char* icon;
@@ -104,9 +108,9 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
     const auto& scenes = Engine::Get().sceneList();
     for (int i = 0; i < 8; ++i) {
         const float x = (i % 2 == 0) ? -230.0f : 230.0f;
-        const float y = 505.0f - static_cast<float>(i / 2) * 330.0f;
+        const float y = 500.0f - static_cast<float>(i / 2) * 310.0f;
         auto* tile =
-            ui::TileButton(panel, games[i].op, games[i].icon, games[i].caption, {x, y}, 255);
+            ui::TileButton(panel, games[i].op, games[i].icon, games[i].caption, {x, y}, 240);
         Bind(tile, tc, games[i].fn);
         // A game whose title menu is not in this build yet says so (its press only logs).
         if (std::find(scenes.begin(), scenes.end(), games[i].scene) == scenes.end()) {
@@ -131,7 +135,7 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
             }
         }
     }
-    Bind(ui::TextButton(panel, "ClickCloseGameSelectPanel", "Close", {0, -790}, {420, 140},
+    Bind(ui::TextButton(panel, "ClickCloseGameSelectPanel", "Close", {0, -700}, {420, 130},
                         ui::ButtonStyle::Secondary, 56),
          tc, &TitleController::ClickCloseGameSelectPanel);
     panel->SetActive(false);
