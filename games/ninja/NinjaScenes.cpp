@@ -633,9 +633,12 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
         ui::Label(&scorePill->gameObject(), "score", "0", 72, {40, 2}, {200, 100}, colors::white);
     auto* scoreAnim = score->gameObject().AddComponent<Animator>();
     scoreAnim->controller = Anims().newScore;
-    Text* best = ui::Label(header, "bestScore", "0", 44, {}, {330, 60}, colors::ink);
-    ui::Anchor(&best->gameObject(), {1, 0.5f}, {-220, -95});
-    ui::Label(&best->gameObject(), "BestCaption", "Best", 36, {-120, 0}, {120, 60}, colors::ink);
+    // The best on a small pill of its own under the score: dark text on the sky was hard to read.
+    Image* bestPill = ui::Pill(header, "BestPill", {1, 0.5f}, {-220, -105}, {250, 72});
+    ui::Label(&bestPill->gameObject(), "BestCaption", "Best", 36, {-50, 0}, {110, 60},
+              colors::white);
+    Text* best =
+        ui::Label(&bestPill->gameObject(), "bestScore", "0", 44, {55, 1}, {110, 60}, colors::white);
 
     Text* title = ui::Label(canvas, "title", "Ninja Run", 96, {}, {800, 130}, colors::white);
     ui::Anchor(&title->gameObject(), {0.5f, 1}, {0, -420});
