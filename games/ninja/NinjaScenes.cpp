@@ -532,9 +532,13 @@ void BuildTitle() {
         (void)sr;
     }
 
-    // The ninja running in place, an enemy to slash and a teammate to spare.
+    // The ninja running in place, an enemy to slash and a teammate to spare; a screen narrower
+    // than 9:16 draws them closer together, so the teammate's label stays on screen.
+    const float aspect = static_cast<float>(std::max(Screen::width(), 1)) /
+                         static_cast<float>(std::max(Screen::height(), 1));
+    const float spread = std::min(1.0f, aspect * 16.0f / 9.0f);
     GameObject* hero = NewObject("Hero");
-    hero->transform().SetPosition({-2.0f, -0.2f, 0});
+    hero->transform().SetPosition({-2.0f * spread, -0.2f, 0});
     hero->transform().SetLocalScale({1.5f, 1.5f, 1});
     Figure figure = BuildNinjaFigure(hero, 0);
     hero->AddComponent<Animator>()->controller = Anims().ninja;
@@ -548,12 +552,12 @@ void BuildTitle() {
                 {"ninja/teammate.svg", "Spare!", 2.6f, Color::Hex(0x9BEBA5)}};
     for (const auto& c : cast) {
         GameObject* o = NewObject("Cast");
-        o->transform().SetPosition({c.x, -0.2f, 0});
+        o->transform().SetPosition({c.x * spread, -0.2f, 0});
         o->transform().SetEulerAngles({0, 180, 0});
         Layer(o, "Body", WorldSprite(c.asset), kObstacleOrder, {0, kFigureCentreY, 0});
         // What to do with it, over its head.
         GameObject* tag = NewObject("CastLabel");
-        tag->transform().SetPosition({c.x + 0.05f, 1.95f, 0});
+        tag->transform().SetPosition({c.x * spread + 0.05f, 1.95f, 0});
         SpriteRenderer* pill =
             Layer(tag, "Pill", WorldSprite("ui/score_pill.svg"), kObstacleOrder + 4);
         pill->transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -591,10 +595,11 @@ void BuildTitle() {
 
     Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
                                   ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
+    // Below the grass, clear of the cast's feet.
+    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 468});
     Bind(play, title, &shell::InGameTitleController::OnClickStart);
 
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 300}, {900, 110});
     ui::Label(&hintPill->gameObject(), "Hint", "Left: jump (twice in the air)  Right: slash", 38,
               {0, 0}, {860, 80}, colors::white);
 
