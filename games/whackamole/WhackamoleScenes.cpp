@@ -577,9 +577,10 @@ void BuildTitle() {
     hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {940, 250});
+    // Wide enough for the long name, which ran up to the ribbon's folds.
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
     ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Whack-a-Mole", 84, {}, {700, 120});
+    Text* name = ui::Label(canvas, "Title", "Whack-a-Mole", 76, {}, {720, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     // The best score, read from the preference store when the menu is built.
