@@ -100,8 +100,9 @@ void BuildCreateCharacterScene() {
     GameObject* capObj = engine::NewObject("CamCap");
     auto* cap = capObj->AddComponent<CamCap>();
 
-    // First panel: where the photo comes from.
-    GameObject* select = WidthCanvas("SelectCanvas", 10);
+    // First panel: where the photo comes from. Nothing here meets the cut, so it keeps its whole
+    // layout on screen like the other menus (laid out by width, a wide screen lost the title).
+    GameObject* select = ui::Canvas("SelectCanvas", 10);
     ui::Label(select, "Title", "New character", 96, {0, 700}, {1000, 140}, ui::colors::ink);
     ui::Card(select, "InfoCard", {0, 380}, {960, 300}, ui::colors::cream);
     cap->InfoText = ui::Label(select, "InfoText",
@@ -115,8 +116,8 @@ void BuildCreateCharacterScene() {
         ui::IconButton(select, "GalleryButton", "ui/icon_gallery.svg", {230, -20}, 300);
     Caption(cap->GalleryButton.get(), "Pictures");
     cap->HomeButton = ui::TextButton(select, "HomeButton", "Home", {0, -520});
-    cap->AutoFrameButton = ui::TextButton(select, "AutoFrameToggle", "Find the face: on",
-                                          {0, -480}, {640, 130}, ui::ButtonStyle::Secondary, 48);
+    cap->AutoFrameButton = ui::TextButton(select, "AutoFrameToggle", "Find the face: on", {0, -480},
+                                          {640, 130}, ui::ButtonStyle::Secondary, 48);
     cap->AutoFrameLabel = cap->AutoFrameButton->GetComponentInChildren<engine::Text>();
     auto* close = ui::IconButton(select, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 150);
     ui::Anchor(&close->gameObject(), {0, 1}, {110, -110});
@@ -153,8 +154,8 @@ void BuildCreateCharacterScene() {
     ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
     cap->AdjustControls = controls->GetComponent<engine::Canvas>();
 
-    // The app's own picture list, for desktops without a file chooser.
-    GameObject* gallery = WidthCanvas("GalleryList", 20);
+    // The app's own picture list, for desktops without a file chooser (whole on any screen).
+    GameObject* gallery = ui::Canvas("GalleryList", 20);
     ui::Fill(gallery, "Veil", ui::colors::veil);
     ui::Card(gallery, "Card", {0, 0}, {1000, 1500}, ui::colors::cream);
     ui::Label(gallery, "Title", "Pick a picture", 80, {0, 640}, {900, 120}, ui::colors::ink);

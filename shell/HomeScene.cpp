@@ -7,6 +7,7 @@
 #include "characters/PlayerMenuController.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -51,7 +52,11 @@ characters::InGameCustomSpriteController* BuildWorld() {
     auto* bsr = backdrop->AddComponent<SpriteRenderer>();
     bsr->sprite = Sprite::Load("common/menu_backdrop.svg", 100, 0, 1);
     bsr->sortingOrder = -100;
-    backdrop->transform().SetLocalScale({10.0f / 19.2f * 1.02f, 10.0f / 19.2f * 1.02f, 1});
+    // Covers the view whatever the screen's shape (a wide screen showed the sky at its sides).
+    const float w = static_cast<float>(std::max(Screen::width(), 1));
+    const float h = static_cast<float>(std::max(Screen::height(), 1));
+    const float cover = std::max(10.0f / 19.2f, 10.0f * w / h / 10.8f) * 1.02f;
+    backdrop->transform().SetLocalScale({cover, cover, 1});
 
     auto* face = NewObject("CustomSprite");
     face->transform().SetPosition({0, 1.75f, 0});
@@ -73,9 +78,14 @@ characters::InGameCustomSpriteController* BuildWorld() {
 
 GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
     auto* panel = ui::Fill(canvas, "GameSelect", ui::colors::veil);
-    ui::Card(panel, "Card", {0, -20}, {1000, 1640});
-    ui::Picture(panel, "Ribbon", "ui/ribbon.svg", {0, 770}, {820, 220});
-    ui::Label(panel, "Title", "Pick a game", 76, {0, 785}, {700, 120}, ui::colors::ink);
+    // The dialog hangs from the top of the screen as the home title does, its ribbon exactly
+    // over the home title's, and its card ends above the home screen's corner buttons: nothing
+    // of the screen below peeks out around it, whatever the screen's shape.
+    auto* dialog = ui::Group(panel, "Dialog", {0, 0}, {1080, 1920});
+    ui::Anchor(dialog, {0.5f, 1}, {0, -960});
+    ui::Card(dialog, "Card", {0, 65}, {1000, 1530});
+    ui::Picture(dialog, "Ribbon", "ui/ribbon.svg", {0, 790}, {900, 240});
+    ui::Label(dialog, "Title", "Pick a game", 76, {0, 805}, {700, 120}, ui::colors::ink);
     struct Entry {
         const char* op;
         const char* icon;
@@ -104,9 +114,9 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
     const auto& scenes = Engine::Get().sceneList();
     for (int i = 0; i < 8; ++i) {
         const float x = (i % 2 == 0) ? -230.0f : 230.0f;
-        const float y = 505.0f - static_cast<float>(i / 2) * 330.0f;
+        const float y = 500.0f - static_cast<float>(i / 2) * 310.0f;
         auto* tile =
-            ui::TileButton(panel, games[i].op, games[i].icon, games[i].caption, {x, y}, 255);
+            ui::TileButton(dialog, games[i].op, games[i].icon, games[i].caption, {x, y}, 240);
         Bind(tile, tc, games[i].fn);
         // A game whose title menu is not in this build yet says so (its press only logs).
         if (std::find(scenes.begin(), scenes.end(), games[i].scene) == scenes.end()) {
@@ -131,7 +141,7 @@ GameObject* BuildGameSelect(GameObject* canvas, TitleController* tc) {
             }
         }
     }
-    Bind(ui::TextButton(panel, "ClickCloseGameSelectPanel", "Close", {0, -790}, {420, 140},
+    Bind(ui::TextButton(dialog, "ClickCloseGameSelectPanel", "Close", {0, -700}, {420, 130},
                         ui::ButtonStyle::Secondary, 56),
          tc, &TitleController::ClickCloseGameSelectPanel);
     panel->SetActive(false);

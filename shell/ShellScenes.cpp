@@ -94,7 +94,7 @@ void BuildPreloadScene() {
     auto* dropdown = dd->AddComponent<engine::Dropdown>();
     dropdown->options = {"Choose your age"};
     dropdown->itemHeight = 70;
-    engine::Text* caption = ui::Label(dd, "Label", "Choose your age", 50, {-30, 0}, {420, 120});
+    engine::Text* caption = ui::Label(dd, "Label", "Choose your age", 44, {-30, 0}, {420, 120});
     dropdown->captionText = caption;
     ui::Picture(dd, "Arrow", "ui/hint_arrow.svg", {210, 0}, {56, 56});
     engine::Button* down =

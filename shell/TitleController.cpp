@@ -100,10 +100,13 @@ void TitleController::ClickMyCharacters() {
 void TitleController::ClickOpenGameSelectPanel() {
     PlayClickSound();
     if (GameSelect) GameSelect->SetActive(true);
+    // The hint's bubble would show under the list's close button.
+    if (InfoFirstPlayIcon) InfoFirstPlayIcon->SetActive(false);
 }
 void TitleController::ClickCloseGameSelectPanel() {
     PlayClickSound();
     if (GameSelect) GameSelect->SetActive(false);
+    UpdateFirstPlayHint();
 }
 void TitleController::ClickPrivacyPolicy() {
     if (PrivacyPolicyCanvas) PrivacyPolicyCanvas->SetActive(true);

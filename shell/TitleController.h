@@ -43,7 +43,9 @@ class TitleController : public engine::Component {
     void ClickButtonPlayGoalkeeper();
     void ClickCreateCharacter();
     void ClickMyCharacters();
+    /// Opens the game selection and hides the first-play hint while it is open.
     void ClickOpenGameSelectPanel();
+    /// Closes the game selection and shows the first-play hint again as UpdateFirstPlayHint does.
     void ClickCloseGameSelectPanel();
     /// The privacy buttons make no click sound.
     void ClickPrivacyPolicy();

@@ -286,7 +286,6 @@ void FaceSupply(GameObject* face) {
     csc->AutoLoadSprite = true;
 }
 
-
 template <class T>
 void Bind(Button* b, T* target, void (T::*op)()) {
     b->onClick.Subscribe(target, op);
@@ -321,7 +320,7 @@ void BuildTitle() {
         {"chef/food_tomato.svg", {-1.9f, -0.9f}, 0.75f, "swing"},
         {"chef/food_pizza.svg", {2.0f, -1.2f}, 0.85f, "wobble"},
         {"chef/food_cupcake.svg", {-0.9f, 2.35f}, 0.6f, "swing"},
-        {"chef/food_carrot.svg", {1.1f, 2.4f}, 0.6f, "wobble"},
+        {"chef/food_carrot.svg", {1.5f, 2.05f}, 0.6f, "wobble"},  // clear of the best's pill
     };
     for (const auto& d : decor) {
         GameObject* o = NewObject("Decor");
@@ -344,9 +343,12 @@ void BuildTitle() {
     Text* name = ui::Label(canvas, "Title", "Chef Frenzy", 92, {}, {600, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
+    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {620, 120});
     Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "HighScore: 0", 56, {0, 0},
-                           {500, 90}, colors::white);
+                           {570, 90}, colors::white);
+    // A three-digit best shrinks to the pill instead of running over its ends.
+    best->resizeTextForBestFit = true;
+    best->resizeTextMaxSize = 56;
     auto* setScore = NewObject("SetScore")->AddComponent<SetScore>();
     setScore->GameId = kGameId;
     setScore->HighScoreText = best;

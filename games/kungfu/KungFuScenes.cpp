@@ -440,9 +440,10 @@ void BuildTitle() {
     hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
+    // A wider ribbon than the other title menus: the name is longer.
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
     ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Kung-Fu Guard", 84, {}, {700, 120});
+    Text* name = ui::Label(canvas, "Title", "Kung-Fu Guard", 74, {}, {720, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     // The best score under the title; empty (nothing shown) until there is one.

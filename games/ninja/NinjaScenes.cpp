@@ -532,9 +532,13 @@ void BuildTitle() {
         (void)sr;
     }
 
-    // The ninja running in place, an enemy to slash and a teammate to spare.
+    // The ninja running in place, an enemy to slash and a teammate to spare; a screen narrower
+    // than 9:16 draws them closer together, so the teammate's label stays on screen.
+    const float aspect = static_cast<float>(std::max(Screen::width(), 1)) /
+                         static_cast<float>(std::max(Screen::height(), 1));
+    const float spread = std::min(1.0f, aspect * 16.0f / 9.0f);
     GameObject* hero = NewObject("Hero");
-    hero->transform().SetPosition({-2.0f, -0.2f, 0});
+    hero->transform().SetPosition({-2.0f * spread, -0.2f, 0});
     hero->transform().SetLocalScale({1.5f, 1.5f, 1});
     Figure figure = BuildNinjaFigure(hero, 0);
     hero->AddComponent<Animator>()->controller = Anims().ninja;
@@ -548,12 +552,12 @@ void BuildTitle() {
                 {"ninja/teammate.svg", "Spare!", 2.6f, Color::Hex(0x9BEBA5)}};
     for (const auto& c : cast) {
         GameObject* o = NewObject("Cast");
-        o->transform().SetPosition({c.x, -0.2f, 0});
+        o->transform().SetPosition({c.x * spread, -0.2f, 0});
         o->transform().SetEulerAngles({0, 180, 0});
         Layer(o, "Body", WorldSprite(c.asset), kObstacleOrder, {0, kFigureCentreY, 0});
         // What to do with it, over its head.
         GameObject* tag = NewObject("CastLabel");
-        tag->transform().SetPosition({c.x + 0.05f, 1.95f, 0});
+        tag->transform().SetPosition({c.x * spread + 0.05f, 1.95f, 0});
         SpriteRenderer* pill =
             Layer(tag, "Pill", WorldSprite("ui/score_pill.svg"), kObstacleOrder + 4);
         pill->transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -591,10 +595,11 @@ void BuildTitle() {
 
     Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
                                   ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
+    // Below the grass, clear of the cast's feet.
+    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 468});
     Bind(play, title, &shell::InGameTitleController::OnClickStart);
 
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 300}, {900, 110});
     ui::Label(&hintPill->gameObject(), "Hint", "Left: jump (twice in the air)  Right: slash", 38,
               {0, 0}, {860, 80}, colors::white);
 
@@ -633,9 +638,12 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
         ui::Label(&scorePill->gameObject(), "score", "0", 72, {40, 2}, {200, 100}, colors::white);
     auto* scoreAnim = score->gameObject().AddComponent<Animator>();
     scoreAnim->controller = Anims().newScore;
-    Text* best = ui::Label(header, "bestScore", "0", 44, {}, {330, 60}, colors::ink);
-    ui::Anchor(&best->gameObject(), {1, 0.5f}, {-220, -95});
-    ui::Label(&best->gameObject(), "BestCaption", "Best", 36, {-120, 0}, {120, 60}, colors::ink);
+    // The best on a small pill of its own under the score: dark text on the sky was hard to read.
+    Image* bestPill = ui::Pill(header, "BestPill", {1, 0.5f}, {-220, -105}, {250, 72});
+    ui::Label(&bestPill->gameObject(), "BestCaption", "Best", 36, {-50, 0}, {110, 60},
+              colors::white);
+    Text* best =
+        ui::Label(&bestPill->gameObject(), "bestScore", "0", 44, {55, 1}, {110, 60}, colors::white);
 
     Text* title = ui::Label(canvas, "title", "Ninja Run", 96, {}, {800, 130}, colors::white);
     ui::Anchor(&title->gameObject(), {0.5f, 1}, {0, -420});

@@ -577,9 +577,10 @@ void BuildTitle() {
     hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {940, 250});
+    // Wide enough for the long name, which ran up to the ribbon's folds.
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
     ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Whack-a-Mole", 84, {}, {700, 120});
+    Text* name = ui::Label(canvas, "Title", "Whack-a-Mole", 76, {}, {720, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     // The best score, read from the preference store when the menu is built.
@@ -684,9 +685,15 @@ GameObject* BuildPause(WAMGameController* gc) {
 
 // Score and best lines of a final canvas, under its child "Base".
 void ScoreLines(GameObject* base, Vec2 at, float width, int fontSize) {
-    ui::Label(base, "TextScore", "SCORE 0", fontSize, at, {width, 110}, colors::orange);
-    ui::Label(base, "TextHighScore", "HIGH SCORE 0", fontSize * 2 / 3,
-              {at.x, at.y - fontSize * 1.5f}, {width, 80});
+    // Long scores shrink to the width instead of running over the card's edge.
+    Text* score =
+        ui::Label(base, "TextScore", "SCORE 0", fontSize, at, {width, 110}, colors::orange);
+    score->resizeTextForBestFit = true;
+    score->resizeTextMaxSize = fontSize;
+    Text* best = ui::Label(base, "TextHighScore", "HIGH SCORE 0", fontSize * 2 / 3,
+                           {at.x, at.y - fontSize * 1.5f}, {width, 80});
+    best->resizeTextForBestFit = true;
+    best->resizeTextMaxSize = fontSize * 2 / 3;
 }
 
 struct Results {
@@ -703,7 +710,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     Image* panel = ui::Picture(r.gameOver, "Base", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
     GameObject* p = &panel->gameObject();
     ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
-    ScoreLines(p, {215, 330}, 400, 60);
+    ScoreLines(p, {175, 330}, 330, 60);
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
     p->AddComponent<WAMAnimateUI>()->introAnimation = Anims().panelIntro;
 

@@ -1,7 +1,5 @@
 // The home screen as built for the app: its panels, the back key, and what it shows after the
 // character panel changed the characters.
-#include "shell/HomeScene.h"
-
 #include <gtest/gtest.h>
 
 #include "characters/PlayerMenuController.h"
@@ -11,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shell/HomeScene.h"
 #include "shell/TitleController.h"
 #include "tests/characters/CharacterFixture.h"
 
@@ -105,6 +104,25 @@ TEST_F(HomeSceneTest, DeletingEveryCharacterBringsBackTheCartoonFaceAndTheHint) 
     EXPECT_FALSE(Application::quitRequested());
 }
 
+TEST_F(HomeSceneTest, TheFirstPlayHintHidesWhileTheGameListIsOpen) {
+    struct Case {
+        bool withCharacter;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.withCharacter ? "with a character" : "without characters");
+        if (c.withCharacter) Data().AddPlayer(Face("capture_a.png", Color::green()));
+        shell::TitleController* tc = Home();
+        ASSERT_NE(tc, nullptr);
+        EXPECT_EQ(tc->InfoFirstPlayIcon->activeSelf(), !c.withCharacter);
+        tc->ClickOpenGameSelectPanel();
+        Frames(1);
+        EXPECT_FALSE(tc->InfoFirstPlayIcon->activeSelf()) << "no bubble under the list";
+        tc->ClickCloseGameSelectPanel();
+        Frames(1);
+        EXPECT_EQ(tc->InfoFirstPlayIcon->activeSelf(), !c.withCharacter);
+    }
+}
+
 }  // namespace
 
 TEST_F(HomeSceneTest, EachPlayableGamesTileShowsItsBestOnceThereIsOne) {
@@ -128,10 +146,9 @@ TEST_F(HomeSceneTest, EachPlayableGamesTileShowsItsBestOnceThereIsOne) {
         const char* shown;
     } cases[] = {
         {"ClickButtonPlayChef", "Best: 12"},
-        {"ClickButtonPlayInvaders", "Best: 3"},      // its best is a wave
-        {"ClickButtonPlayGoalkeeper", ""},           // keeps no best
-        {"ClickButtonPlayMole", ""},                 // not built here: "Coming soon" instead
+        {"ClickButtonPlayInvaders", "Best: 3"},  // its best is a wave
+        {"ClickButtonPlayGoalkeeper", ""},       // keeps no best
+        {"ClickButtonPlayMole", ""},             // not built here: "Coming soon" instead
     };
     for (const auto& c : cases) EXPECT_EQ(bestOn(c.tile), c.shown) << c.tile;
 }
-
