@@ -115,32 +115,98 @@ inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
     Store(d, s + (rb | ga));
 }
 
-// A span of an unrotated quad: both source rows fixed, columns from the table (three ints a
-// column: left texel and right texel byte offsets, right weight in 1/256).
-void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uint8_t* rowB,
-              uint32_t wv, const Tint& t) {
-    if (wv == 0) {
-        // Only the upper row contributes (exact texel rows, or point sampling).
-        for (int i = 0; i < n; ++i, d += 4) {
-            const int* c = cols + 3 * i;
-            const uint32_t q00 = Load(rowA + c[0]);
-            if (c[2] == 0) {
-                if (q00) Over(d, q00, t);
-                continue;
-            }
-            const uint32_t q10 = Load(rowA + c[1]);
-            if ((q00 | q10) == 0) continue;
-            Over(d, Lerp(q00, q10, static_cast<uint32_t>(c[2])), t);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i, d += 4) {
+// One texture row sampled at a span's columns: the horizontal half of the bilinear filter
+// (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
+// Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
+// row is sampled once however many pixel rows use it.
+void SampleRow(uint32_t* out, const int* cols, const uint64_t* weights, int n, const uint8_t* row) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes, each texel pair read at once where the two are
+    // neighbours (all but clamped edge columns); every product and sum stays below 65536, so
+    // the results equal Lerp's bit for bit.
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128),
+                  full = _mm_set1_epi16(256);
+    auto pair = [row](const int* c) {
+        if (c[1] == c[0] + 4) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[0]));
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Load(row + c[0]))),
+                                  _mm_cvtsi32_si128(static_cast<int>(Load(row + c[1]))));
+    };
+    for (; i + 2 <= n; i += 2) {
         const int* c = cols + 3 * i;
-        const uint32_t q00 = Load(rowA + c[0]), q10 = Load(rowA + c[1]);
-        const uint32_t q01 = Load(rowB + c[0]), q11 = Load(rowB + c[1]);
-        if ((q00 | q10 | q01 | q11) == 0) continue;
-        const uint32_t wu = static_cast<uint32_t>(c[2]);
-        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+        // [left0 left1 right0 right1]
+        const __m128i q =
+            _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(c), pair(c + 3)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+        const __m128i sum = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_sub_epi16(full, w)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), w)),
+            round);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
+    }
+#else
+    (void)weights;
+#endif
+    for (; i < n; ++i) {
+        const int* c = cols + 3 * i;
+        out[i] = Lerp(Load(row + c[0]), Load(row + c[1]), static_cast<uint32_t>(c[2]));
+    }
+}
+
+// Puts the span of samples a (mixed with b by wv / 256 when b is given, the vertical half of
+// the filter) over the n pixels at d, after the tint: the same results as Lerp and Over.
+void BlendSpan(uint8_t* d, const uint32_t* a, const uint32_t* b, uint32_t wv, int n,
+               const Tint& t) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(wv)),
+                  wa = _mm_set1_epi16(static_cast<short>(256 - wv));
+    const __m128i tint =
+        _mm_setr_epi16(static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                       static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i max = _mm_set1_epi16(255);
+    // Two pixels in 16-bit lanes: mixed, tinted and put over the destination's two pixels.
+    auto two = [&](__m128i s, __m128i s2, __m128i dst) {
+        if (b) {
+            s = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, wa), _mm_mullo_epi16(s2, wb)),
+                              round),
+                8);
+        }
+        if (!t.identity) s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint), round), 8);
+        // The destination times (255 - alpha) / 255, rounded: (x + (x >> 8)) >> 8 of
+        // x = d (255 - alpha) + 128, exact for these ranges.
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(max, alpha)), round);
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i s2 =
+            b ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)) : _mm_setzero_si128();
+        // Nothing to put down: four clear texels (both rows) leave the pixels as they are.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, s2), zero)) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
+        if (!b && t.identity &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+            _mm_storeu_si128(out, s);  // four opaque texels cover the pixels
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(out);
+        const __m128i lo = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(s2, zero),
+                               _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(s2, zero),
+                               _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = b ? Lerp(a[i], b[i], wv) : a[i];
+        if (s) Over(d + 4 * i, s, t);
     }
 }
 
@@ -574,6 +640,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
 
     // Earlier queued SDL drawing must land first.
     SDL_RenderFlush(m_sdl);
+    // Sampled rows are only reused within one quad (the texture's pixels may change between
+    // draws at the same address).
+    m_rows[0].index = m_rows[1].index = -1;
     auto factor = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 256); };
     const uint32_t ca = factor(color.a);
     auto times = [ca](uint32_t c) { return (c * ca + 128) >> 8; };
@@ -667,16 +736,34 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             const uint8_t* rowB = sp + static_cast<size_t>(vb) * W * 4;
             if (m_colKey != ColumnKey{sp, W, U, dU, xe - xs, bilinear}) {
                 m_colKey = {sp, W, U, dU, xe - xs, bilinear};
+                m_rows[0].index = m_rows[1].index = -1;
                 m_cols.resize(static_cast<size_t>(xe - xs) * 3);
+                m_colWeights.resize(static_cast<size_t>(xe - xs));
                 int64_t u = U;
                 for (size_t i = 0; i < m_cols.size(); i += 3, u += dU) {
                     const int iu = static_cast<int>(u >> 16);
                     m_cols[i] = std::clamp(iu, 0, W - 1) * 4;
                     m_cols[i + 1] = std::clamp(iu + 1, 0, W - 1) * 4;
                     m_cols[i + 2] = bilinear ? static_cast<int>((u >> 8) & 255) : 0;
+                    m_colWeights[i / 3] =
+                        static_cast<uint64_t>(m_cols[i + 2]) * 0x0001000100010001ull;
                 }
             }
-            SpanRows(d, m_cols.data(), xe - xs, rowA, rowB, wv, tint);
+            // The two texture rows sampled at the columns, each once per quad; then mixed.
+            const int n = xe - xs;
+            auto sampled = [&](int index, const uint8_t* texRow, int other) {
+                for (int k = 0; k < 2; ++k)
+                    if (m_rows[k].index == index) return k;
+                const int k = m_rows[0].index == other ? 1 : 0;
+                m_rows[k].index = index;
+                m_rows[k].texels.resize(static_cast<size_t>(n));
+                SampleRow(m_rows[k].texels.data(), m_cols.data(), m_colWeights.data(), n, texRow);
+                return k;
+            };
+            const int ka = sampled(va, rowA, -1);
+            const int kb = wv ? sampled(vb, rowB, va) : -1;
+            BlendSpan(d, m_rows[ka].texels.data(), kb >= 0 ? m_rows[kb].texels.data() : nullptr, wv,
+                      n, tint);
         } else {
             SpanGeneral(d, xe - xs, sp, W, H, U, V, dU, dV, bilinear, tint);
         }

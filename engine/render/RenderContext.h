@@ -8,8 +8,11 @@
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
-// filter rounds differently) and tints in the same pass; it skips transparent texels, copies
-// opaque ones and shares per-column sampling between rows. Everything else
+// filter rounds differently) and tints in the same pass. Upright quads (nearly all) are
+// filtered in two halves: each texture row the quad needs is sampled once at the span's
+// columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
+// time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
+// per-pixel code (the pictures are bit for bit those of the per-pixel loop). Everything else
 // (triangles, lines, render-texture targets, a window) goes through SDL.
 #include <cstdint>
 #include <vector>
@@ -175,7 +178,15 @@ class RenderContext {
     // Per-column sampling of the last unrotated span (left and right texel byte offsets and
     // the right texel's weight in 1/256, three ints a column), reused while rows repeat it.
     std::vector<int> m_cols;
+    std::vector<uint64_t> m_colWeights;  // each column's weight in four 16-bit lanes
     ColumnKey m_colKey;
+    // Texture rows sampled at those columns (the horizontal half of the filter), the two
+    // most recent of the quad being drawn; index -1 when empty.
+    struct SampledRow {
+        int index = -1;
+        std::vector<uint32_t> texels;
+    };
+    SampledRow m_rows[2];
 };
 
 }  // namespace engine
