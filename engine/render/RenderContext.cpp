@@ -231,50 +231,44 @@ void InsideRange(int64_t P, int64_t dP, int n, int64_t lo, int64_t hi, int& firs
     while (last > first && !inside(last - 1)) --last;
 }
 
-// A span of a rotated quad: texture coordinates step in both directions.
-void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
-                 int64_t dU, int64_t dV, bool bilinear, const Tint& t) {
+// The samples of a span of a rotated quad (texture coordinates step in both directions),
+// premultiplied and untinted, for BlendSpan to put down.
+void SpanGeneral(uint32_t* o, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
+                 int64_t dU, int64_t dV, bool bilinear) {
     // Pixels whose whole texel square lies inside the texture need no clamping: find them.
     int first = 0, last = n;
     InsideRange(U, dU, n, 0, bilinear ? W - 1 : W, first, last);
     InsideRange(V, dV, n, 0, bilinear ? H - 1 : H, first, last);
     if (first >= last) first = last = n;
     const size_t pitch = static_cast<size_t>(W) * 4;
-    for (int i = 0; i < n; ++i, d += 4, U += dU, V += dV) {
+    for (int i = 0; i < n; ++i, ++o, U += dU, V += dV) {
         if (i == first) {
             // The inner part: no clamps.
-            for (; i < last; ++i, d += 4, U += dU, V += dV) {
+            for (; i < last; ++i, ++o, U += dU, V += dV) {
                 const uint8_t* q = sp + static_cast<size_t>(V >> 16) * pitch + (U >> 16) * 4;
                 if (!bilinear) {
-                    if (const uint32_t v = Load(q)) Over(d, v, t);
+                    *o = Load(q);
                     continue;
                 }
-                const uint32_t q00 = Load(q), q10 = Load(q + 4);
-                const uint32_t q01 = Load(q + pitch), q11 = Load(q + pitch + 4);
-                if ((q00 | q10 | q01 | q11) == 0) continue;
                 const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                                wv = static_cast<uint32_t>((V >> 8) & 255);
-                Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+                *o = Bilinear(Load(q), Load(q + 4), Load(q + pitch), Load(q + pitch + 4), wu, wv);
             }
             if (i >= n) break;
         }
         const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
         if (!bilinear) {
-            const uint32_t q = Load(
+            *o = Load(
                 sp +
                 (static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W + std::clamp(iu, 0, W - 1)) * 4);
-            if (q) Over(d, q, t);
             continue;
         }
         const int ua = std::clamp(iu, 0, W - 1) * 4, ub = std::clamp(iu + 1, 0, W - 1) * 4;
         const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * pitch;
         const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * pitch;
-        const uint32_t q00 = Load(ra + ua), q10 = Load(ra + ub);
-        const uint32_t q01 = Load(rb + ua), q11 = Load(rb + ub);
-        if ((q00 | q10 | q01 | q11) == 0) continue;
         const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                        wv = static_cast<uint32_t>((V >> 8) & 255);
-        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+        *o = Bilinear(Load(ra + ua), Load(ra + ub), Load(rb + ua), Load(rb + ub), wu, wv);
     }
 }
 }  // namespace
@@ -765,7 +759,9 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             BlendSpan(d, m_rows[ka].texels.data(), kb >= 0 ? m_rows[kb].texels.data() : nullptr, wv,
                       n, tint);
         } else {
-            SpanGeneral(d, xe - xs, sp, W, H, U, V, dU, dV, bilinear, tint);
+            m_samples.resize(static_cast<size_t>(xe - xs));
+            SpanGeneral(m_samples.data(), xe - xs, sp, W, H, U, V, dU, dV, bilinear);
+            BlendSpan(d, m_samples.data(), nullptr, 0, xe - xs, tint);
         }
     }
     return true;

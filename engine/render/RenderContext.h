@@ -187,6 +187,7 @@ class RenderContext {
         std::vector<uint32_t> texels;
     };
     SampledRow m_rows[2];
+    std::vector<uint32_t> m_samples;  // a rotated span's samples
 };
 
 }  // namespace engine
