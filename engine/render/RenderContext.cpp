@@ -191,9 +191,21 @@ void BlendSpan(uint8_t* d, const uint32_t* a, const uint32_t* b, uint32_t wv, in
         // Nothing to put down: four clear texels (both rows) leave the pixels as they are.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, s2), zero)) == 0xFFFF) continue;
         __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
-        if (!b && t.identity &&
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
-            _mm_storeu_si128(out, s);  // four opaque texels cover the pixels
+        if (t.identity &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s, b ? s2 : s), opaque),
+                                              opaque)) == 0xFFFF) {
+            // Four opaque samples (a mix of opaque rows is opaque) cover the pixels.
+            if (b) {
+                auto mix = [&](__m128i x, __m128i y) {
+                    return _mm_srli_epi16(
+                        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)),
+                                      round),
+                        8);
+                };
+                s = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(s2, zero)),
+                                     mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(s2, zero)));
+            }
+            _mm_storeu_si128(out, s);
             continue;
         }
         const __m128i dv = _mm_loadu_si128(out);
@@ -342,8 +354,37 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+        case DrawCommand::Kind::FillRect:
+            return true;
+        case DrawCommand::Kind::Quad: {
+            if (c.points.size() != 4 || c.uvs.size() != 4) return true;  // replays as nothing
+            if (c.tex) return !c.tex->pixels().empty();
+            const Vec2* p = c.points.data();
+            return (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        }
+        default:
+            return false;
+    }
+}
+
+void RenderContext::Prepare(const DrawCommand& c) {
+    if (m_list || !m_direct || c.kind != DrawCommand::Kind::Quad || !c.tex ||
+        c.points.size() != 4 || c.uvs.size() != 4 || c.color.a <= 0)
+        return;
+    m_origin = c.origin;
+    m_targetH = c.targetH;
+    m_prepareOnly = true;
+    DirectQuad(*c.tex, c.points.data(), c.uvs.data(), c.color);
+    m_prepareOnly = false;
+}
+
 void RenderContext::Replay(const DrawCommand& c, const Rect* within) {
     if (m_list) return;
+    if (m_detached && !DrawsWithoutSdl(c)) return;
     m_w = c.w;
     m_h = c.h;
     m_origin = c.origin;
@@ -392,6 +433,7 @@ void RenderContext::Clear(Color color) {
         if (m_direct &&
             DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color, true))
             return;
+        if (m_detached) return;
         SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
@@ -400,6 +442,7 @@ void RenderContext::Clear(Color color) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (m_detached) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_sdl);
@@ -439,6 +482,7 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
             if (DirectFill(l, t, r, b, color)) return;
         }
     }
+    if (m_detached) return;  // (not drawn without SDL: never replayed here)
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
@@ -466,6 +510,7 @@ void RenderContext::FillRect(Rect r, Color color) {
     }
     if (m_direct && DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color))
         return;
+    if (m_detached) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
@@ -602,6 +647,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             ++level;
     }
     const Bitmap& src = tex.Premultiplied(level);
+    if (m_prepareOnly) return true;
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
     const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
     const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
@@ -633,7 +679,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     if (x0 >= x1 || y0 >= y1) return true;
 
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
     // Sampled rows are only reused within one quad (the texture's pixels may change between
     // draws at the same address).
     m_rows[0].index = m_rows[1].index = -1;
@@ -793,7 +839,7 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(bottom, 1e7f) - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return true;
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
     // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
     const SDL_Color c8 = ToSdl(color);
     auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
@@ -837,7 +883,7 @@ void RenderContext::PopClip() {
 }
 
 void RenderContext::ApplyClip() {
-    if (m_list) return;  // replay applies each command's clip
+    if (m_list || m_detached) return;  // replay applies each command's clip
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);
         return;

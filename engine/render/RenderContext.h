@@ -135,6 +135,17 @@ class RenderContext {
     /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
+    /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
+    /// calling SDL (clears, solid rectangles, textured quads whose pixels are in memory), so
+    /// that parts of a frame can be drawn on several threads at once.
+    static bool DrawsWithoutSdl(const DrawCommand& cmd);
+    /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
+    /// that drawing it from other threads only reads them. Draws nothing.
+    void Prepare(const DrawCommand& cmd);
+    /// From now on this context draws only into the headless surface and never calls SDL, so
+    /// that it may replay, on another thread, commands for which DrawsWithoutSdl holds (others
+    /// are skipped). The caller has flushed SDL's queue and prepared the commands.
+    void DetachFromSdl() { m_detached = true; }
 
   private:
     void ApplyClip();
@@ -188,6 +199,8 @@ class RenderContext {
     };
     SampledRow m_rows[2];
     std::vector<uint32_t> m_samples;  // a rotated span's samples
+    bool m_detached = false;          // see DetachFromSdl
+    bool m_prepareOnly = false;       // DirectQuad stops once the texture copy is made
 };
 
 }  // namespace engine
