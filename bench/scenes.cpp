@@ -1,5 +1,6 @@
 // Cost of a frame in every scene of the app, on one core: the whole app as `mugloo --headless`
-// builds it, each scene reached as a player reaches it (or loaded by name), then the median CPU
+// builds it, each scene reached as a player reaches it (or loaded by name; a game's results with
+// the game ended at once), then the median CPU
 // time of a frame (simulation and drawing) over N frames, at 540 x 960 and 1080 x 1920 (scenes
 // of a fixed landscape shape keep the same longer side). Then how the cost of drawing grows
 // with the number of sprites on the screen, moving and standing still.
@@ -32,6 +33,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/AdsSdk.h"
+#include "tests/app/GameEnds.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -58,7 +60,8 @@ double MedianMs(int frames, const std::function<void()>& step) {
 
 struct SceneCase {
     const char* label;
-    const char* script;  // from the home screen, after consent
+    const char* script;    // from the home screen, after consent
+    bool results = false;  // then the game is ended at once and its results come in
 };
 
 // How each scene is reached from home. Game scenes are loaded by name, as the title's start
@@ -85,6 +88,14 @@ const std::vector<SceneCase>& Cases() {
         {"ninja game", "load GameSceneNinja\nframes 3\n"},
         {"invaders title", "load MainMenuInvaders\nframes 3\n"},
         {"invaders game", "load GameSceneInvaders\nframes 3\n"},
+        {"chef results", "load GameSceneChef\nframes 3\n", true},
+        {"jet pack results", "load GameSceneFlappy\nframes 3\n", true},
+        {"whack-a-mole results", "load WAMGame\nframes 3\n", true},
+        {"goalkeeper results", "load GameSceneGoalkeeper\nframes 3\n", true},
+        {"kung-fu results", "load GameSceneKungFu\nframes 3\n", true},
+        {"people counter results", "load GameScenePeopleCounter\nframes 3\n", true},
+        {"ninja results", "load GameSceneNinja\nframes 3\n", true},
+        {"invaders results", "load GameSceneInvaders\nframes 3\n", true},
     };
     return cases;
 }
@@ -116,7 +127,14 @@ double SceneFrame(const fs::path& dir, const SceneCase& c, int w, int h, int fra
         const std::string script =
             std::string("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n") +
             c.script;
-        const app::ScriptResult r = runner.RunScript(script, c.label);
+        app::ScriptResult r = runner.RunScript(script, c.label);
+        if (r.status == 0 && c.results && !game_ends::ToResults(eng, [&](const std::string& s) {
+                r = runner.RunScript(s, c.label);
+                return r.status == 0;
+            })) {
+            r.status = r.status ? r.status : 1;
+            r.message = r.message.empty() ? "no game to end" : r.message;
+        }
         Renderer* ren = eng.GetSubsystem<Renderer>();
         if (r.status == 0 && ren) {
             shape = std::to_string(ren->width()) + "x" + std::to_string(ren->height());

@@ -1,5 +1,6 @@
 // Every scene at 540 x 960 looks as it did when its reference picture was made: one app walks
-// home, the game list, the character screens and each game's title and game scene, and each
+// home, the game list, the character screens, each game's title and game scene and then each
+// game's results (the game ended at once), and each
 // screenshot is compared with tests/data/scenes/<name>.png within a small tolerance (the
 // drawing path may round a blend differently, by a level or two over a whole translucent
 // layer; it may not move, drop or recolour anything).
@@ -10,14 +11,16 @@
 #include <string>
 
 #include "tests/app/AppHarness.h"
+#include "tests/app/GameEnds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Shot {
-    const char* name;    // the reference file, without .png
-    const char* script;  // played after the previous shot
+    const char* name;      // the reference file, without .png
+    const char* script;    // played after the previous shot
+    bool results = false;  // then the game is ended and its results come in
 };
 
 // In order: each step starts where the previous one left the app.
@@ -42,6 +45,15 @@ const Shot kShots[] = {
     {"ninja_game", "load GameSceneNinja\nframes 3\n"},
     {"invaders_title", "load MainMenuInvaders\nframes 3\n"},
     {"invaders_game", "load GameSceneInvaders\nframes 3\n"},
+    // Each game's results, last: the scores they save must not change the screens above.
+    {"chef_results", "load GameSceneChef\nframes 3\n", true},
+    {"flappy_results", "load GameSceneFlappy\nframes 3\n", true},
+    {"whackamole_results", "load WAMGame\nframes 3\n", true},
+    {"goalkeeper_results", "load GameSceneGoalkeeper\nframes 3\n", true},
+    {"kungfu_results", "load GameSceneKungFu\nframes 3\n", true},
+    {"counter_results", "load GameScenePeopleCounter\nframes 3\n", true},
+    {"ninja_results", "load GameSceneNinja\nframes 3\n", true},
+    {"invaders_results", "load GameSceneInvaders\nframes 3\n", true},
 };
 
 struct Difference {
@@ -81,6 +93,10 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
     for (const Shot& s : kShots) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(app.Play(s.script));
+        if (s.results) {
+            ASSERT_TRUE(game_ends::ToResults(
+                *app.eng, [&](const std::string& script) { return app.Play(script); }));
+        }
         const engine::Bitmap now = app.eng->GetSubsystem<engine::Renderer>()->ReadScreen();
         const fs::path ref = refs / (std::string(s.name) + ".png");
         if (write) {
