@@ -3,10 +3,13 @@
 // out, a crash, a lost match, a wrong count), and closes the advert that may follow, so that a
 // test or a bench reaches a game's results screen in a few seconds of game time instead of a
 // whole game.
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
+#include "engine/services/GifRecorder.h"
 #include "games/chef/GameManager.h"
 #include "games/counter/GameManagerCounter.h"
 #include "games/flappy/GameManagerFlappy.h"
@@ -42,15 +45,32 @@ inline bool EndNow(engine::Engine& eng) {
     return true;
 }
 
+/// Runs `frames` frames one at a time; after each, waits (in real time) for any GIF being made
+/// to be ready, so that the frame its preview starts in does not depend on the machine's speed.
+inline bool SettledFrames(engine::Engine& eng, int frames,
+                          const std::function<bool(const std::string&)>& play) {
+    for (int f = 0; f < frames; ++f) {
+        if (!play("frames 1\n")) return false;
+        for (engine::GifRecorder* r : eng.FindObjectsOfType<engine::GifRecorder>())
+            while (r->isGenerating() && !r->generationFinished())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 /// Ends the game, closes the advert if one shows within a few seconds, and lets the results
-/// come in (3 s). `play` runs a script and tells whether it succeeded.
+/// come in (3 s), each GIF made before the next frame. `play` runs a script and tells whether
+/// it succeeded.
 inline bool ToResults(engine::Engine& eng, const std::function<bool(const std::string&)>& play) {
     if (!EndNow(eng)) return false;
     for (int i = 0; i < 10; ++i) {
-        if (!play("wait 0.5\n")) return false;
-        if (eng.Find("CloseAd")) return play("press CloseAd\nwait 3\n");
+        if (!SettledFrames(eng, 30, play)) return false;
+        if (eng.Find("CloseAd")) {
+            if (!play("press CloseAd\n")) return false;
+            break;
+        }
     }
-    return play("wait 3\n");
+    return SettledFrames(eng, 180, play);
 }
 
 }  // namespace game_ends
