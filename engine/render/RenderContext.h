@@ -13,7 +13,8 @@
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
 // per-pixel code (the pictures are bit for bit those of the per-pixel loop). Everything else
-// (triangles, lines, render-texture targets, a window) goes through SDL.
+// (triangles, lines, render-texture targets, a window and its accelerated renderer) goes
+// through SDL.
 #include <cstdint>
 #include <vector>
 

@@ -315,6 +315,14 @@ void Renderer::SceneUnloading() {
         // title menu and its game): the window does not swing between them.
         m_turnBackDue = m_turned;
         WindowResized();
+        if (m_turnBackDue) {
+            // The next scene is built for the shape it will be shown in, portrait (unless it
+            // asks for landscape again, which sets the size anew): builders lay out by
+            // Screen's size.
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(m_sdl, &w, &h) == 0 && w > 0 && h > 0)
+                Screen::SetSize(std::min(w, h), std::max(w, h));
+        }
         return;
     }
     ResizeTo(m_createdWidth, m_createdHeight);
