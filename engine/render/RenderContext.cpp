@@ -486,6 +486,7 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
+    if (t && CopyUpright(*tex, t, corners, uvs, c)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = {X(corners[i].x), FlipY(corners[i].y)};
@@ -616,6 +617,42 @@ void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector
     if (!v.empty())
         SDL_RenderGeometry(m_sdl, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
+}
+
+bool RenderContext::CopyUpright(const Texture& tex, SDL_Texture* t, const Vec2 corners[4],
+                                const Vec2 uvs[4], SDL_Color c) {
+    const Vec2* p = corners;
+    const Vec2* q = uvs;
+    // Corner 0 -> 1 along x, 0 -> 3 along y, texture coordinates likewise.
+    if (!(p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+          q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x))
+        return false;
+    const float W = static_cast<float>(tex.width()), H = static_cast<float>(tex.height());
+    // SDL copies whole texels: texture coordinates must fall on texel edges.
+    float texel[4] = {q[0].x * W, q[1].x * W, q[0].y * H, q[3].y * H};
+    for (float& v : texel) {
+        const float r = std::round(v);
+        if (!(std::fabs(v - r) < 1e-3f)) return false;
+        v = r;
+    }
+    float x0 = X(p[0].x), x1 = X(p[1].x), y0 = FlipY(p[0].y), y1 = FlipY(p[3].y);
+    float u0 = texel[0], u1 = texel[1], v0 = texel[2], v1 = texel[3];
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) std::swap(x0, x1), std::swap(u0, u1);
+    if (y1 < y0) std::swap(y0, y1), std::swap(v0, v1);
+    if (u1 < u0) std::swap(u0, u1), flip |= SDL_FLIP_HORIZONTAL;
+    if (v1 < v0) std::swap(v0, v1), flip |= SDL_FLIP_VERTICAL;
+    // No area, far off or broken (NaN) positions: nothing to draw.
+    if (!(x1 - x0 > 0 && y1 - y0 > 0 && x0 > -1e7f && x1 < 1e7f && y0 > -1e7f && y1 < 1e7f))
+        return true;
+    if (u1 - u0 < 1 || v1 - v0 < 1 || u0 < 0 || v0 < 0 || u1 > W || v1 > H) return false;
+    const SDL_Rect src{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1 - u0),
+                       static_cast<int>(v1 - v0)};
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(m_sdl, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4],

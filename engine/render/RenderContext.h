@@ -21,8 +21,10 @@
 #include "engine/Math.h"
 #include "engine/Screen.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -156,6 +158,11 @@ class RenderContext {
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Through SDL, an upright quad showing whole texels as a scaled copy (SDL's renderers
+    // filter copies as asked and clip them to the target; its software renderer maps large
+    // textures onto triangles reaching off the target wrongly). False if it is not one.
+    bool CopyUpright(const Texture& tex, SDL_Texture* t, const Vec2 corners[4], const Vec2 uvs[4],
+                     SDL_Color c);
     // Fills the pixels whose centres lie in [left, right) x [top, bottom) of the headless
     // surface (y down) with `color` over them, inside the clip, through pixman's solid fills
     // (SIMD, opaque colours copied). False if it cannot (another target).

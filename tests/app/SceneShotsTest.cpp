@@ -120,9 +120,9 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
 // In a window the frames go through SDL's renderer (accelerated where there is a GPU; SDL's
 // own software renderer on the dummy video driver the tests run on) instead of the drawing
 // straight into memory: every scene above still looks like its reference. SDL's renderer
-// samples scaled art its own way (nearest texels in its software renderer), so edges may
-// differ more than in memory; a scene laid out for the shape of the one before it (a
-// landscape game) would not pass.
+// samples some art its own way (nearest texels for triangles in its software renderer), so
+// edges may differ more than in memory; a big backdrop mapped wrongly or a scene laid out for
+// the shape of the one before it (a landscape game) would not pass.
 TEST(SceneShotsTest, InAWindowEverySceneLooksLikeItsReference) {
     auto window = engine::Renderer::CreateWindowed("scene shots", 540, 960);
     if (!window) GTEST_SKIP() << "no window available";
@@ -134,12 +134,8 @@ TEST(SceneShotsTest, InAWindowEverySceneLooksLikeItsReference) {
         app.Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n"));
     for (const Shot& s : kShots) {
         if (s.results) break;  // the games' results: as in memory, nothing more to see
-        // Known difference: SDL's software renderer leaves out the kung-fu title's sun and
-        // bends its mountains (quads reaching past the screen); played, not compared.
-        const bool known = std::string(s.name) == "kungfu_title";
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(app.Play(s.script));
-        if (known) continue;
         const engine::Bitmap now = app.eng->GetSubsystem<engine::Renderer>()->ReadScreen();
         const auto want = engine::Bitmap::Load((refs / (std::string(s.name) + ".png")).string());
         ASSERT_TRUE(want);
@@ -147,9 +143,9 @@ TEST(SceneShotsTest, InAWindowEverySceneLooksLikeItsReference) {
         // own): shapes must be where they are in the reference, SDL's sampling may differ.
         const int w = want->width / 4, h = want->height / 4;
         const Difference d = Compare(now.Resized(w, h), want->Resized(w, h));
-        EXPECT_LT(d.meanAbs, 5.0);
-        EXPECT_LT(d.farShare, 0.1);
-        if (d.meanAbs >= 5.0 || d.farShare >= 0.1)
+        EXPECT_LT(d.meanAbs, 4.0);
+        EXPECT_LT(d.farShare, 0.08);
+        if (d.meanAbs >= 4.0 || d.farShare >= 0.08)
             now.SavePng(
                 (dir.parent_path() / (std::string("mugloo-window-") + s.name + ".png")).string());
     }
