@@ -1,8 +1,10 @@
 // Cost of a frame in every scene of the app, on one core: the whole app as `mugloo --headless`
-// builds it, each scene reached as a player reaches it (or loaded by name), then the median CPU
+// builds it, each scene reached as a player reaches it (or loaded by name; a game's results with
+// the game ended at once), then the median CPU
 // time of a frame (simulation and drawing) over N frames, at 540 x 960 and 1080 x 1920 (scenes
 // of a fixed landscape shape keep the same longer side). Then how the cost of drawing grows
-// with the number of sprites on the screen, moving and standing still.
+// with the number of sprites on the screen, moving and standing still; last, big frames drawn in
+// bands on several cores (unpinned, wall time).
 // Usage: bench_scenes [FRAMES [SCENE]]   (default 120 frames, every scene; SCENE picks those
 // whose label contains it and skips the sprite table; the thread is pinned to its core)
 #include "app/Scenes.h"
@@ -32,15 +34,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/AdsNetwork.h"
 #include "engine/services/AdsSdk.h"
+#include "tests/app/GameEnds.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
+// Wall-clock time instead of this thread's CPU time (for drawing on several threads).
+bool g_wall = false;
+
 double ThreadMs() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(g_wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -58,7 +64,8 @@ double MedianMs(int frames, const std::function<void()>& step) {
 
 struct SceneCase {
     const char* label;
-    const char* script;  // from the home screen, after consent
+    const char* script;    // from the home screen, after consent
+    bool results = false;  // then the game is ended at once and its results come in
 };
 
 // How each scene is reached from home. Game scenes are loaded by name, as the title's start
@@ -85,6 +92,14 @@ const std::vector<SceneCase>& Cases() {
         {"ninja game", "load GameSceneNinja\nframes 3\n"},
         {"invaders title", "load MainMenuInvaders\nframes 3\n"},
         {"invaders game", "load GameSceneInvaders\nframes 3\n"},
+        {"chef results", "load GameSceneChef\nframes 3\n", true},
+        {"jet pack results", "load GameSceneFlappy\nframes 3\n", true},
+        {"whack-a-mole results", "load WAMGame\nframes 3\n", true},
+        {"goalkeeper results", "load GameSceneGoalkeeper\nframes 3\n", true},
+        {"kung-fu results", "load GameSceneKungFu\nframes 3\n", true},
+        {"people counter results", "load GameScenePeopleCounter\nframes 3\n", true},
+        {"ninja results", "load GameSceneNinja\nframes 3\n", true},
+        {"invaders results", "load GameSceneInvaders\nframes 3\n", true},
     };
     return cases;
 }
@@ -116,7 +131,14 @@ double SceneFrame(const fs::path& dir, const SceneCase& c, int w, int h, int fra
         const std::string script =
             std::string("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n") +
             c.script;
-        const app::ScriptResult r = runner.RunScript(script, c.label);
+        app::ScriptResult r = runner.RunScript(script, c.label);
+        if (r.status == 0 && c.results && !game_ends::ToResults(eng, [&](const std::string& s) {
+                r = runner.RunScript(s, c.label);
+                return r.status == 0;
+            })) {
+            r.status = r.status ? r.status : 1;
+            r.message = r.message.empty() ? "no game to end" : r.message;
+        }
         Renderer* ren = eng.GetSubsystem<Renderer>();
         if (r.status == 0 && ren) {
             shape = std::to_string(ren->width()) + "x" + std::to_string(ren->height());
@@ -146,9 +168,10 @@ SpritePtr Disc(Color c) {
 
 // n sprites over a solid background at w x h: the median Render() while they move (each frame)
 // and while they stand still.
-void SpriteFrames(int n, int w, int h, int frames, double& moving, double& still) {
+void SpriteFrames(int n, int w, int h, int frames, double& moving, double& still, int threads = 1) {
     Engine eng;
     auto r = Renderer::CreateHeadless(w, h);
+    r->SetDrawThreads(threads);
     auto* cam = NewObject("Main Camera")->AddComponent<Camera>();
     cam->transform().SetPosition({0, 0, -10});
     const SpritePtr looks[3] = {Disc(Color::Hex(0xF05050)), Disc(Color::Hex(0x50C0F0)),
@@ -184,6 +207,8 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // One core: the one this thread is on now.
+    cpu_set_t all;
+    const bool known = sched_getaffinity(0, sizeof all, &all) == 0;
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cpu = sched_getcpu();
@@ -215,6 +240,18 @@ int main(int argc, char** argv) {
         SpriteFrames(n, 1080, 1920, frames, m2, s2);
         std::printf("  %6d %12.3f %12.3f %12.3f %12.3f\n", n, m1, s1, m2, s2);
         std::fflush(stdout);
+    }
+    // Big frames drawn in bands on several cores: the same sprites, unpinned, wall time.
+    if (known && sched_setaffinity(0, sizeof all, &all) == 0 && CPU_COUNT(&all) > 1) {
+        g_wall = true;
+        std::printf("800 moving sprites at 1080x1920 drawn in bands, median wall ms (%d cores)\n",
+                    CPU_COUNT(&all));
+        for (int threads = 1; threads <= Renderer::kMaxDrawThreads; ++threads) {
+            double m, st;
+            SpriteFrames(800, 1080, 1920, frames, m, st, threads);
+            std::printf("  %d thread%s %10.3f\n", threads, threads > 1 ? "s" : " ", m);
+            std::fflush(stdout);
+        }
     }
     Application::SetDataDirectory("");
     fs::remove_all(dir);

@@ -115,32 +115,110 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
     Store(d, s + (rb | ga));
 }
 
-// A span of an unrotated quad: both source rows fixed, columns from the table (three ints a
-// column: left texel and right texel byte offsets, right weight in 1/256).
-void SpanRows(uint8_t* d, const int* cols, int n, const uint8_t* rowA, const uint8_t* rowB,
-              uint32_t wv, const Tint& t) {
-    if (wv == 0) {
-        // Only the upper row contributes (exact texel rows, or point sampling).
-        for (int i = 0; i < n; ++i, d += 4) {
-            const int* c = cols + 3 * i;
-            const uint32_t q00 = Load(rowA + c[0]);
-            if (c[2] == 0) {
-                if (q00) Over(d, q00, t);
-                continue;
-            }
-            const uint32_t q10 = Load(rowA + c[1]);
-            if ((q00 | q10) == 0) continue;
-            Over(d, Lerp(q00, q10, static_cast<uint32_t>(c[2])), t);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i, d += 4) {
+// One texture row sampled at a span's columns: the horizontal half of the bilinear filter
+// (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
+// Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
+// row is sampled once however many pixel rows use it.
+void SampleRow(uint32_t* out, const int* cols, const uint64_t* weights, int n, const uint8_t* row) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes, each texel pair read at once where the two are
+    // neighbours (all but clamped edge columns); every product and sum stays below 65536, so
+    // the results equal Lerp's bit for bit.
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128),
+                  full = _mm_set1_epi16(256);
+    auto pair = [row](const int* c) {
+        if (c[1] == c[0] + 4) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[0]));
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Load(row + c[0]))),
+                                  _mm_cvtsi32_si128(static_cast<int>(Load(row + c[1]))));
+    };
+    for (; i + 2 <= n; i += 2) {
         const int* c = cols + 3 * i;
-        const uint32_t q00 = Load(rowA + c[0]), q10 = Load(rowA + c[1]);
-        const uint32_t q01 = Load(rowB + c[0]), q11 = Load(rowB + c[1]);
-        if ((q00 | q10 | q01 | q11) == 0) continue;
-        const uint32_t wu = static_cast<uint32_t>(c[2]);
-        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+        // [left0 left1 right0 right1]
+        const __m128i q =
+            _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(c), pair(c + 3)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+        const __m128i sum = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_sub_epi16(full, w)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), w)),
+            round);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
+    }
+#else
+    (void)weights;
+#endif
+    for (; i < n; ++i) {
+        const int* c = cols + 3 * i;
+        out[i] = Lerp(Load(row + c[0]), Load(row + c[1]), static_cast<uint32_t>(c[2]));
+    }
+}
+
+// Puts the span of samples a (mixed with b by wv / 256 when b is given, the vertical half of
+// the filter) over the n pixels at d, after the tint: the same results as Lerp and Over.
+void BlendSpan(uint8_t* d, const uint32_t* a, const uint32_t* b, uint32_t wv, int n,
+               const Tint& t) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(wv)),
+                  wa = _mm_set1_epi16(static_cast<short>(256 - wv));
+    const __m128i tint =
+        _mm_setr_epi16(static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                       static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i max = _mm_set1_epi16(255);
+    // Two pixels in 16-bit lanes: mixed, tinted and put over the destination's two pixels.
+    auto two = [&](__m128i s, __m128i s2, __m128i dst) {
+        if (b) {
+            s = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, wa), _mm_mullo_epi16(s2, wb)),
+                              round),
+                8);
+        }
+        if (!t.identity) s = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, tint), round), 8);
+        // The destination times (255 - alpha) / 255, rounded: (x + (x >> 8)) >> 8 of
+        // x = d (255 - alpha) + 128, exact for these ranges.
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(max, alpha)), round);
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i s2 =
+            b ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)) : _mm_setzero_si128();
+        // Nothing to put down: four clear texels (both rows) leave the pixels as they are.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, s2), zero)) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
+        if (t.identity &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s, b ? s2 : s), opaque),
+                                              opaque)) == 0xFFFF) {
+            // Four opaque samples (a mix of opaque rows is opaque) cover the pixels.
+            if (b) {
+                auto mix = [&](__m128i x, __m128i y) {
+                    return _mm_srli_epi16(
+                        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)),
+                                      round),
+                        8);
+                };
+                s = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(s2, zero)),
+                                     mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(s2, zero)));
+            }
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(out);
+        const __m128i lo = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(s2, zero),
+                               _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(s2, zero),
+                               _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = b ? Lerp(a[i], b[i], wv) : a[i];
+        if (s) Over(d + 4 * i, s, t);
     }
 }
 
@@ -165,50 +243,44 @@ void InsideRange(int64_t P, int64_t dP, int n, int64_t lo, int64_t hi, int& firs
     while (last > first && !inside(last - 1)) --last;
 }
 
-// A span of a rotated quad: texture coordinates step in both directions.
-void SpanGeneral(uint8_t* d, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
-                 int64_t dU, int64_t dV, bool bilinear, const Tint& t) {
+// The samples of a span of a rotated quad (texture coordinates step in both directions),
+// premultiplied and untinted, for BlendSpan to put down.
+void SpanGeneral(uint32_t* o, int n, const uint8_t* sp, int W, int H, int64_t U, int64_t V,
+                 int64_t dU, int64_t dV, bool bilinear) {
     // Pixels whose whole texel square lies inside the texture need no clamping: find them.
     int first = 0, last = n;
     InsideRange(U, dU, n, 0, bilinear ? W - 1 : W, first, last);
     InsideRange(V, dV, n, 0, bilinear ? H - 1 : H, first, last);
     if (first >= last) first = last = n;
     const size_t pitch = static_cast<size_t>(W) * 4;
-    for (int i = 0; i < n; ++i, d += 4, U += dU, V += dV) {
+    for (int i = 0; i < n; ++i, ++o, U += dU, V += dV) {
         if (i == first) {
             // The inner part: no clamps.
-            for (; i < last; ++i, d += 4, U += dU, V += dV) {
+            for (; i < last; ++i, ++o, U += dU, V += dV) {
                 const uint8_t* q = sp + static_cast<size_t>(V >> 16) * pitch + (U >> 16) * 4;
                 if (!bilinear) {
-                    if (const uint32_t v = Load(q)) Over(d, v, t);
+                    *o = Load(q);
                     continue;
                 }
-                const uint32_t q00 = Load(q), q10 = Load(q + 4);
-                const uint32_t q01 = Load(q + pitch), q11 = Load(q + pitch + 4);
-                if ((q00 | q10 | q01 | q11) == 0) continue;
                 const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                                wv = static_cast<uint32_t>((V >> 8) & 255);
-                Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+                *o = Bilinear(Load(q), Load(q + 4), Load(q + pitch), Load(q + pitch + 4), wu, wv);
             }
             if (i >= n) break;
         }
         const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
         if (!bilinear) {
-            const uint32_t q = Load(
+            *o = Load(
                 sp +
                 (static_cast<size_t>(std::clamp(iv, 0, H - 1)) * W + std::clamp(iu, 0, W - 1)) * 4);
-            if (q) Over(d, q, t);
             continue;
         }
         const int ua = std::clamp(iu, 0, W - 1) * 4, ub = std::clamp(iu + 1, 0, W - 1) * 4;
         const uint8_t* ra = sp + static_cast<size_t>(std::clamp(iv, 0, H - 1)) * pitch;
         const uint8_t* rb = sp + static_cast<size_t>(std::clamp(iv + 1, 0, H - 1)) * pitch;
-        const uint32_t q00 = Load(ra + ua), q10 = Load(ra + ub);
-        const uint32_t q01 = Load(rb + ua), q11 = Load(rb + ub);
-        if ((q00 | q10 | q01 | q11) == 0) continue;
         const uint32_t wu = static_cast<uint32_t>((U >> 8) & 255),
                        wv = static_cast<uint32_t>((V >> 8) & 255);
-        Over(d, Bilinear(q00, q10, q01, q11, wu, wv), t);
+        *o = Bilinear(Load(ra + ua), Load(ra + ub), Load(rb + ua), Load(rb + ub), wu, wv);
     }
 }
 }  // namespace
@@ -286,8 +358,37 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+        case DrawCommand::Kind::FillRect:
+            return true;
+        case DrawCommand::Kind::Quad: {
+            if (c.points.size() != 4 || c.uvs.size() != 4) return true;  // replays as nothing
+            if (c.tex) return !c.tex->pixels().empty();
+            const Vec2* p = c.points.data();
+            return (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+        }
+        default:
+            return false;
+    }
+}
+
+void RenderContext::Prepare(const DrawCommand& c) {
+    if (m_list || !m_direct || c.kind != DrawCommand::Kind::Quad || !c.tex ||
+        c.points.size() != 4 || c.uvs.size() != 4 || c.color.a <= 0)
+        return;
+    m_origin = c.origin;
+    m_targetH = c.targetH;
+    m_prepareOnly = true;
+    DirectQuad(*c.tex, c.points.data(), c.uvs.data(), c.color);
+    m_prepareOnly = false;
+}
+
 void RenderContext::Replay(const DrawCommand& c, const Rect* within) {
     if (m_list) return;
+    if (m_detached && !DrawsWithoutSdl(c)) return;
     m_w = c.w;
     m_h = c.h;
     m_origin = c.origin;
@@ -336,6 +437,7 @@ void RenderContext::Clear(Color color) {
         if (m_direct &&
             DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color, true))
             return;
+        if (m_detached) return;
         SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
@@ -344,6 +446,7 @@ void RenderContext::Clear(Color color) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (m_detached) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderClear(m_sdl);
@@ -383,9 +486,11 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
             if (DirectFill(l, t, r, b, color)) return;
         }
     }
+    if (m_detached) return;  // (not drawn without SDL: never replayed here)
     SDL_Texture* t = tex ? tex->Native(m_renderer) : nullptr;
     if (tex && !t) return;
     SDL_Color c = ToSdl(color);
+    if (t && CopyUpright(*tex, t, corners, uvs, c)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = {X(corners[i].x), FlipY(corners[i].y)};
@@ -410,6 +515,7 @@ void RenderContext::FillRect(Rect r, Color color) {
     }
     if (m_direct && DirectFill(X(r.x), FlipY(r.y + r.height), X(r.x + r.width), FlipY(r.y), color))
         return;
+    if (m_detached) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(m_sdl, c.r, c.g, c.b, c.a);
     SDL_FRect fr{X(r.x), FlipY(r.y + r.height), r.width, r.height};
@@ -518,6 +624,42 @@ void RenderContext::DrawPolyline(const std::vector<Vec2>& pts, const std::vector
                            static_cast<int>(idx.size()));
 }
 
+bool RenderContext::CopyUpright(const Texture& tex, SDL_Texture* t, const Vec2 corners[4],
+                                const Vec2 uvs[4], SDL_Color c) {
+    const Vec2* p = corners;
+    const Vec2* q = uvs;
+    // Corner 0 -> 1 along x, 0 -> 3 along y, texture coordinates likewise.
+    if (!(p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+          q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x))
+        return false;
+    const float W = static_cast<float>(tex.width()), H = static_cast<float>(tex.height());
+    // SDL copies whole texels: texture coordinates must fall on texel edges.
+    float texel[4] = {q[0].x * W, q[1].x * W, q[0].y * H, q[3].y * H};
+    for (float& v : texel) {
+        const float r = std::round(v);
+        if (!(std::fabs(v - r) < 1e-3f)) return false;
+        v = r;
+    }
+    float x0 = X(p[0].x), x1 = X(p[1].x), y0 = FlipY(p[0].y), y1 = FlipY(p[3].y);
+    float u0 = texel[0], u1 = texel[1], v0 = texel[2], v1 = texel[3];
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) std::swap(x0, x1), std::swap(u0, u1);
+    if (y1 < y0) std::swap(y0, y1), std::swap(v0, v1);
+    if (u1 < u0) std::swap(u0, u1), flip |= SDL_FLIP_HORIZONTAL;
+    if (v1 < v0) std::swap(v0, v1), flip |= SDL_FLIP_VERTICAL;
+    // No area, far off or broken (NaN) positions: nothing to draw.
+    if (!(x1 - x0 > 0 && y1 - y0 > 0 && x0 > -1e7f && x1 < 1e7f && y0 > -1e7f && y1 < 1e7f))
+        return true;
+    if (u1 - u0 < 1 || v1 - v0 < 1 || u0 < 0 || v0 < 0 || u1 > W || v1 > H) return false;
+    const SDL_Rect src{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1 - u0),
+                       static_cast<int>(v1 - v0)};
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(m_sdl, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4],
                                Color color) {
     if (tex.pixels().empty()) return false;
@@ -547,6 +689,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             ++level;
     }
     const Bitmap& src = tex.Premultiplied(level);
+    if (m_prepareOnly) return true;
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
     const float u0 = uvs[0].x * tw, v0 = uvs[0].y * th;
     const float du_s = (uvs[1].x - uvs[0].x) * tw, dv_s = (uvs[1].y - uvs[0].y) * th;
@@ -578,7 +721,10 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     if (x0 >= x1 || y0 >= y1) return true;
 
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
+    // Sampled rows are only reused within one quad (the texture's pixels may change between
+    // draws at the same address).
+    m_rows[0].index = m_rows[1].index = -1;
     auto factor = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 256); };
     const uint32_t ca = factor(color.a);
     auto times = [ca](uint32_t c) { return (c * ca + 128) >> 8; };
@@ -678,18 +824,38 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             const uint8_t* rowB = sp + static_cast<size_t>(vb) * W * 4;
             if (m_colKey != ColumnKey{sp, W, U, dU, xe - xs, bilinear}) {
                 m_colKey = {sp, W, U, dU, xe - xs, bilinear};
+                m_rows[0].index = m_rows[1].index = -1;
                 m_cols.resize(static_cast<size_t>(xe - xs) * 3);
+                m_colWeights.resize(static_cast<size_t>(xe - xs));
                 int64_t u = U;
                 for (size_t i = 0; i < m_cols.size(); i += 3, u += dU) {
                     const int iu = static_cast<int>(u >> 16);
                     m_cols[i] = std::clamp(iu, 0, W - 1) * 4;
                     m_cols[i + 1] = std::clamp(iu + 1, 0, W - 1) * 4;
                     m_cols[i + 2] = bilinear ? static_cast<int>((u >> 8) & 255) : 0;
+                    m_colWeights[i / 3] =
+                        static_cast<uint64_t>(m_cols[i + 2]) * 0x0001000100010001ull;
                 }
             }
-            SpanRows(d, m_cols.data(), xe - xs, rowA, rowB, wv, tint);
+            // The two texture rows sampled at the columns, each once per quad; then mixed.
+            const int n = xe - xs;
+            auto sampled = [&](int index, const uint8_t* texRow, int other) {
+                for (int k = 0; k < 2; ++k)
+                    if (m_rows[k].index == index) return k;
+                const int k = m_rows[0].index == other ? 1 : 0;
+                m_rows[k].index = index;
+                m_rows[k].texels.resize(static_cast<size_t>(n));
+                SampleRow(m_rows[k].texels.data(), m_cols.data(), m_colWeights.data(), n, texRow);
+                return k;
+            };
+            const int ka = sampled(va, rowA, -1);
+            const int kb = wv ? sampled(vb, rowB, va) : -1;
+            BlendSpan(d, m_rows[ka].texels.data(), kb >= 0 ? m_rows[kb].texels.data() : nullptr, wv,
+                      n, tint);
         } else {
-            SpanGeneral(d, xe - xs, sp, W, H, U, V, dU, dV, bilinear, tint);
+            m_samples.resize(static_cast<size_t>(xe - xs));
+            SpanGeneral(m_samples.data(), xe - xs, sp, W, H, U, V, dU, dV, bilinear);
+            BlendSpan(d, m_samples.data(), nullptr, 0, xe - xs, tint);
         }
     }
     return true;
@@ -802,7 +968,7 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(bottom, 1e7f) - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return true;
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
     // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
     const SDL_Color c8 = ToSdl(color);
     auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
@@ -846,7 +1012,7 @@ void RenderContext::PopClip() {
 }
 
 void RenderContext::ApplyClip() {
-    if (m_list) return;  // replay applies each command's clip
+    if (m_list || m_detached) return;  // replay applies each command's clip
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_sdl, nullptr);
         return;

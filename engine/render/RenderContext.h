@@ -8,18 +8,23 @@
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
-// filter rounds differently) and tints in the same pass; it skips transparent texels, copies
-// opaque ones and shares per-column sampling between rows. Segment batches are swept
-// straight into the pixels with antialiasing. Everything else (triangles, polylines,
-// render-texture targets, a window) goes through SDL.
+// filter rounds differently) and tints in the same pass. Upright quads (nearly all) are
+// filtered in two halves: each texture row the quad needs is sampled once at the span's
+// columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
+// time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
+// per-pixel code (the pictures are bit for bit those of the per-pixel loop). Segment batches
+// are swept straight into the pixels with antialiasing. Everything else (triangles, polylines,
+// render-texture targets, a window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Screen.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -135,6 +140,17 @@ class RenderContext {
     /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
+    /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
+    /// calling SDL (clears, solid rectangles, textured quads whose pixels are in memory), so
+    /// that parts of a frame can be drawn on several threads at once.
+    static bool DrawsWithoutSdl(const DrawCommand& cmd);
+    /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
+    /// that drawing it from other threads only reads them. Draws nothing.
+    void Prepare(const DrawCommand& cmd);
+    /// From now on this context draws only into the headless surface and never calls SDL, so
+    /// that it may replay, on another thread, commands for which DrawsWithoutSdl holds (others
+    /// are skipped). The caller has flushed SDL's queue and prepared the commands.
+    void DetachFromSdl() { m_detached = true; }
 
   private:
     void ApplyClip();
@@ -146,6 +162,11 @@ class RenderContext {
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     // Draws antialiased segments straight into the headless surface; false if it cannot.
     bool DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx);
+    // Through SDL, an upright quad showing whole texels as a scaled copy (SDL's renderers
+    // filter copies as asked and clip them to the target; its software renderer maps large
+    // textures onto triangles reaching off the target wrongly). False if it is not one.
+    bool CopyUpright(const Texture& tex, SDL_Texture* t, const Vec2 corners[4], const Vec2 uvs[4],
+                     SDL_Color c);
     // Fills the pixels whose centres lie in [left, right) x [top, bottom) of the headless
     // surface (y down) with `color` over them, inside the clip, through pixman's solid fills
     // (SIMD, opaque colours copied). False if it cannot (another target).
@@ -180,7 +201,18 @@ class RenderContext {
     // Per-column sampling of the last unrotated span (left and right texel byte offsets and
     // the right texel's weight in 1/256, three ints a column), reused while rows repeat it.
     std::vector<int> m_cols;
+    std::vector<uint64_t> m_colWeights;  // each column's weight in four 16-bit lanes
     ColumnKey m_colKey;
+    // Texture rows sampled at those columns (the horizontal half of the filter), the two
+    // most recent of the quad being drawn; index -1 when empty.
+    struct SampledRow {
+        int index = -1;
+        std::vector<uint32_t> texels;
+    };
+    SampledRow m_rows[2];
+    std::vector<uint32_t> m_samples;  // a rotated span's samples
+    bool m_detached = false;          // see DetachFromSdl
+    bool m_prepareOnly = false;       // DirectQuad stops once the texture copy is made
 };
 
 }  // namespace engine

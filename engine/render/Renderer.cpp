@@ -1,9 +1,15 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/Debug.h"
 #include "engine/platform/Platform.h"
@@ -35,7 +41,89 @@ std::vector<OverlayDrawer*>& OverlayList() {
 bool InCurrentEngine(const Component& c) {
     return Engine::Current() && &c.gameObject().engine() == Engine::Current();
 }
+// Cores this process may run on (a pinned process: one).
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+// A frame drawn in bands has at least this many pixels to draw (smaller ones cost less than
+// waking the threads).
+constexpr float kMinBandedPixels = 200000;
 }  // namespace
+
+// Threads that wait for jobs and run them: Run(n, job) calls job(0) .. job(n - 1), the
+// calling thread taking its share, and returns when all have run.
+class Renderer::Workers {
+  public:
+    explicit Workers(int threads) {
+        for (int i = 0; i < threads; ++i) m_threads.emplace_back([this] { Loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+    int threads() const { return static_cast<int>(m_threads.size()); }
+    void Run(int jobs, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_jobs = jobs;
+            m_next = 0;
+            m_left = jobs;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_left == 0; });
+        m_job = nullptr;
+    }
+
+  private:
+    void Loop() {
+        unsigned long long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+                if (m_stop) return;
+                seen = m_round;
+            }
+            Work();
+        }
+    }
+    // Takes jobs of the current round until none is left.
+    void Work() {
+        for (;;) {
+            const std::function<void(int)>* job;
+            int i;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_job || m_next >= m_jobs) return;
+                job = m_job;
+                i = m_next++;
+            }
+            (*job)(i);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_left == 0) m_done.notify_all();
+        }
+    }
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_jobs = 0, m_next = 0, m_left = 0;
+    unsigned long long m_round = 0;
+    bool m_stop = false;
+};
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -105,6 +193,52 @@ std::unique_ptr<Renderer> Renderer::CreateSurfaceWindowed(const std::string& tit
 void Renderer::Init() {
     m_previous = g_current;
     g_current = this;
+    SetDrawThreads(UsableCores());
+}
+
+void Renderer::SetDrawThreads(int n) {
+    n = std::clamp(n, 1, kMaxDrawThreads);
+    if (n == m_drawThreads) return;
+    m_drawThreads = n;
+    m_workers.reset();  // remade with the new count when next needed
+}
+
+bool Renderer::DrawBands(Rect area) {
+    if (m_drawThreads < 2 || m_window || !m_surface || !m_surface->pixels ||
+        SDL_MUSTLOCK(m_surface) || m_surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        m_surface->w > 32767 || m_surface->h > 32767)
+        return false;
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
+    const int y1 = std::min(m_height, static_cast<int>(std::ceil(area.y + area.height)));
+    const int bands = std::min(m_drawThreads, (y1 - y0) / 16);
+    if (bands < 2 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
+    for (const DrawCommand& c : m_frame)
+        if (!RenderContext::DrawsWithoutSdl(c)) return false;
+    // Everything the bands read is made here first; they only read textures and write rows
+    // of their own.
+    SDL_RenderFlush(m_sdl);
+    RenderContext prep(*this, m_width, m_height, nullptr);
+    for (const DrawCommand& c : m_frame) prep.Prepare(c);
+    std::vector<std::unique_ptr<RenderContext>> ctxs;
+    for (int i = 0; i < bands; ++i) {
+        ctxs.push_back(std::make_unique<RenderContext>(*this, m_width, m_height, nullptr));
+        ctxs.back()->DetachFromSdl();
+    }
+    if (!m_workers || m_workers->threads() != m_drawThreads - 1)
+        m_workers = std::make_unique<Workers>(m_drawThreads - 1);
+    m_workers->Run(bands, [&](int i) {
+        const int b0 = y0 + (y1 - y0) * i / bands, b1 = y0 + (y1 - y0) * (i + 1) / bands;
+        const Rect band{area.x, static_cast<float>(b0), area.width, static_cast<float>(b1 - b0)};
+        for (const DrawCommand& c : m_frame) {
+            const Rect b = RenderContext::Bounds(c);
+            if (b.x >= band.x + band.width || b.x + b.width <= band.x ||
+                b.y >= band.y + band.height || b.y + b.height <= band.y)
+                continue;  // nothing of it in the band
+            ctxs[static_cast<size_t>(i)]->Replay(c, &band);
+        }
+    });
+    ++m_framesBanded;
+    return true;
 }
 
 Renderer* Renderer::Current() {
@@ -205,6 +339,14 @@ void Renderer::SceneUnloading() {
         // title menu and its game): the window does not swing between them.
         m_turnBackDue = m_turned;
         WindowResized();
+        if (m_turnBackDue) {
+            // The next scene is built for the shape it will be shown in, portrait (unless it
+            // asks for landscape again, which sets the size anew): builders lay out by
+            // Screen's size.
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(m_sdl, &w, &h) == 0 && w > 0 && h > 0)
+                Screen::SetSize(std::min(w, h), std::max(w, h));
+        }
         return;
     }
     ResizeTo(m_createdWidth, m_createdHeight);
@@ -299,7 +441,11 @@ void Renderer::DrawFrame() {
     ++m_framesDrawn;
     SDL_SetRenderTarget(m_sdl, m_screen);
     RenderContext ctx(*this, m_width, m_height, nullptr);
-    if (partial) {
+    if (DrawBands(partial
+                      ? dirty
+                      : Rect{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)})) {
+        // Drawn by the bands.
+    } else if (partial) {
         // Every command again, inside the changed area only: the rest of the screen is right.
         for (const DrawCommand& c : m_frame) {
             const Rect b = RenderContext::Bounds(c);

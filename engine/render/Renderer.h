@@ -160,6 +160,15 @@ class Renderer : public Subsystem {
     /// Frames drawn and frames kept (unchanged) since the renderer was made.
     long long framesDrawn() const { return m_framesDrawn; }
     long long framesKept() const { return m_framesKept; }
+    /// Threads that draw a big frame at once, each a horizontal band of it (1: the calling
+    /// thread alone). By default one per core this process may run on, at most
+    /// kMaxDrawThreads, so one thread on one core; headless frames only, with the same
+    /// picture as one pass. Values are kept within 1..kMaxDrawThreads.
+    void SetDrawThreads(int n);
+    int drawThreads() const { return m_drawThreads; }
+    static constexpr int kMaxDrawThreads = 4;
+    /// Frames (of framesDrawn) drawn in bands on several threads.
+    long long framesBanded() const { return m_framesBanded; }
     /// The frame list being recorded, while the screen pass of a frame records (else null).
     std::vector<DrawCommand>* screenList() { return m_recording ? &m_frame : nullptr; }
     /// The render target of the screen pass (null headless: the surface itself).
@@ -177,6 +186,10 @@ class Renderer : public Subsystem {
     void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
+    // Draws m_frame inside `area` (pass pixels) in bands on the draw threads; false (nothing
+    // drawn) when the frame is small, single-threaded or needs SDL for some command.
+    bool DrawBands(Rect area);
+    class Workers;
 
     SDL_Renderer* m_sdl = nullptr;
     SDL_Surface* m_surface = nullptr;  // headless (and surface-windowed) target
@@ -195,7 +208,9 @@ class Renderer : public Subsystem {
     bool m_recording = false;
     bool m_keptValid = false;                  // m_kept is what the screen shows
     std::vector<DrawCommand> m_frame, m_kept;  // this frame's commands, the shown frame's
-    long long m_framesDrawn = 0, m_framesKept = 0;
+    long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
+    int m_drawThreads = 1;
+    std::unique_ptr<Workers> m_workers;  // made on the first banded frame
     Renderer* m_previous = nullptr;
 };
 

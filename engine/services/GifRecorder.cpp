@@ -80,6 +80,10 @@ struct GifRecorder::Job {
     Callback callback;
 };
 
+bool GifRecorder::generationFinished() const {
+    return m_job && m_job->done;
+}
+
 GifRecorder::~GifRecorder() {
     // Wait for an encode still running (at most the clip's encode time, well under a second
     // for a game's clip): a worker left behind would go on writing after its scene, its data
@@ -102,7 +106,9 @@ void GifRecorder::Stop() {
     m_recording = false;
 }
 
-void GifRecorder::OnEnable() { ConnectToRenderer(); }
+void GifRecorder::OnEnable() {
+    ConnectToRenderer();
+}
 
 void GifRecorder::ConnectToRenderer() {
     if (m_frameDrawn.connected()) return;

@@ -83,6 +83,10 @@ class GifRecorder : public Component {
     /// (and `done` never runs) while an earlier Generate() is still running.
     bool Generate(const std::string& path, Callback done);
     bool isGenerating() const { return m_job != nullptr; }
+    /// While generating: whether the GIF is made and waits to be handed over (its callback
+    /// runs) at the next Update. Waiting for it before the next frame makes that frame not
+    /// depend on the machine's speed (tests, benches).
+    bool generationFinished() const;
     /// Frames kept now.
     size_t frameCount() { return m_ring.size(); }
     /// The kept frames, oldest first.

@@ -25,7 +25,10 @@ namespace mugloo_test {
 
 class AppHarness {
   public:
-    explicit AppHarness(const std::filesystem::path& dataDir, int width = 540, int height = 960)
+    /// The app headless at width x height, or drawing through `renderer` when one is given
+    /// (a window).
+    explicit AppHarness(const std::filesystem::path& dataDir, int width = 540, int height = 960,
+                        std::unique_ptr<engine::Renderer> renderer = nullptr)
         : dir(dataDir) {
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
@@ -43,7 +46,9 @@ class AppHarness {
         eng = std::make_unique<engine::Engine>();
         app::Options options;
         options.headless = true;
-        app::AddSubsystems(*eng, options, engine::Renderer::CreateHeadless(width, height));
+        app::AddSubsystems(*eng, options,
+                           renderer ? std::move(renderer)
+                                    : engine::Renderer::CreateHeadless(width, height));
         input = eng->GetSubsystem<engine::InputSystem>();
         app::RegisterAll(*eng);
         eng->LoadScene(0);

@@ -1,5 +1,6 @@
 // Every scene at 540 x 960 looks as it did when its reference picture was made: one app walks
-// home, the game list, the character screens and each game's title and game scene, and each
+// home, the game list, the character screens, each game's title and game scene and then each
+// game's results (the game ended at once), and each
 // screenshot is compared with tests/data/scenes/<name>.png within a small tolerance (the
 // drawing path may round a blend differently, by a level or two over a whole translucent
 // layer; it may not move, drop or recolour anything).
@@ -11,14 +12,16 @@
 #include <string>
 
 #include "tests/app/AppHarness.h"
+#include "tests/app/GameEnds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Shot {
-    const char* name;    // the reference file, without .png
-    const char* script;  // played after the previous shot
+    const char* name;      // the reference file, without .png
+    const char* script;    // played after the previous shot
+    bool results = false;  // then the game is ended and its results come in
 };
 
 // In order: each step starts where the previous one left the app.
@@ -43,6 +46,15 @@ const Shot kShots[] = {
     {"ninja_game", "load GameSceneNinja\nframes 3\n"},
     {"invaders_title", "load MainMenuInvaders\nframes 3\n"},
     {"invaders_game", "load GameSceneInvaders\nframes 3\n"},
+    // Each game's results, last: the scores they save must not change the screens above.
+    {"chef_results", "load GameSceneChef\nframes 3\n", true},
+    {"flappy_results", "load GameSceneFlappy\nframes 3\n", true},
+    {"whackamole_results", "load WAMGame\nframes 3\n", true},
+    {"goalkeeper_results", "load GameSceneGoalkeeper\nframes 3\n", true},
+    {"kungfu_results", "load GameSceneKungFu\nframes 3\n", true},
+    {"counter_results", "load GameScenePeopleCounter\nframes 3\n", true},
+    {"ninja_results", "load GameSceneNinja\nframes 3\n", true},
+    {"invaders_results", "load GameSceneInvaders\nframes 3\n", true},
 };
 
 struct Difference {
@@ -82,6 +94,10 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
     for (const Shot& s : kShots) {
         SCOPED_TRACE(s.name);
         ASSERT_TRUE(app.Play(s.script));
+        if (s.results) {
+            ASSERT_TRUE(game_ends::ToResults(
+                *app.eng, [&](const std::string& script) { return app.Play(script); }));
+        }
         const engine::Bitmap now = app.eng->GetSubsystem<engine::Renderer>()->ReadScreen();
         const fs::path ref = refs / (std::string(s.name) + ".png");
         if (write) {
@@ -97,6 +113,42 @@ TEST(SceneShotsTest, EveryScenePicturesAsItsReference) {
         if (d.meanAbs >= 2.0 || d.farShare >= 0.002)
             now.SavePng(
                 (dir.parent_path() / (std::string("mugloo-shot-") + s.name + ".png")).string());
+    }
+    app.eng.reset();
+    fs::remove_all(dir);
+}
+
+// In a window the frames go through SDL's renderer (accelerated where there is a GPU; SDL's
+// own software renderer on the dummy video driver the tests run on) instead of the drawing
+// straight into memory: every scene above still looks like its reference. SDL's renderer
+// samples some art its own way (nearest texels for triangles in its software renderer), so
+// edges may differ more than in memory; a big backdrop mapped wrongly or a scene laid out for
+// the shape of the one before it (a landscape game) would not pass.
+TEST(SceneShotsTest, InAWindowEverySceneLooksLikeItsReference) {
+    auto window = engine::Renderer::CreateWindowed("scene shots", 540, 960);
+    if (!window) GTEST_SKIP() << "no window available";
+    ASSERT_NE(window->window(), nullptr);
+    const fs::path dir = fs::temp_directory_path() / "mugloo-window-shots";
+    const fs::path refs = fs::path(MUGLOO_TEST_DATA) / "scenes";
+    mugloo_test::AppHarness app(dir, 540, 960, std::move(window));
+    ASSERT_TRUE(
+        app.Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n"));
+    for (const Shot& s : kShots) {
+        if (s.results) break;  // the games' results: as in memory, nothing more to see
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(app.Play(s.script));
+        const engine::Bitmap now = app.eng->GetSubsystem<engine::Renderer>()->ReadScreen();
+        const auto want = engine::Bitmap::Load((refs / (std::string(s.name) + ".png")).string());
+        ASSERT_TRUE(want);
+        // At a quarter of the size (a landscape window's screen is letterboxed to a size of its
+        // own): shapes must be where they are in the reference, SDL's sampling may differ.
+        const int w = want->width / 4, h = want->height / 4;
+        const Difference d = Compare(now.Resized(w, h), want->Resized(w, h));
+        EXPECT_LT(d.meanAbs, 4.0);
+        EXPECT_LT(d.farShare, 0.08);
+        if (d.meanAbs >= 4.0 || d.farShare >= 0.08)
+            now.SavePng(
+                (dir.parent_path() / (std::string("mugloo-window-") + s.name + ".png")).string());
     }
     app.eng.reset();
     fs::remove_all(dir);

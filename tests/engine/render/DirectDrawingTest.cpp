@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/render/RenderContext.h"
@@ -174,6 +177,123 @@ TEST_F(DirectDrawingTest, QuadsSharingAnEdgeCoverEachPixelOnce) {
             }
         EXPECT_EQ(twice, 0) << k.what;
         EXPECT_EQ(lit, k.pixels) << k.what;
+    }
+}
+
+// A translucent picture: alpha varies from texel to texel, some texels clear.
+Bitmap TranslucentPattern(int w, int h) {
+    Bitmap b = Pattern(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.At(x, y)[3] = static_cast<uint8_t>((x * 71 + y * 43) % 5 * 60);
+    return b;
+}
+
+// What an upright quad should show at surface pixel (px, py) (y down), worked out in floating
+// point: the bilinear sample of the premultiplied texels at the pixel centre (edges clamped),
+// tinted and put over `under`. False when the pixel centre is outside the quad or within a
+// hair of its edge (where either answer is right).
+bool Expected(const Bitmap& tex, float left, float top, float w, float h, Color tint,
+              const uint8_t* under, int px, int py, float out[4]) {
+    const float s = (px + 0.5f - left) / w, t = (py + 0.5f - top) / h;
+    const float edge = 0.02f / std::max(w, h);
+    if (s < edge || s > 1 - edge || t < edge || t > 1 - edge) return false;
+    const float u = s * tex.width - 0.5f, v = t * tex.height - 0.5f;
+    const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+    const float fu = u - iu, fv = v - iv;
+    auto texel = [&](int x, int y, int c) {
+        const uint8_t* p =
+            tex.At(std::clamp(x, 0, tex.width - 1), std::clamp(y, 0, tex.height - 1));
+        return c == 3 ? p[3] : p[c] * p[3] / 255.0f;
+    };
+    const float f[4] = {tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+    float sample[4];
+    for (int c = 0; c < 4; ++c) {
+        const float top0 = texel(iu, iv, c) * (1 - fu) + texel(iu + 1, iv, c) * fu;
+        const float bottom0 = texel(iu, iv + 1, c) * (1 - fu) + texel(iu + 1, iv + 1, c) * fu;
+        sample[c] = (top0 * (1 - fv) + bottom0 * fv) * f[c];
+    }
+    for (int c = 0; c < 4; ++c) out[c] = sample[c] + under[c] * (1 - sample[3] / 255.0f);
+    return true;
+}
+
+// Upright quads enlarged, reduced a little and shifted by parts of a pixel, tinted or not,
+// over a background, show the filtered texture everywhere (within rounding), and drawn in
+// strips through clips they show exactly the same pixels as drawn whole.
+TEST(DirectDrawingSpanTest, UprightQuadsShowTheFilteredTextureAndClipsChangeNothing) {
+    struct Case {
+        const char* name;
+        int tw, th;
+        float left, bottom, w, h;
+        Color tint;
+        bool translucent;
+    } cases[] = {
+        {"enlarged", 13, 9, 3.3f, 4.6f, 41.7f, 30.2f, Color::white(), false},
+        {"near one to one", 50, 40, -0.4f, 2.25f, 48.5f, 39.1f, Color::white(), true},
+        {"reduced", 70, 60, 5.1f, 1.7f, 42.3f, 36.9f, Color::white(), true},
+        {"tinted", 20, 24, 1.6f, 0.3f, 52.0f, 43.4f, Color(0.9f, 0.5f, 0.2f, 0.7f), true},
+        {"past the screen", 16, 16, -20.5f, -9.25f, 80.1f, 70.3f, Color(1, 1, 1, 0.5f), false},
+    };
+    Engine eng;
+    auto renderer = Renderer::CreateHeadless(64, 48);
+    SDL_Surface* surface = renderer->surface();
+    ASSERT_NE(surface, nullptr);
+    Bitmap backdrop(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = backdrop.At(x, y);
+            p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 5), p[2] = 90;
+            p[3] = 255;
+        }
+    auto draw = [&](Texture& tex, const Vec2 c[4], Color tint, const std::vector<Rect>& clips) {
+        for (int y = 0; y < 48; ++y)
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                backdrop.At(0, y), 64 * 4);
+        RenderContext ctx(*renderer, 64, 48, nullptr);
+        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        if (clips.empty()) ctx.DrawQuad(&tex, c, uv, tint);
+        for (const Rect& r : clips) {
+            ctx.PushClip(r);
+            ctx.DrawQuad(&tex, c, uv, tint);
+            ctx.PopClip();
+        }
+        return renderer->ReadScreen();
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Texture tex(k.translucent ? TranslucentPattern(k.tw, k.th) : Pattern(k.tw, k.th));
+        const Vec2 c[4] = {{k.left, k.bottom},
+                           {k.left + k.w, k.bottom},
+                           {k.left + k.w, k.bottom + k.h},
+                           {k.left, k.bottom + k.h}};
+        const Bitmap whole = draw(tex, c, k.tint, {});
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                float want[4];
+                if (!Expected(tex.pixels(), k.left, 48 - (k.bottom + k.h), k.w, k.h, k.tint,
+                              backdrop.At(x, y), x, y, want)) {
+                    continue;
+                }
+                ++checked;
+                for (int ch = 0; ch < 3; ++ch)
+                    if (std::fabs(whole.At(x, y)[ch] - want[ch]) > 2.5f) ++wrong;
+            }
+        EXPECT_GT(checked, 500);
+        EXPECT_EQ(wrong, 0);
+        // Rows of 5 and columns of 7 pixels, each drawn under its own clip.
+        std::vector<Rect> rows, cols;
+        for (int y = 0; y < 48; y += 5) rows.push_back({0, static_cast<float>(y), 64, 5});
+        for (int x = 0; x < 64; x += 7) cols.push_back({static_cast<float>(x), 0, 7, 48});
+        auto differing = [&](const Bitmap& b) {
+            int n = 0;
+            for (size_t i = 0; i < b.rgba.size(); i += 4)
+                n += std::memcmp(&b.rgba[i], &whole.rgba[i], 4) != 0;
+            return n;
+        };
+        EXPECT_EQ(differing(draw(tex, c, k.tint, rows)), 0) << "in rows";
+        EXPECT_EQ(differing(draw(tex, c, k.tint, cols)), 0) << "in columns";
     }
 }
 

@@ -1,0 +1,122 @@
+// A big frame drawn in horizontal bands on several threads shows exactly the picture one
+// thread draws: whole frames and partial redraws of upright, turned, reduced, enlarged, tinted
+// and translucent sprites, a text and a solid background; a frame that needs SDL (a line) is
+// drawn by one thread, and so is a small change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace banded_test {
+
+using namespace engine;
+
+// A picture with no two neighbours alike and alpha varying from texel to texel.
+Bitmap Busy(int w, int h, bool translucent) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = b.At(x, y);
+            p[0] = static_cast<uint8_t>(x * 37 + y * 11);
+            p[1] = static_cast<uint8_t>(y * 53 + x * 7);
+            p[2] = static_cast<uint8_t>((x ^ y) * 29);
+            p[3] = translucent ? static_cast<uint8_t>((x * 71 + y * 43) % 5 * 60) : 255;
+        }
+    return b;
+}
+
+struct Frames {
+    std::vector<Bitmap> shots;
+    long long banded = 0;
+};
+
+// The same scene and steps, drawn with `threads` draw threads on an 800 x 1000 screen.
+Frames Play(int threads) {
+    Frames out;
+    Engine eng;
+    auto r = Renderer::CreateHeadless(800, 1000);
+    r->SetDrawThreads(threads);
+    auto* camGo = NewObject("Main Camera");
+    camGo->transform().SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = Color(0.2f, 0.3f, 0.4f);
+    const SpritePtr looks[3] = {Sprite::Create(Texture::FromBitmap(Busy(64, 48, false)), 40),
+                                Sprite::Create(Texture::FromBitmap(Busy(300, 260, true)), 100),
+                                Sprite::Create(Texture::FromBitmap(Busy(16, 16, true)), 8)};
+    Random::InitState(3);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 30; ++i) {
+        auto* sr = NewObject("S")->AddComponent<SpriteRenderer>();
+        sr->sprite = looks[i % 3];
+        sr->transform().SetPosition({Random::Range(-3.5f, 3.5f), Random::Range(-4.5f, 4.5f), 0});
+        const float s = Random::Range(0.3f, 1.7f);
+        sr->transform().SetLocalScale({s, s * Random::Range(0.8f, 1.2f), 1});
+        if (i % 4 == 1) sr->transform().SetLocalEulerAngles({0, 0, Random::Range(0.0f, 360.0f)});
+        if (i % 5 == 2) sr->color = Color(1, 0.6f, 0.3f, 0.7f);
+        sprites.push_back(sr);
+    }
+    auto* text = NewObject("T")->AddComponent<TextMesh>();
+    text->text = "Bands 42";
+    text->fontSize = 40;
+    auto shoot = [&] {
+        r->Render();
+        out.shots.push_back(r->ReadScreen());
+    };
+    shoot();  // whole
+    // A change over about a third of the screen: a partial redraw big enough for bands.
+    sprites[1]->transform().SetPosition({-1.2f, 0.5f, 0});
+    sprites[4]->transform().SetPosition({1.3f, -0.9f, 0});
+    shoot();
+    // A small change: one thread.
+    sprites[2]->transform().SetPosition({0.1f, 0.1f, 0});
+    shoot();
+    // Everything turns.
+    for (SpriteRenderer* s : sprites) s->transform().Rotate({0, 0, 17});
+    shoot();
+    out.banded = r->framesBanded();
+    // A line needs SDL: drawn whole by one thread.
+    NewObject("L")->AddComponent<LineRenderer>()->SetPositions({{-3, 4, 0}, {3, -4, 0}});
+    for (SpriteRenderer* s : sprites) s->transform().Rotate({0, 0, 5});
+    shoot();
+    EXPECT_EQ(r->framesBanded(), out.banded) << "a frame with a line was drawn in bands";
+    return out;
+}
+
+TEST(BandedDrawingTest, BandsShowExactlyWhatOneThreadDraws) {
+    const Frames one = Play(1);
+    EXPECT_EQ(one.banded, 0);
+    for (int threads : {2, 3, Renderer::kMaxDrawThreads}) {
+        SCOPED_TRACE(threads);
+        const Frames many = Play(threads);
+        EXPECT_EQ(many.banded, 3) << "whole, partial and turned frames are drawn in bands";
+        ASSERT_EQ(many.shots.size(), one.shots.size());
+        for (size_t f = 0; f < one.shots.size(); ++f) {
+            int differing = 0;
+            for (size_t i = 0; i < one.shots[f].rgba.size(); i += 4)
+                differing += std::memcmp(&one.shots[f].rgba[i], &many.shots[f].rgba[i], 4) != 0;
+            EXPECT_EQ(differing, 0) << "frame " << f;
+        }
+    }
+}
+
+TEST(BandedDrawingTest, ThreadCountStaysInRange) {
+    Engine eng;
+    auto r = Renderer::CreateHeadless(64, 64);
+    EXPECT_GE(r->drawThreads(), 1);
+    EXPECT_LE(r->drawThreads(), Renderer::kMaxDrawThreads);
+    r->SetDrawThreads(0);
+    EXPECT_EQ(r->drawThreads(), 1);
+    r->SetDrawThreads(1000);
+    EXPECT_EQ(r->drawThreads(), Renderer::kMaxDrawThreads);
+}
+
+}  // namespace banded_test
