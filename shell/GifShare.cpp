@@ -89,7 +89,9 @@ void GifShare::Generate(bool showShareButton) {
         // button stays hidden and the player is told instead of facing an empty box.
         const bool shown = r.ok && (!self->_capturePreview || self->_capturePreview->Play(r.path));
         if (!shown) {
-            self->ShowFailure();
+            // A game over before its first recorded frame has nothing to show, and nothing
+            // went wrong: the preview says so, without an alarm.
+            self->ShowFailure(!r.nothingRecorded);
             return;
         }
         if (self->GeneratingPreviewMsg) self->GeneratingPreviewMsg->SetActive(false);
@@ -97,11 +99,11 @@ void GifShare::Generate(bool showShareButton) {
     });
 }
 
-void GifShare::ShowFailure() {
+void GifShare::ShowFailure(bool tellPlayer) {
     if (GeneratingPreviewMsg)
         if (auto* text = GeneratingPreviewMsg->GetComponent<engine::Text>())
             text->text = NoGifText;
-    shell::Toast::Show(GifFailedMessage);
+    if (tellPlayer) shell::Toast::Show(GifFailedMessage);
 }
 
 void GifShare::OnClickShare() {

@@ -67,8 +67,9 @@ class GifShare : public engine::Component {
     engine::Routine StopAndPreviewRoutine();
     /// Asks for the GIF; on success plays it, hides the message and, if asked, shows the button.
     void Generate(bool showShareButton);
-    /// The GIF could not be made: the message says so and a toast tells the player.
-    void ShowFailure();
+    /// No GIF: the preview's message says so and, when `tellPlayer` (something went wrong,
+    /// rather than nothing being recorded), a toast tells the player.
+    void ShowFailure(bool tellPlayer);
 
     engine::Ref<engine::GifRecorder> _capture;
 };

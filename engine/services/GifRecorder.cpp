@@ -1,5 +1,7 @@
 #include "engine/services/GifRecorder.h"
 
+#include "engine/services/AdsNetwork.h"
+
 #include "engine/platform/Platform.h"
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
 #include "engine/Time.h"
@@ -122,6 +125,7 @@ void GifRecorder::OnDisable() {
 
 void GifRecorder::OnFrameDrawn() {
     if (!m_recording || !isActiveAndEnabled()) return;
+    if (const AdsNetwork* ads = AdsNetwork::Find(); ads && ads->showingInterstitial()) return;
     const double now = Time::realtimeSinceStartup();
     if (now + 1e-9 < m_nextCapture) return;
     const double step = 1.0 / std::max(framesPerSecond, 0.01f);
@@ -177,6 +181,7 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
         r.withinBudget = stats.withinBudget;
         if (!bytes) {
             r.error = frames.empty() ? "no frames recorded" : stats.error;
+            r.nothingRecorded = frames.empty();
         } else if (WriteFileAtomically(r.path, *bytes, r.error)) {
             r.ok = true;
             r.frames = stats.frames;
@@ -198,7 +203,12 @@ bool GifRecorder::Generate(const std::string& path, Callback done) {
 void GifRecorder::Update() {
     // A renderer made (or replaced) after this was enabled is picked up here.
     if (m_recording) ConnectToRenderer();
-    if (!m_job || !m_job->done) return;
+    if (!m_job) return;
+    // Headless runs play game time as fast as they can: the GIF is handed over at the first
+    // frame after Generate, however long the encode takes, so that a run does not depend on
+    // the machine's speed or load.
+    if (!m_job->done && Application::isHeadless() && m_job->thread.joinable()) m_job->thread.join();
+    if (!m_job->done) return;
     std::shared_ptr<Job> job = std::move(m_job);
     if (job->thread.joinable()) job->thread.join();
     const GifRecorderResult& r = job->result;

@@ -42,6 +42,8 @@ struct GifRecorderResult {
     double seconds = 0;
     /// Why it failed; empty on success.
     std::string error;
+    /// Nothing had been recorded, so nothing was written (not ok, and not a fault).
+    bool nothingRecorded = false;
     /// One line for the log: "ok <path> (<frames> frames, <w>x<h>, <bytes> bytes, <s> s)" or
     /// "failed <path>: <error>".
     std::string ToString() const;
@@ -73,13 +75,16 @@ class GifRecorder : public Component {
     GifRecorder(const GifRecorder&) = delete;
     ~GifRecorder() override;
 
-    /// Drops any kept frames and starts taking frames of the screen.
+    /// Drops any kept frames and starts taking frames of the screen. No frame is taken while a
+    /// full-screen advert covers it: on a phone the advert is the ad network's own view above
+    /// the game, never part of the game's recording.
     void Record();
     /// Stops taking frames; the kept frames stay for Generate().
     void Stop();
     bool isRecording() const { return m_recording; }
     /// Encodes the frames kept now into a GIF at `path` on worker threads; `done` runs on the
-    /// main thread during a later frame, also on failure (no frames, unwritable path). False
+    /// main thread during a later frame, also on failure (no frames, unwritable path). Headless
+    /// (Application::isHeadless) that frame is the next one, which waits for the encode. False
     /// (and `done` never runs) while an earlier Generate() is still running.
     bool Generate(const std::string& path, Callback done);
     bool isGenerating() const { return m_job != nullptr; }

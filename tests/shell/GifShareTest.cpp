@@ -168,15 +168,18 @@ TEST_F(GifShareTest, StopAndPreviewWaitsHalfASecondAndLeavesTheButtonAlone) {
     EXPECT_FALSE(ButtonShown());
 }
 
+// Without a GIF the preview says so and the button stays hidden; a fault (the file cannot be
+// written) is also told in a toast, a game over before anything was recorded is not.
 TEST_F(GifShareTest, WithoutAGifThePlayerIsToldAndTheButtonStaysHidden) {
     struct Case {
         const char* what;
         double played;         // seconds recorded
         bool pathIsADirectory;  // the GIF's file cannot be written
+        bool toast;
     };
     const Case cases[] = {
-        {"nothing recorded", 0, false},
-        {"the GIF cannot be written", 0.5, true},
+        {"nothing recorded", 0, false, false},
+        {"the GIF cannot be written", 0.5, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,15 +190,17 @@ TEST_F(GifShareTest, WithoutAGifThePlayerIsToldAndTheButtonStaysHidden) {
         share->PreviewCapture();
         ASSERT_TRUE(TickUntil([&] { return Debug::Contains("capture results failed"); }));
         eng.RunFrames(3);
-        EXPECT_TRUE(Debug::Contains(std::string("Toast: ") + GifShare::GifFailedMessage));
+        EXPECT_EQ(Debug::Contains(std::string("Toast: ") + GifShare::GifFailedMessage), c.toast);
         EXPECT_TRUE(MessageShown());
         EXPECT_EQ(share->GeneratingPreviewMsg->GetComponent<Text>()->text, GifShare::NoGifText);
         EXPECT_FALSE(ButtonShown());
         EXPECT_FALSE(share->_capturePreview->isPlaying());
-        shell::Toast* toast = shell::Toast::Find();
-        ASSERT_NE(toast, nullptr);
-        EXPECT_TRUE(toast->shown());
-        EXPECT_EQ(toast->message(), GifShare::GifFailedMessage);
+        if (c.toast) {
+            shell::Toast* toast = shell::Toast::Find();
+            ASSERT_NE(toast, nullptr);
+            EXPECT_TRUE(toast->shown());
+            EXPECT_EQ(toast->message(), GifShare::GifFailedMessage);
+        }
         std::filesystem::remove_all(share->fileNamePath);
     }
 }

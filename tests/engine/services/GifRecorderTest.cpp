@@ -9,6 +9,8 @@
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdsInterstitial.h"
+#include "engine/services/AdsNetwork.h"
 #include "engine/services/GifRecorder.h"
 
 using namespace engine;
@@ -70,6 +72,27 @@ TEST_F(GifRecorderTest, TakesScreenFramesAtItsRateAndWidthUntilStopped) {
 
     rec->Record();
     EXPECT_EQ(rec->frameCount(), 0u) << "a new recording starts empty";
+}
+
+// A full-screen advert is not part of the game: no frames while it covers the screen.
+TEST_F(GifRecorderTest, TakesNoFramesWhileAnAdvertCoversTheScreen) {
+    AdsNetwork::ResetForTesting();
+    AdsNetwork::SetFillDelay(0);
+    AdsInterstitial ad("test-interstitial");
+    ad.LoadAd(AdsRequest{});
+    ASSERT_TRUE(TickUntil([&] { return ad.IsLoaded(); }));
+    rec->Record();
+    eng.RunFrames(30);
+    const size_t before = rec->frameCount();
+    EXPECT_GT(before, 0u);
+    ad.Show();
+    eng.RunFrames(60);
+    ASSERT_TRUE(AdsNetwork::Get().showingInterstitial());
+    EXPECT_EQ(rec->frameCount(), before);
+    ASSERT_TRUE(AdsNetwork::Get().CloseAd());
+    eng.RunFrames(60);
+    EXPECT_GT(rec->frameCount(), before + 10) << "recording goes on once the advert is closed";
+    AdsNetwork::ResetForTesting();
 }
 
 TEST_F(GifRecorderTest, KeepsOnlyTheMostRecentFramesWithinItsLimit) {
