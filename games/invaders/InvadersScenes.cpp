@@ -1360,10 +1360,10 @@ void BuildGame() {
     Bind(hud.pauseButton->GetComponent<Button>(), pause, &PauseHandler::Pause);
 
     // Results.
-    GameObject* resultCanvas = ui::Canvas("ResultCanvas", 10);
-    GameObject* over = ui::Fill(resultCanvas, "GameOverObject", colors::veil);
-    Image* panel = ui::Picture(over, "Panel", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
-    GameObject* p = &panel->gameObject();
+    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
+    GameObject* resultCanvas = frame.canvas;
+    GameObject* over = frame.gameOver;
+    GameObject* p = frame.panel;
     ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
     ui::Label(p, "RoundCaption", "Wave", 52, {215, 350}, {330, 80});
     Text* reached = ui::Label(p, "ResultRound", "1", 150, {215, 220}, {330, 170}, colors::orange);
@@ -1371,8 +1371,8 @@ void BuildGame() {
     Text* points = ui::Label(p, "ScoreText", "", 40, {215, 40}, {400, 60});
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
     GameObject* shareUI = ui::Group(resultCanvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::IconButton(shareUI, "ShareButton", "ui/icon_share.svg", {215, -120}, 170);
-    ui::Label(&share->gameObject(), "Caption", "Share", 40, {0, -115}, {220, 60});
+    // Clear of the points line above and of the navigation row below.
+    Button* share = ui::ShareButton(shareUI, {215, -85}, 150);
     GifShare* gif = ui::GifPreview(shareUI, {-185, 120}, {315, 560}, share, 270);
     auto* overHandler = resultCanvas->AddComponent<GameOverUIHandler>();
     overHandler->panel = over;

@@ -112,12 +112,14 @@ TEST(InvadersRunScript, BombsTwoWavesShopsTwiceBreaksTheFirstBossPartAndShowsThe
         EXPECT_EQ(bomb != nullptr && (*bomb)["active"].get<bool>(), m.bombBurning);
     }
 
-    // The boss of the third wave: both parts in the fight, then the platform broken and the
-    // walker, next in its chain, fighting on.
+    // The boss of the third wave: both parts in the fight over the grid, the grid switched off
+    // in a pause, then the platform broken and the walker, next in its chain, fighting on.
     const struct {
         const char* dump;
-        bool platform, walker;
-    } boss[] = {{"boss.json", true, true}, {"boss_walker.json", false, true}};
+        bool platform, walker, grid;
+    } boss[] = {{"boss.json", true, true, true},
+                {"grid_off.json", true, true, false},
+                {"boss_walker.json", false, true, false}};
     for (const auto& b : boss) {
         SCOPED_TRACE(b.dump);
         const Json d = app.Json((out / b.dump).string());
@@ -127,6 +129,8 @@ TEST(InvadersRunScript, BombsTwoWavesShopsTwiceBreaksTheFirstBossPartAndShowsThe
         EXPECT_EQ(platform != nullptr && (*platform)["active"].get<bool>(), b.platform);
         ASSERT_TRUE(walker);
         EXPECT_EQ((*walker)["active"].get<bool>(), b.walker);
+        EXPECT_EQ(FindObject(d, "GridLines") != nullptr, b.grid);
+        EXPECT_EQ(d["prefs"].value("GridStatus", 1), b.grid ? 1 : 0);
     }
 
     auto results = Files::ReadAll((out / "results.json").string());
