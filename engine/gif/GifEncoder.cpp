@@ -417,8 +417,11 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             const uint8_t* a = &f.rgba[static_cast<size_t>(y) * w * 4];
             const uint8_t* b = &prev->rgba[static_cast<size_t>(y) * w * 4];
             if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
+            // Only colour counts: a row that differs in alpha alone (screens need not be
+            // opaque) has no changed pixel.
             int first = 0;
-            while (SamePixel(a + first * 4, b + first * 4)) ++first;
+            while (first < w && SamePixel(a + first * 4, b + first * 4)) ++first;
+            if (first == w) continue;
             int last = w - 1;
             while (SamePixel(a + last * 4, b + last * 4)) --last;
             x0 = std::min(x0, first);

@@ -126,6 +126,22 @@ TEST(GifEncoder, DecodesToEveryFrameAtItsSizeWithItsColours) {
     EXPECT_NEAR(total, 133, 1);
 }
 
+// Screens are read with whatever alpha they hold: frames that differ in alpha alone, on the
+// last rows too, are the same picture (and must not be read past their end).
+TEST(GifEncoder, FramesThatDifferInAlphaAloneShowTheSame) {
+    auto clip = MovingSquareClip(3);
+    auto f = std::make_shared<GifFrame>(*clip[2]);
+    for (size_t i = 3; i < f->rgba.size(); i += 4) f->rgba[i] = 0;
+    clip.push_back(f);
+    GifEncodeStats stats;
+    auto bytes = GifEncoder(Settings()).Encode(clip, &stats);
+    ASSERT_TRUE(bytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_FALSE(decoded->frames.empty());
+    EXPECT_GT(Psnr(*clip[2], decoded->frames.back()), 30.0);
+}
+
 TEST(GifEncoder, StoresOnlyWhatChangedAndKeepsStillAreasSteady) {
     const auto clip = MovingSquareClip(6);
     auto bytes = GifEncoder(Settings()).Encode(clip);
