@@ -96,8 +96,12 @@ class CodeWriter {
 // sibling).
 class LzwCoder {
   public:
-    LzwCoder() : m_key(kSlots, kEmpty), m_code(kSlots, 0), m_first(4096, 0), m_sibling(4096, 0),
-                 m_suffix(4096, 0) {}
+    LzwCoder()
+        : m_key(kSlots, kEmpty),
+          m_code(kSlots, 0),
+          m_first(4096, 0),
+          m_sibling(4096, 0),
+          m_suffix(4096, 0) {}
 
     /// What a lossy coding may change: a changed pixel may take another index when that
     /// colour is within `tolerance` (squared RGB distance, over the error of the index it
@@ -735,19 +739,20 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
 constexpr size_t kChunk = 4;
 // A clip of this many chunks and more is searched on a sample first when over a budget.
 constexpr size_t kSampleFromChunks = 16;
+// ... and when its frames change at least this share of their pixels (else encodes are fast).
+constexpr double kSampleFromChangedShare = 0.5;
 
 // One encode of the whole clip at one squeeze level.
 // With `colours`, the colours each frame drew (with a palette of its own) are added to it.
 // With `sampleEvery` > 1 only every sampleEvery-th chunk of frames is coded (each over the
 // screen as its frame before left it), and the result is no GIF but `*estimate`: the size the
-// whole clip would come to, from the sampled frames' bytes.
-std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
-                                               const GifEncoderSettings& s, const Squeeze& q,
-                                               const ClipPalette* clip, int width, int height,
-                                               int threads, GifEncodeStats& stats,
-                                               std::vector<liq_histogram_entry>* colours,
-                                               OwnCodings& own, size_t sampleEvery = 1,
-                                               size_t* estimate = nullptr) {
+// whole clip would come to, from the sampled frames' bytes; `*changedShare` is then the
+// share of the sampled frames' pixels that changed.
+std::optional<std::vector<uint8_t>> EncodeOnce(
+    size_t count, const GifEncoder::FrameSource& source, const GifEncoderSettings& s,
+    const Squeeze& q, const ClipPalette* clip, int width, int height, int threads,
+    GifEncodeStats& stats, std::vector<liq_histogram_entry>* colours, OwnCodings& own,
+    size_t sampleEvery = 1, size_t* estimate = nullptr, double* changedShare = nullptr) {
     auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
         return f && f->width == width && f->height == height && f->valid();
     };
@@ -765,15 +770,17 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     sampleEvery = std::max<size_t>(sampleEvery, 1);
     const bool sampling = sampleEvery > 1 && estimate;
     if (!sampling) sampleEvery = 1;
-    const int chunks = static_cast<int>(((count + chunk - 1) / chunk + sampleEvery - 1) / sampleEvery);
+    const int chunks =
+        static_cast<int>(((count + chunk - 1) / chunk + sampleEvery - 1) / sampleEvery);
     Canvas canvas;
     canvas.width = width;
     canvas.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    std::atomic<size_t> changedPixels{0}, framePixels{0};
     std::mutex turnMutex;
     std::condition_variable turnChanged;
     size_t turn = 0;  // the frame whose coding is next
     ParallelFor(chunks, threads, [&](int c) {
-        // libimagequant parallelises with OpenMP; frames are already spread over threads.
+    // libimagequant parallelises with OpenMP; frames are already spread over threads.
 #ifdef _OPENMP
         omp_set_num_threads(1);
 #endif
@@ -812,6 +819,11 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
                               keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
+            const PreparedFrame& p = prepared[i - begin];
+            size_t changedHere = 0;
+            for (size_t k = 3; k < p.rect.size(); k += 4) changedHere += p.rect[k] != 0;
+            changedPixels += changedHere;
+            framePixels += static_cast<size_t>(width) * height;
         }
         for (size_t i = begin; i < end; ++i) {
             PreparedFrame& p = prepared[i - begin];
@@ -870,7 +882,10 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             }
         if (!seenFirst) return Fail(stats, "no usable frames");
         const size_t others = count - 1;
-        const double scaled = restFrames > 0 ? double(rest) * double(others) / double(restFrames) : 0;
+        const double scaled =
+            restFrames > 0 ? double(rest) * double(others) / double(restFrames) : 0;
+        if (changedShare)
+            *changedShare = framePixels > 0 ? double(changedPixels) / double(framePixels) : 0;
         *estimate = 13 + (clip ? 768 : 0) + 19 + first + static_cast<size_t>(scaled) + 1;
         return std::vector<uint8_t>();
     }
@@ -990,6 +1005,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     bool sampling = budget > 0 && chunks >= kSampleFromChunks;
     const size_t sampleEvery = std::max<size_t>(2, chunks / 8);
     int samples = 0;
+    bool learnColours = true;  // the next encode adds its drawn colours to `colours`
     std::optional<std::vector<uint8_t>> fitting, smallest;
     GifEncodeStats fittingStats, smallestStats;
     int attempts = 0;
@@ -1030,14 +1046,25 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             if (made->second) clip = &*made->second;
         }
         size_t estimate = 0;
-        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
-                                attempts + samples == 0 ? &colours : nullptr, ownCodings,
-                                sampling ? sampleEvery : 1, sampling ? &estimate : nullptr);
+        double changedShare = 0;
+        auto bytes =
+            EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
+                       learnColours ? &colours : nullptr, ownCodings, sampling ? sampleEvery : 1,
+                       sampling ? &estimate : nullptr, &changedShare);
         (sampling ? samples : attempts)++;
+        learnColours = false;
         if (!bytes) {
             stats = attempt;
             stats.attempts = attempts;
+            stats.samples = samples;
             return std::nullopt;
+        }
+        if (sampling && samples == 1 && changedShare < kSampleFromChangedShare) {
+            // Frames that change little encode fast: the whole clip is searched.
+            sampling = false;
+            learnColours = true;
+            colours.clear();
+            continue;
         }
         const size_t size = sampling ? estimate : bytes->size();
         if (sampling) {
@@ -1065,9 +1092,10 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         auto nextGuess = [&] {
             // A level's size guessed from the typical ratios, scaled by the nearest level
             // measured (which says how this clip departs from the typical one).
-            const double overBase = double(overSize) / LevelRatio(over);
             const bool anyFit = sampling ? fitSize > 0 : fitting.has_value();
-            const double fitBase = anyFit ? double(fitSize) / LevelRatio(fits) : overBase;
+            const double fitBase = anyFit ? double(fitSize) / LevelRatio(fits) : 0;
+            // (With no level known to miss, from the fit alone.)
+            const double overBase = over >= 0 ? double(overSize) / LevelRatio(over) : fitBase;
             auto guess = [&](int l) {
                 const bool nearFit = anyFit && fits - l <= l - over;
                 return (nearFit ? fitBase : overBase) * LevelRatio(l);
@@ -1078,13 +1106,14 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         };
         const bool searched = fits == over + 1 || over >= kLastLevel;
         if (sampling && (searched || samples >= kMaxSamples || nextGuess() >= fits)) {
-            // The whole clip at the level the sample found; the levels the sample said miss
-            // are taken to miss.
+            // The whole clip at the level the sample found, then (the sample's sizes being
+            // only near the clip's) on from there with whole encodes.
             sampling = false;
             level = std::min(fits, kLastLevel);
             fits = kLastLevel + 1;
             fitSize = 0;
-            if (over >= level) over = level - 1;
+            over = -1;
+            overSize = 0;
             continue;
         }
         if (sampling) {
@@ -1100,11 +1129,13 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         stats = fittingStats;
         stats.withinBudget = true;
         stats.attempts = attempts;
+        stats.samples = samples;
         return fitting;
     }
     stats = smallestStats;
     stats.withinBudget = false;
     stats.attempts = attempts;
+    stats.samples = samples;
     return smallest;
 }
 
