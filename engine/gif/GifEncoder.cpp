@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -1052,6 +1054,9 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                        learnColours ? &colours : nullptr, ownCodings, sampling ? sampleEvery : 1,
                        sampling ? &estimate : nullptr, &changedShare);
         (sampling ? samples : attempts)++;
+        if (std::getenv("GIF3_TRACE"))
+            std::fprintf(stderr, "level %d size %zu est %zu\n", level, bytes ? bytes->size() : 0,
+                         estimate);
         learnColours = false;
         if (!bytes) {
             stats = attempt;
@@ -1096,7 +1101,16 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             const double fitBase = anyFit ? double(fitSize) / LevelRatio(fits) : 0;
             // (With no level known to miss, from the fit alone.)
             const double overBase = over >= 0 ? double(overSize) / LevelRatio(over) : fitBase;
+            // On a sample (its sizes cheap to have but still worth saving), with both sides
+            // measured, the size between them follows the typical ratios at the rate this
+            // clip's sizes fall from one side to the other.
+            const bool between = sampling && anyFit && over >= 0 && overSize > fitSize;
+            const double rate = between ? std::log(double(overSize) / double(fitSize)) /
+                                              std::log(LevelRatio(over) / LevelRatio(fits))
+                                        : 1.0;
             auto guess = [&](int l) {
+                if (between)
+                    return double(overSize) * std::pow(LevelRatio(l) / LevelRatio(over), rate);
                 const bool nearFit = anyFit && fits - l <= l - over;
                 return (nearFit ? fitBase : overBase) * LevelRatio(l);
             };
@@ -1120,7 +1134,9 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             level = nextGuess();
             continue;
         }
-        if (searched || attempts >= kMaxAttempts) break;
+        // After a sample, a fit ends the search: a less squeezed level would be little better
+        // for another costly encode.
+        if (searched || attempts >= kMaxAttempts || (samples > 1 && fitting)) break;
         level = nextGuess();
         if (level >= fits) break;  // nothing between is guessed to fit: keep the fit
     }
