@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -89,12 +91,19 @@ class CodeWriter {
     int m_bits = 0;
 };
 
-// GIF's LZW: a code table of up to 4096 strings, cleared when full. The table is a
-// 4096 x 256 array of child codes, reset entry by entry (only the ones set) on a clear, and
-// for the lossy search each code's children as a list (first child, next sibling).
+// GIF's LZW: a code table of up to 4096 strings, cleared when full. The table is an open
+// addressed hash of (string code, next index) -> child code with twice as many slots as codes,
+// small enough to stay in the cache (a direct 4096 x 256 array misses it on nearly every pixel
+// of a busy frame), and for the lossy search each code's children as a list (first child, next
+// sibling).
 class LzwCoder {
   public:
-    LzwCoder() : m_child(4096 * 256, 0), m_first(4096, 0), m_sibling(4096, 0), m_suffix(4096, 0) {}
+    LzwCoder()
+        : m_key(kSlots, kEmpty),
+          m_code(kSlots, 0),
+          m_first(4096, 0),
+          m_sibling(4096, 0),
+          m_suffix(4096, 0) {}
 
     /// What a lossy coding may change: a changed pixel may take another index when that
     /// colour is within `tolerance` (squared RGB distance, over the error of the index it
@@ -125,9 +134,11 @@ class LzwCoder {
         unsigned cur = idx[0];
         for (size_t i = 1; i < n; ++i) {
             const uint8_t c = idx[i];
-            const size_t slot = static_cast<size_t>(cur) * 256 + c;
-            if (m_child[slot]) {
-                cur = m_child[slot];
+            const uint32_t key = (cur << 8) | c;
+            size_t slot = Slot(key);
+            while (m_key[slot] != kEmpty && m_key[slot] != key) slot = (slot + 1) & (kSlots - 1);
+            if (m_key[slot] == key) {
+                cur = m_code[slot];
                 continue;
             }
             if (lossy && c != lossy->transparent && lossy->rgba[i * 4 + 3] != 0) {
@@ -157,8 +168,8 @@ class LzwCoder {
                 }
             }
             w.Put(cur, codeSize);
-            m_child[slot] = static_cast<uint16_t>(next);
-            m_used.push_back(static_cast<uint32_t>(slot));
+            m_key[slot] = key;
+            m_code[slot] = static_cast<uint16_t>(next);
             m_suffix[next] = c;
             m_sibling[next] = m_first[cur];
             m_first[cur] = static_cast<uint16_t>(next);
@@ -184,15 +195,17 @@ class LzwCoder {
         const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
         return dr * dr + dg * dg + db * db;
     }
+    static constexpr size_t kSlots = 8192;
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    static size_t Slot(uint32_t key) { return (key * 2654435761u) >> 19; }
     void Reset() {
-        for (const uint32_t s : m_used) m_child[s] = 0;
-        m_used.clear();
+        std::fill(m_key.begin(), m_key.end(), kEmpty);
         std::fill(m_first.begin(), m_first.end(), 0);
     }
-    std::vector<uint16_t> m_child;
+    std::vector<uint32_t> m_key;
+    std::vector<uint16_t> m_code;
     std::vector<uint16_t> m_first, m_sibling;
     std::vector<uint8_t> m_suffix;
-    std::vector<uint32_t> m_used;
 };
 
 // How hard one encode squeezes the clip; level 0 is the settings as given.
@@ -727,14 +740,24 @@ std::optional<ClipPalette> MakeClipPalette(size_t count, const GifEncoder::Frame
     return palette;
 }
 
+// Frames are coded in chunks of this many consecutive ones.
+constexpr size_t kChunk = 4;
+// A clip of this many chunks and more is searched on a sample first when over a budget.
+constexpr size_t kSampleFromChunks = 16;
+// ... and when its frames change at least this share of their pixels (else encodes are fast).
+constexpr double kSampleFromChangedShare = 0.5;
+
 // One encode of the whole clip at one squeeze level.
 // With `colours`, the colours each frame drew (with a palette of its own) are added to it.
-std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::FrameSource& source,
-                                               const GifEncoderSettings& s, const Squeeze& q,
-                                               const ClipPalette* clip, int width, int height,
-                                               int threads, GifEncodeStats& stats,
-                                               std::vector<liq_histogram_entry>* colours,
-                                               OwnCodings& own) {
+// With `sampleEvery` > 1 only every sampleEvery-th chunk of frames is coded (each over the
+// screen as its frame before left it), and the result is no GIF but `*estimate`: the size the
+// whole clip would come to, from the sampled frames' bytes; `*changedShare` is then the
+// share of the sampled frames' pixels that changed.
+std::optional<std::vector<uint8_t>> EncodeOnce(
+    size_t count, const GifEncoder::FrameSource& source, const GifEncoderSettings& s,
+    const Squeeze& q, const ClipPalette* clip, int width, int height, int threads,
+    GifEncodeStats& stats, std::vector<liq_histogram_entry>* colours, OwnCodings& own,
+    size_t sampleEvery = 1, size_t* estimate = nullptr, double* changedShare = nullptr) {
     auto usable = [&](const std::shared_ptr<const GifFrame>& f) {
         return f && f->width == width && f->height == height && f->valid();
     };
@@ -748,23 +771,31 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
     // Workers take chunks of consecutive frames, so each fetches the frame before a chunk once.
     // A worker quantizes its chunk's frames, then codes each over the canvas in its turn (the
     // frames in order, one at a time), so it knows what the frames before it left on screen.
-    const size_t chunk = 4;
-    const int chunks = static_cast<int>((count + chunk - 1) / chunk);
+    const size_t chunk = kChunk;
+    sampleEvery = std::max<size_t>(sampleEvery, 1);
+    const bool sampling = sampleEvery > 1 && estimate;
+    if (!sampling) sampleEvery = 1;
+    const int chunks =
+        static_cast<int>(((count + chunk - 1) / chunk + sampleEvery - 1) / sampleEvery);
     Canvas canvas;
     canvas.width = width;
     canvas.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    std::atomic<size_t> changedPixels{0}, framePixels{0};
     std::mutex turnMutex;
     std::condition_variable turnChanged;
     size_t turn = 0;  // the frame whose coding is next
     ParallelFor(chunks, threads, [&](int c) {
-        // libimagequant parallelises with OpenMP; frames are already spread over threads.
+    // libimagequant parallelises with OpenMP; frames are already spread over threads.
 #ifdef _OPENMP
         omp_set_num_threads(1);
 #endif
         LzwCoder lzw;
         std::unique_ptr<NearestColour> nearest;
         if (clip) nearest = std::make_unique<NearestColour>(*clip);
-        const size_t begin = static_cast<size_t>(c) * chunk;
+        // Frames are laid over the screen in this order; a sampled chunk's first frame
+        // follows the previous sampled chunk's last.
+        const size_t order = static_cast<size_t>(c) * chunk;
+        const size_t begin = order * sampleEvery;
         const size_t end = std::min(count, begin + chunk);
         std::shared_ptr<const GifFrame> prev;
         // The frame shown before the chunk: the last usable stored frame before it.
@@ -777,6 +808,9 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
             }
         }
         std::vector<PreparedFrame> prepared(end - begin);
+        // A sampled chunk is laid over its frame before (which a full encode would nearly
+        // have shown), not over what the chunk sampled before it left.
+        const std::shared_ptr<const GifFrame> screen = sampling && begin > 0 ? prev : nullptr;
         for (size_t i = begin; i < end && !failed; ++i) {
             // The last frame is always stored, so the clip ends on its own picture.
             if (i % stride != 0 && i + 1 != count) {
@@ -790,20 +824,29 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
                               keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
                 failed = true;
             prev = std::move(f);
+            const PreparedFrame& p = prepared[i - begin];
+            size_t changedHere = 0;
+            for (size_t k = 3; k < p.rect.size(); k += 4) changedHere += p.rect[k] != 0;
+            changedPixels += changedHere;
+            framePixels += static_cast<size_t>(width) * height;
         }
         for (size_t i = begin; i < end; ++i) {
             PreparedFrame& p = prepared[i - begin];
             if (!failed) PickCoding(p, q, lzw);
             DrawnFrame drawn;
+            const size_t at = order + (i - begin);
             {
                 std::unique_lock<std::mutex> lock(turnMutex);
-                turnChanged.wait(lock, [&] { return turn == i || failed; });
+                turnChanged.wait(lock, [&] { return turn == at || failed; });
                 if (failed) break;
             }
+            if (i == begin && screen)
+                for (size_t k = 0, n = static_cast<size_t>(width) * height; k < n; ++k)
+                    std::memcpy(&canvas.rgb[k * 3], &screen->rgba[k * 4], 3);
             LayFrame(p, q, canvas, drawn, colours);
             {
                 std::lock_guard<std::mutex> lock(turnMutex);
-                turn = i + 1;
+                turn = at + 1;
             }
             turnChanged.notify_all();
             // The coding itself needs nothing of the other frames.
@@ -823,6 +866,34 @@ std::optional<std::vector<uint8_t>> EncodeOnce(size_t count, const GifEncoder::F
         }
     });
     if (failed) return Fail(stats, "GIF writer error");
+    if (sampling) {
+        // The first frame holds the whole picture; the others stand for the frames around
+        // them (the unsampled ones, merged or not, alike).
+        size_t first = 0, rest = 0, restFrames = 0;
+        bool seenFirst = false;
+        for (size_t c0 = 0; c0 < count; c0 += chunk * sampleEvery)
+            for (size_t i = c0; i < std::min(count, c0 + chunk); ++i) {
+                if (!coded[i].usable) continue;
+                if (!seenFirst && coded[i].hasImage) {
+                    seenFirst = true;
+                    first = coded[i].image.size();
+                    continue;
+                }
+                if (seenFirst) {
+                    // With its frame's control block.
+                    if (coded[i].hasImage) rest += coded[i].image.size() + 8;
+                    ++restFrames;
+                }
+            }
+        if (!seenFirst) return Fail(stats, "no usable frames");
+        const size_t others = count - 1;
+        const double scaled =
+            restFrames > 0 ? double(rest) * double(others) / double(restFrames) : 0;
+        if (changedShare)
+            *changedShare = framePixels > 0 ? double(changedPixels) / double(framePixels) : 0;
+        *estimate = 13 + (clip ? 768 : 0) + 19 + first + static_cast<size_t>(scaled) + 1;
+        return std::vector<uint8_t>();
+    }
 
     std::vector<uint8_t> out;
     out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
@@ -929,7 +1000,17 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     // squeezed result that fits (or, when none does, the smallest); the last levels merge
     // frames until the clip is a handful of pictures, so only a budget below a picture or two
     // is ever missed.
+    // A long clip is searched on a sample of its frames first (every few chunks, each coded
+    // over its frame before), whose sizes stand for the clip's; then the whole clip is encoded
+    // at the level the sample found, and the search goes on with whole encodes only when that
+    // misses. A clip whose every frame changes nearly everywhere costs most to encode, and
+    // this way it is encoded about once.
     const size_t budget = m_settings.maxBytes;
+    const size_t chunks = (count + kChunk - 1) / kChunk;
+    bool sampling = budget > 0 && chunks >= kSampleFromChunks;
+    const size_t sampleEvery = std::max<size_t>(2, chunks / 8);
+    int samples = 0;
+    bool learnColours = true;  // the next encode adds its drawn colours to `colours`
     std::optional<std::vector<uint8_t>> fitting, smallest;
     GifEncodeStats fittingStats, smallestStats;
     int attempts = 0;
@@ -939,6 +1020,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     size_t fitSize = 0;         // its size
     int level = 0;
     constexpr int kMaxAttempts = 8;
+    constexpr int kMaxSamples = 8;
     std::vector<liq_histogram_entry> colours;
     std::map<int, std::optional<ClipPalette>> clips;
     OwnCodings ownCodings;
@@ -968,16 +1050,40 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             omp_set_num_threads(ompThreads);
             if (made->second) clip = &*made->second;
         }
-        auto bytes = EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
-                                attempts == 0 ? &colours : nullptr, ownCodings);
-        ++attempts;
+        size_t estimate = 0;
+        double changedShare = 0;
+        auto bytes =
+            EncodeOnce(count, source, m_settings, q, clip, width, height, threads, attempt,
+                       learnColours ? &colours : nullptr, ownCodings, sampling ? sampleEvery : 1,
+                       sampling ? &estimate : nullptr, &changedShare);
+        (sampling ? samples : attempts)++;
+        if (std::getenv("GIF3_TRACE"))
+            std::fprintf(stderr, "level %d size %zu est %zu\n", level, bytes ? bytes->size() : 0,
+                         estimate);
+        learnColours = false;
         if (!bytes) {
             stats = attempt;
             stats.attempts = attempts;
+            stats.samples = samples;
             return std::nullopt;
         }
-        const size_t size = bytes->size();
-        if (budget == 0 || size <= budget) {
+        if (sampling && samples == 1 && changedShare < kSampleFromChangedShare) {
+            // Frames that change little encode fast: the whole clip is searched.
+            sampling = false;
+            learnColours = true;
+            colours.clear();
+            continue;
+        }
+        const size_t size = sampling ? estimate : bytes->size();
+        if (sampling) {
+            if (size <= budget) {
+                fits = level;
+                fitSize = size;
+            } else {
+                over = level;
+                overSize = size;
+            }
+        } else if (budget == 0 || size <= budget) {
             fits = level;
             fitSize = size;
             fittingStats = attempt;
@@ -990,29 +1096,65 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                 smallest = std::move(bytes);
             }
         }
-        if (fits == over + 1 || attempts >= kMaxAttempts || over >= kLastLevel) break;
-        // A level's size guessed from the typical ratios, scaled by the nearest level measured
-        // (which says how this clip departs from the typical one).
-        const double overBase = double(overSize) / LevelRatio(over);
-        const double fitBase = fitting ? double(fitSize) / LevelRatio(fits) : overBase;
-        auto guess = [&](int l) {
-            const bool nearFit = fitting && fits - l <= l - over;
-            return (nearFit ? fitBase : overBase) * LevelRatio(l);
-        };
         // The least squeezed level after `over` guessed to fit.
-        level = over + 1;
-        while (level < fits && guess(level) > double(budget)) ++level;
+        auto nextGuess = [&] {
+            // A level's size guessed from the typical ratios, scaled by the nearest level
+            // measured (which says how this clip departs from the typical one).
+            const bool anyFit = sampling ? fitSize > 0 : fitting.has_value();
+            const double fitBase = anyFit ? double(fitSize) / LevelRatio(fits) : 0;
+            // (With no level known to miss, from the fit alone.)
+            const double overBase = over >= 0 ? double(overSize) / LevelRatio(over) : fitBase;
+            // On a sample (its sizes cheap to have but still worth saving), with both sides
+            // measured, the size between them follows the typical ratios at the rate this
+            // clip's sizes fall from one side to the other.
+            const bool between = sampling && anyFit && over >= 0 && overSize > fitSize;
+            const double rate = between ? std::log(double(overSize) / double(fitSize)) /
+                                              std::log(LevelRatio(over) / LevelRatio(fits))
+                                        : 1.0;
+            auto guess = [&](int l) {
+                if (between)
+                    return double(overSize) * std::pow(LevelRatio(l) / LevelRatio(over), rate);
+                const bool nearFit = anyFit && fits - l <= l - over;
+                return (nearFit ? fitBase : overBase) * LevelRatio(l);
+            };
+            int l = over + 1;
+            while (l < fits && guess(l) > double(budget)) ++l;
+            return l;
+        };
+        const bool searched = fits == over + 1 || over >= kLastLevel;
+        if (sampling && (searched || samples >= kMaxSamples || nextGuess() >= fits)) {
+            // The whole clip at the level the sample found, then (the sample's sizes being
+            // only near the clip's) on from there with whole encodes.
+            sampling = false;
+            level = std::min(fits, kLastLevel);
+            fits = kLastLevel + 1;
+            fitSize = 0;
+            over = -1;
+            overSize = 0;
+            continue;
+        }
+        if (sampling) {
+            level = nextGuess();
+            continue;
+        }
+        // After a sample, a fit ends the search: a less squeezed level would be little better
+        // for another costly encode.
+        if (searched || attempts >= kMaxAttempts || (samples > 1 && fitting)) break;
+        level = nextGuess();
         if (level >= fits) break;  // nothing between is guessed to fit: keep the fit
     }
+
     if (fitting) {
         stats = fittingStats;
         stats.withinBudget = true;
         stats.attempts = attempts;
+        stats.samples = samples;
         return fitting;
     }
     stats = smallestStats;
     stats.withinBudget = false;
     stats.attempts = attempts;
+    stats.samples = samples;
     return smallest;
 }
 

@@ -18,7 +18,8 @@
 //     frames taking one palette made for the whole clip where that is worth its error (no
 //     table of their own), fewer colours and, last, merged frames. The search guesses the
 //     step from the sizes seen and halves its way to the least squeezed one that fits; the
-//     clip keeps its length (never cut short);
+//     clip keeps its length (never cut short). A long clip whose frames change most of their
+//     pixels is searched on a sample of its frames first, then encoded whole about once;
 //   - frames are quantized and LZW-coded side by side on worker threads (each needs only
 //     itself and the frame before), pulled from a source a chunk at a time; only laying each
 //     frame over the screen is done in order. Memory is bounded by the thread count plus the
@@ -65,6 +66,9 @@ struct GifEncodeStats {
     size_t leftOut = 0;
     /// Encodes it took to fit the size budget (1 when the first one fitted).
     int attempts = 0;
+    /// Encodes of a sample of the clip's frames the budget search made before those (a long
+    /// clip whose frames change most of their pixels is searched on a sample first).
+    int samples = 0;
     /// True when the result is within `maxBytes` (always when there is no limit).
     bool withinBudget = true;
     /// Why the encode failed; empty on success.

@@ -1,6 +1,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -445,6 +446,61 @@ TEST(GifEncoder, ATighterBudgetFitsEveryTimeAndLooksNoBetter) {
         last = psnr;
     }
     EXPECT_LT(last, loosest - 1.0) << "the tightest budget squeezed no harder than the loosest";
+}
+
+// A long clip whose background ripples: every pixel changes a little in every frame, with
+// a few sprites moving over it (the costliest kind of clip to encode).
+std::vector<std::shared_ptr<const GifFrame>> RipplingClip(int n, int w = 48, int h = 40) {
+    auto clip = SpritesClip(n, w, h);
+    for (int i = 0; i < n; ++i) {
+        auto f = std::make_shared<GifFrame>(*clip[i]);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                const int wave = static_cast<int>(14 * std::sin(0.5 * x + 0.3 * y + 0.7 * i));
+                p[2] = static_cast<uint8_t>(std::clamp(p[2] + wave, 0, 255));
+            }
+        clip[i] = f;
+    }
+    return clip;
+}
+
+TEST(GifEncoder, ALongBusyClipIsSearchedOnASampleAndEncodedWholeAboutOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<const GifFrame>> clip;
+        bool sampled;  // its budget search starts on a sample
+    };
+    const Case cases[] = {
+        {"rippling, 64 frames", RipplingClip(64), true},
+        {"rippling, 12 frames (too short to sample)", RipplingClip(12), false},
+        {"a square moving over a still picture", MovingSquareClip(24), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unlimited = GifEncoder(Settings()).Encode(c.clip);
+        ASSERT_TRUE(unlimited);
+        auto s = Settings();
+        s.maxBytes = unlimited->size() * 6 / 10;
+        GifEncodeStats stats;
+        auto bytes = GifEncoder(s).Encode(c.clip, &stats);
+        ASSERT_TRUE(bytes);
+        EXPECT_LE(bytes->size(), s.maxBytes);
+        EXPECT_TRUE(stats.withinBudget);
+        auto decoded = GifDecoder::Decode(*bytes);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->frames.size(), c.clip.size());
+        EXPECT_GT(ClipPsnr(c.clip, *decoded), 26.0);
+        if (c.sampled) {
+            // The search runs on the sample; the whole clip is encoded once or twice.
+            EXPECT_GE(stats.samples, 2);
+            EXPECT_LE(stats.attempts, 2);
+        } else {
+            // At most the first encode (of a sample that shows the frames change little).
+            EXPECT_LE(stats.samples, 1);
+            EXPECT_GT(stats.attempts, 1);
+        }
+    }
 }
 
 }  // namespace gifenc_test
