@@ -42,7 +42,6 @@ class BossPartDirectional : public BossPartImpl {
   private:
     void IncrementTarget();
     void Turn(float angle);
-    engine::Routine TurnRoutine(float angle);
     engine::Vec2 Direction(int index) const;
 
     ShootRequestable* m_Shoot = nullptr;

@@ -1,5 +1,7 @@
 #include "games/invaders/DirectionalMovement.h"
 
+#include "games/invaders/Extensions.h"
+
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -91,19 +93,9 @@ void DirectionalMovement::Turn(float angle) {
         m_Rotating = false;
         return;
     }
-    m_Turn = StartCoroutine(TurnRoutine(angle));
+    m_Turn = StartCoroutine(
+        Extensions::TurnAboutViewAxis(transform(), m_CurAngle, angle, rotateSpeed, m_Rotating));
 }
 
-Routine DirectionalMovement::TurnRoutine(float angle) {
-    m_Rotating = true;
-    const float goal = m_CurAngle.z + angle;
-    for (;;) {
-        m_CurAngle.z = Mathf::MoveTowards(m_CurAngle.z, goal, rotateSpeed * Time::deltaTime());
-        transform().SetEulerAngles(m_CurAngle);
-        if (m_CurAngle.z == goal) break;
-        co_await NextFrame();
-    }
-    m_Rotating = false;
-}
 
 }  // namespace Invaders

@@ -51,7 +51,6 @@ class DirectionalMovement : public engine::Component, public AdjustableMoveSpeed
     void StartActions() { m_ShouldUpdate = true; }
     void IncrementTarget();
     void Turn(float angle);
-    engine::Routine TurnRoutine(float angle);
     engine::Vec2 Direction(int index) const;
 
     engine::Ref<engine::SpriteRenderer> m_SpriteRenderer;

@@ -5,6 +5,7 @@
 
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/invaders/CoroutineHandler.h"
 
@@ -34,6 +35,19 @@ void Extensions::DoDamageFlash(SpriteRenderer* renderer) {
     auto* runner = o.GetComponent<CoroutineHandler>();
     if (!runner) runner = o.AddComponent<CoroutineHandler>();
     runner->RunCoroutine(InvadersFlash(renderer));
+}
+
+Routine Extensions::TurnAboutViewAxis(Transform& t, Vec3& angles, float angle,
+                                      const float& degreesPerSecond, bool& rotating) {
+    rotating = true;
+    const float goal = angles.z + angle;
+    for (;;) {
+        angles.z = Mathf::MoveTowards(angles.z, goal, degreesPerSecond * Time::deltaTime());
+        t.SetEulerAngles(angles);
+        if (angles.z == goal) break;
+        co_await NextFrame();
+    }
+    rotating = false;
 }
 
 }  // namespace Invaders

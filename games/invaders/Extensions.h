@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers on colours and sprites shared by the game's components.
 #include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class SpriteRenderer;
+class Transform;
 }
 
 namespace Invaders {
@@ -19,6 +21,13 @@ class Extensions {
     /// Alpha lost per second during a flash, and the alpha at which it snaps back to 1.
     static constexpr float FLASH_RATE = 10;
     static constexpr float FLASH_LOW_ALPHA = 0.2f;
+    /// The corner turn of the walking movers: each frame `angles`.z moves towards its value at
+    /// the start plus `angle`, by at most `degreesPerSecond` × the frame time, and `t` takes
+    /// `angles`; `rotating` is true until the goal is reached. The first step runs at once.
+    /// The references must outlive the routine (fields of the component that starts it).
+    static engine::Routine TurnAboutViewAxis(engine::Transform& t, engine::Vec3& angles,
+                                             float angle, const float& degreesPerSecond,
+                                             bool& rotating);
 };
 
 }  // namespace Invaders
