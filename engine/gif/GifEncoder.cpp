@@ -1035,8 +1035,10 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
             auto made = clips.find(q.maxColors);
             // On this thread too, libimagequant would start OpenMP threads that then spin
             // beside the workers; the sample is small enough for one.
+#ifdef _OPENMP
             const int ompThreads = omp_get_max_threads();
             omp_set_num_threads(1);
+#endif
             if (made == clips.end())
                 made = clips
                            .emplace(q.maxColors, MakeClipPalette(
@@ -1047,7 +1049,9 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                                                      },
                                                      colours, threads))
                            .first;
+#ifdef _OPENMP
             omp_set_num_threads(ompThreads);
+#endif
             if (made->second) clip = &*made->second;
         }
         size_t estimate = 0;
