@@ -4,9 +4,15 @@
 # against the desktop build's headless screenshot; a character made from a picture survives a
 # reload. Builds both first (tools/web.sh, tools/build.sh). Prints the download size, the first
 # frame's time and the Chef frame cost in the browser next to the desktop's.
-# Usage: tools/web-test.sh [OUT_DIR]   (screens and figures go to OUT_DIR, default /tmp/mugloo-web-test)
+# Usage: tools/web-test.sh [--bench] [OUT_DIR]   (screens and figures go to OUT_DIR, default
+# /tmp/mugloo-web-test; --bench only measures: bench/web.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=()
+if [[ "${1:-}" == "--bench" ]]; then
+  mode=(--bench)
+  shift
+fi
 out="${1:-/tmp/mugloo-web-test}"
 # What is missing is installed from Debian (node may come from elsewhere: only its absence counts).
 missing=()
@@ -34,7 +40,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cp tools/web/test/test.mjs "$mods/test.mjs"
 status=0
-node "$mods/test.mjs" build-web build/mugloo "$out" || status=$?
+node "$mods/test.mjs" build-web build/mugloo "$out" "${mode[@]}" || status=$?
 for f in mugloo.wasm mugloo.data mugloo.js; do
   printf 'web-test: %-12s %6d KiB gzipped\n' "$f" $(($(gzip -9c "build-web/$f" | wc -c) / 1024))
 done

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Mugloo for the browser into build-web/ (index.html, mugloo.js, mugloo.wasm, mugloo.data).
-# Usage: tools/web.sh [--serve [PORT]]   (--serve builds, then serves build-web/ on 127.0.0.1)
+# Usage: tools/web.sh [--serve [PORT] | --ready]   (--serve builds, then serves build-web/ on
+# 127.0.0.1; --ready only answers, by its exit status, whether the tools are installed and the
+# libraries built, so that a build compiles only the app)
 #
 # 1. Installs what it needs from Debian (Emscripten 3.1.6, acorn for its optimiser, and what the
 #    native build needs: tools/setup.sh).
@@ -18,6 +20,16 @@ port=8080
 if [[ "${1:-}" == "--serve" ]]; then
   serve=1
   port="${2:-8080}"
+fi
+# The library cache: HASH names the recipe and the compiler.
+cache_dir() {
+  local hash
+  hash=$( (cat tools/web/libs.sh tools/web/checks/*.cmake; emcc --version | head -1) | sha256sum | cut -c1-12)
+  echo "${MUGLOO_WEB_CACHE:-$HOME/.cache/mugloo}/web-$hash"
+}
+if [[ "${1:-}" == "--ready" ]]; then
+  command -v emcc >/dev/null && [[ -f "$(cache_dir)/done" ]]
+  exit
 fi
 jobs="${MUGLOO_JOBS:-$(nproc)}"
 export MUGLOO_JOBS="$jobs"
@@ -40,8 +52,7 @@ fi
 bash tools/setup.sh >/dev/null
 
 # ------------------------------------------------------------------ 2. libraries
-recipe_hash=$( (cat tools/web/libs.sh; emcc --version | head -1) | sha256sum | cut -c1-12)
-cache="${MUGLOO_WEB_CACHE:-$HOME/.cache/mugloo}/web-$recipe_hash"
+cache="$(cache_dir)"
 prefix="$cache/prefix"
 if [[ ! -f "$cache/done" ]]; then
   echo "web: building the libraries into $cache (once)"
@@ -74,8 +85,15 @@ fi
 
 # ------------------------------------------------------------------ 4. the app
 flags="-O2 -fwasm-exceptions -I$root/tools/web/include -Wno-deprecated-experimental-coroutine"
+launch=()
+# The compiler cache serves Emscripten too (a rebuild after a pull, another checkout).
+if command -v ccache >/dev/null; then
+  launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  export CCACHE_BASEDIR="$root"
+fi
 if [[ ! -f "$out/cmake/CMakeCache.txt" ]]; then
-  emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launch[@]}" \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
     "-DCMAKE_EXE_LINKER_FLAGS=-O2 -fwasm-exceptions" \
     -DMUGLOO_WEB_PREFIX="$prefix" -DMUGLOO_WEB_ASSETS="$stage" >/dev/null
@@ -84,7 +102,15 @@ else
 fi
 cmake --build "$out/cmake" -j "$jobs" --target mugloo
 cp "$out/cmake/mugloo.js" "$out/cmake/mugloo.wasm" "$out/cmake/mugloo.data" "$out/"
-cp tools/web/index.html "$out/index.html"
+# The page's icon (the tab, a phone's home screen) goes into it as a 192 px PNG, so the page
+# stays four files.
+icon_dir="$out/cmake/icon"
+rm -rf "$icon_dir"
+mkdir -p "$icon_dir/in/ui"
+cp assets/ui/app_icon.svg "$icon_dir/in/ui/"
+build/tools/svgraster "$icon_dir/in" "$icon_dir/out" 0.375 >/dev/null
+icon="data:image/png;base64,$(base64 -w0 "$icon_dir/out/ui/app_icon.svg.png")"
+sed "s|@ICON@|$icon|g" tools/web/index.html >"$out/index.html"
 echo "web: built $out (index.html, mugloo.js, mugloo.wasm, mugloo.data)"
 for f in mugloo.wasm mugloo.data mugloo.js; do
   printf 'web:   %-12s %6d KiB, %6d KiB gzipped\n' "$f" $(($(stat -c %s "$out/$f") / 1024)) \

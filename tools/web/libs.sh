@@ -45,17 +45,48 @@ src() {
 
 flags="-O2"
 export CFLAGS="$flags" CXXFLAGS="$flags"
+# A configure's checks (does this header, function, flag exist?) each compile and link a small
+# program, over half a second apiece with Emscripten: SDL's 300 take minutes. Their answers for
+# this compiler are kept in tools/web/checks/NAME.cmake and preloaded into the configure, which
+# then skips them; a file made for another compiler version is not used.
+# MUGLOO_WEB_RECORD_CHECKS=DIR writes each configure's answers there (to refresh the files).
+checks_dir="$(cd "$(dirname "$0")" && pwd)/checks"
+compiler="$(emcc --version | head -1)"
 cmake_lib() {  # cmake_lib NAME SOURCE_DIR CMAKE_ARGS...
-  local name="$1" dir="$2"
+  local name="$1" dir="$2" preload=()
   shift 2
   echo "web: building $name"
-  emcmake cmake -S "$dir" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  if [[ -f "$checks_dir/$name.cmake" && "$(head -1 "$checks_dir/$name.cmake")" == "# $compiler" ]]; then
+    preload=(-C "$checks_dir/$name.cmake")
+  fi
+  emcmake cmake "${preload[@]}" -S "$dir" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$work/build-$name.log" 2>&1 ||
     { tail -30 "$work/build-$name.log" >&2; exit 1; }
+  if [[ -n "${MUGLOO_WEB_RECORD_CHECKS:-}" ]]; then
+    mkdir -p "$MUGLOO_WEB_RECORD_CHECKS"
+    record_checks "$work/build/$name" >"$MUGLOO_WEB_RECORD_CHECKS/$name.cmake"
+  fi
   cmake --build "$work/build/$name" -j "$jobs" >>"$work/build-$name.log" 2>&1 &&
     cmake --install "$work/build/$name" >>"$work/build-$name.log" 2>&1 ||
     { tail -30 "$work/build-$name.log" >&2; exit 1; }
+}
+# record_checks BUILD_DIR: the answers of the configure in BUILD_DIR as a CMake cache preload.
+# A check's answer is an internal cache entry named in its "Have ..." / "Test ..." comment form;
+# CMake's own entries (CMAKE_*, _*) and the ones that name folders of this machine are left out.
+record_checks() {
+  echo "# $compiler"
+  echo "# The configure checks' answers for this compiler (tools/web/libs.sh writes them)."
+  awk -F'=' '
+    /^\/\// { doc = substr($0, 3); next }
+    /^[A-Za-z][A-Za-z0-9_+.-]*:INTERNAL=/ && doc ~ /^(Have|Test|Result of|CHECK_TYPE_SIZE)/ {
+      name = substr($1, 1, index($1, ":") - 1); value = substr($0, length($1) + 2)
+      if (name !~ /^CMAKE_/ && value !~ /\//) {
+        gsub(/"/, "\\\"", value)
+        printf "set(%s \"%s\" CACHE INTERNAL \"\")\n", name, value
+      }
+    }
+    { doc = "" }' "$1/CMakeCache.txt"
 }
 # plain_lib NAME OUT.a DIR CFLAGS -- FILES...: a library compiled file by file (no build system).
 plain_lib() {
