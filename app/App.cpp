@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -145,6 +146,10 @@ int Run(const Options& o) {
             PrintNoDisplay("the video system could not open a window");
             return 1;
         }
+        if (auto icon = engine::Bitmap::LoadSvg(engine::Application::Asset("ui/app_icon.svg"), 128,
+                                                128);
+            !icon || !renderer->window()->SetIcon(*icon))
+            engine::Debug::Log("The window has no icon: ui/app_icon.svg could not be used");
     }
 
     engine::PreferenceStore prefs(engine::Application::preferencesPath());

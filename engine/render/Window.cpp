@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/input/Input.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -109,6 +110,19 @@ void Window::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_owner.WindowResized();
+}
+
+bool Window::SetIcon(const Bitmap& icon) {
+    if (icon.empty() || icon.rgba.size() != static_cast<size_t>(icon.width) * icon.height * 4)
+        return false;
+    // SDL copies the pixels: the surface only borrows them for the call.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_SetWindowIcon(m_window, s);
+    SDL_FreeSurface(s);
+    return true;
 }
 
 void Window::UpdateTilt(InputSystem& input) {

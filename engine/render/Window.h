@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Bitmap;
 class InputSystem;
 class Renderer;
 
@@ -31,6 +32,9 @@ class Window {
     void HandleEvent(const SDL_Event& e, InputSystem& input);
     void ToggleFullscreen();
     bool fullscreen() const { return m_fullscreen; }
+    /// The picture the desktop shows for the window (title bar, task switcher). False for an
+    /// empty bitmap or when the system refuses it.
+    bool SetIcon(const Bitmap& icon);
 
     /// Size of the drawable area in pixels.
     int drawableWidth() const;
