@@ -152,8 +152,9 @@ async function playWeb(app, steps, shots, measure) {
       check(gif && /\.gif$/i.test(file) && gif.subarray(0, 6).toString() === 'GIF89a',
         `sharing downloads the game's GIF (${file ? path.basename(file) + ', ' + gif.length + ' bytes' : 'no download'})`);
     } else if (cmd === 'tilt') {
-      // What the page's DeviceOrientation handler hands the app.
-      await page.evaluate(x => Module._mugloo_web_tilt(x), a);
+      // The phone turned left or right: the event the browser sends, 45 degrees a full tilt.
+      await page.evaluate(x => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',
+        { alpha: 0, beta: 0, gamma: x * 45 })), a);
     } else if (cmd === 'game') {
       // The long stretch of play: several game frames per displayed frame, timed.
       await page.evaluate(() => Module._mugloo_web_frame_ms(1));
@@ -198,7 +199,9 @@ const server = await serve(path.resolve(webDir));
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required'],
+  // Chromium's own stand-in camera (a moving test picture) answers getUserMedia.
+  args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+    '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
 });
 const phone = { viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 try {
@@ -278,6 +281,29 @@ try {
     const r = compare(path.join(outDir, 'web/characters_after.png'),
       path.join(outDir, 'web/characters_before.png'), [20, 185, 520, 775]);
     check(r.ok, `the character menu after the reload as before it (${r.why})`);
+    await context.close();
+  }
+  // A character from the camera: the page's getUserMedia picture, framed and saved.
+  if (!benchOnly) {
+    const context = await browser.newContext({ ...phone, permissions: ['camera'] });
+    const app = await openApp(context, base, 'seed=1&step=fixed&hold=1');
+    const shots = path.join(outDir, 'web');
+    await playWeb(app, [['wait', 0.5], ...Array(10).fill(ageUp), ['tap', 270, 625], ['wait', 1],
+      ['tap', 270, 645], ['wait', 1], ['tap', 155, 490]], shots, measure);
+    // The camera's pictures come in real time, not in game frames.
+    for (let i = 0; i < 20; i++) { await app.page.waitForTimeout(100); await run(app.page, 3); }
+    await playWeb(app, [['shot', 'camera_framing']], shots, measure);
+    // The stand-in camera's picture is green; the oval shows it.
+    const png = PNG.sync.read(fs.readFileSync(path.join(shots, 'camera_framing.png')));
+    const i = (360 * png.width + 200) * 4;
+    const [r, g, b] = png.data.subarray(i, i + 3);
+    check(g > r + 60 && g > b + 60, `the camera's picture is in the oval (rgb ${r} ${g} ${b} at 200, 360)`);
+    await playWeb(app, [['tap', 270, 850], ['wait', 1]], shots, measure);
+    const saved = await app.page.evaluate(() => {
+      try { return JSON.parse(new TextDecoder().decode(FS.readFile('/data/data/savedata.txt'))); } catch (e) { return null; }
+    });
+    check(saved && saved.AllPlayers && saved.AllPlayers.length === 1 && !!saved.AllPlayers[0].ImageFilePath,
+      'a character was saved from the camera');
     await context.close();
   }
 } finally {
