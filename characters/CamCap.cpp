@@ -121,7 +121,8 @@ void CamCap::HideOrShowCreateButtons() {
         SetShown(AutoFrameButton.get(), false);
     } else {
         SetShown(HomeButton.get(), false);
-        SetShown(AutoFrameButton.get(), true);
+        // Without a face detector (the browser build) there is nothing to switch.
+        SetShown(AutoFrameButton.get(), engine::FaceDetector::available());
     }
 }
 

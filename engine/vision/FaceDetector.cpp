@@ -11,6 +11,14 @@
 
 namespace engine {
 
+bool FaceDetector::available() {
+#ifdef MUGLOO_FACE_DETECTION
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::vector<FaceBox> FaceDetector::Detect(const Bitmap& photo) {
     if (photo.empty() || photo.rgba.size() < static_cast<size_t>(photo.width) * photo.height * 4)
         return {};

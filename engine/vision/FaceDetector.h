@@ -39,6 +39,8 @@ class FaceDetector {
     static constexpr int kWorkSize = 800;
     /// Finds under this confidence are dropped: on photos they are patterns (badges, prints).
     static constexpr double kMinScore = 0.3;
+    /// False in a build without a detector, where Detect() never finds a face.
+    static bool available();
 
     /// Every face found, surest first.
     static std::vector<FaceBox> Detect(const Bitmap& photo);
