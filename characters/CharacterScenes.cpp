@@ -255,6 +255,9 @@ void BuildCameraCaptureScene() {
         if (self) self->takePhoto_Clicked();
     });
     close->onClick.Subscribe(*cc, [] { engine::SceneManager::LoadScene("HomeScene"); });
+    // With no camera there is nothing to start, switch or save: the message and the way back.
+    if (!any)
+        for (auto* b : {start, swap, save}) b->gameObject().SetActive(false);
 }
 
 // ------------------------------------------------------------------------- tile template

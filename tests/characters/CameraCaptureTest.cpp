@@ -114,12 +114,15 @@ TEST_F(CameraCaptureTest, SavingWritesAFaceInThePlayersFolderAndAddsNoCharacter)
     EXPECT_EQ(eng->activeSceneName(), characters::kCameraCaptureScene);
 }
 
-TEST_F(CameraCaptureTest, WithoutACameraTheButtonsDoNothingHarmful) {
+TEST_F(CameraCaptureTest, WithoutACameraOnlyTheWayBackShowsAndStartingDoesNothingHarmful) {
     if (!CameraDevices::List().empty()) GTEST_SKIP() << "this machine has a webcam";
     CameraCapture* cc = Open();
     EXPECT_EQ(cc->numberDevices, 0);
-    Press("startStopCamera_Clicked");
-    Press("swapCamera_Clicked");
+    for (const char* name : {"startStopCamera_Clicked", "swapCamera_Clicked", "takePhoto_Clicked"})
+        EXPECT_EQ(eng->Find(name), nullptr) << name << " shows";
+    EXPECT_NE(eng->Find("CloseButtonClicked"), nullptr);
+    cc->startStopCamera_Clicked();
+    cc->swapCamera_Clicked();
     Frames(2);
     EXPECT_FALSE(cc->camTexture);
     EXPECT_TRUE(engine::Debug::Contains("No camera available"));
