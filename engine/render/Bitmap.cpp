@@ -566,9 +566,9 @@ std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
         if (err) g_error_free(err);
         return std::nullopt;
     }
+    gdouble iw = 0, ih = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih)) iw = ih = 0;
     if (w <= 0 || h <= 0) {
-        gdouble iw = 0, ih = 0;
-        rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih);
         w = static_cast<int>(iw + 0.5);
         h = static_cast<int>(ih + 0.5);
     }
@@ -579,7 +579,15 @@ std::optional<Bitmap> Bitmap::LoadSvg(const std::string& path, int w, int h) {
     }
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surf);
+    // The picture fills all of w x h. Drawn into a w x h viewport it would keep its own shape
+    // and, when w x h rounds to a slightly other one, leave clear rows or columns along two
+    // sides: side by side, tiles of it then show a seam. So it is drawn at its own size and
+    // stretched by the hair that w x h differs.
     RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    if (iw > 0 && ih > 0) {
+        cairo_scale(cr, w / iw, h / ih);
+        viewport = {0, 0, iw, ih};
+    }
     bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
     cairo_destroy(cr);
     g_object_unref(handle);

@@ -53,7 +53,8 @@ class Bitmap {
     /// Decodes picture bytes held in memory, with the checks of Load (no EXIF handling).
     static std::optional<Bitmap> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
     static std::optional<Bitmap> Decode(const uint8_t* data, size_t size, const std::string& name);
-    /// Rasterises an SVG file at exactly w x h pixels (w or h <= 0: its own size).
+    /// Rasterises an SVG file at exactly w x h pixels (w or h <= 0: its own size), the picture
+    /// stretched to fill them all (a size rounded from its own keeps no clear edge).
     static std::optional<Bitmap> LoadSvg(const std::string& path, int w = 0, int h = 0);
     /// Natural size of an SVG file in pixels, or nullopt if it cannot be read.
     static std::optional<std::pair<double, double>> SvgSize(const std::string& path);

@@ -284,4 +284,24 @@ TEST_F(ImageLoadTest, SvgRasterisesAtTheAskedSizeWithStraightAlpha) {
     EXPECT_FALSE(Bitmap::LoadSvg(Write("bad.svg", "<svg><unclosed")));
 }
 
+// A strip that fills its picture, rasterised at a size rounded from its own (a tile of the
+// ground at 0.338 of its size: 1600 x 140 -> 541 x 47), is opaque to its four edges: tiles
+// side by side show no seam.
+TEST_F(ImageLoadTest, SvgAtARoundedSizeFillsItToTheEdges) {
+    std::string p = Write("strip.svg",
+                          "<svg xmlns='http://www.w3.org/2000/svg' width='1600' height='140' "
+                          "viewBox='0 0 1600 140'><rect width='1600' height='140' "
+                          "fill='#804020'/></svg>");
+    for (auto [w, h] : {std::pair{541, 47}, {540, 48}, {16, 2}}) {
+        auto b = Bitmap::LoadSvg(p, w, h);
+        ASSERT_TRUE(b);
+        int clear = 0;  // edge pixels not wholly covered
+        for (int y = 0; y < h; ++y)
+            for (int x : {0, w - 1}) clear += b->GetPixel(x, y).a < 1;
+        for (int x = 0; x < w; ++x)
+            for (int y : {0, h - 1}) clear += b->GetPixel(x, y).a < 1;
+        EXPECT_EQ(clear, 0) << w << " x " << h;
+    }
+}
+
 }  // namespace
