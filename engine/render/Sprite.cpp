@@ -61,7 +61,13 @@ SpritePtr Sprite::Load(const std::string& path, float ppu, int maxSide, float sv
             }
             bmp = Bitmap::LoadSvg(full, w, h);
         }
-        if (bmp) s = Create(Texture::FromBitmap(std::move(*bmp), full), ppu * scale);
+        // Texels per unit from the whole pixels of the raster, so that the sprite keeps the
+        // picture's own width in the world: tiles laid a width apart meet, with no gap of the
+        // part of a pixel the raster's width was rounded by.
+        if (bmp) {
+            const float ppuX = size ? static_cast<float>(bmp->width * ppu / size->first) : 0;
+            s = Create(Texture::FromBitmap(std::move(*bmp), full), ppuX > 0 ? ppuX : ppu * scale);
+        }
     } else {
         s = Create(Texture::Load(full, maxSide), ppu);
     }

@@ -285,9 +285,9 @@ TEST_F(ImageLoadTest, SvgRasterisesAtTheAskedSizeWithStraightAlpha) {
 }
 
 // A strip that fills its picture, rasterised at a size rounded from its own (a tile of the
-// ground at 0.338 of its size: 1600 x 140 -> 541 x 47), is opaque to its four edges: tiles
-// side by side show no seam.
-TEST_F(ImageLoadTest, SvgAtARoundedSizeFillsItToTheEdges) {
+// ground at 0.338 of its size: 1600 x 140 -> 541 x 47), is opaque to its four edges, and its
+// sprite is as wide as the picture: tiles side by side show no seam.
+TEST_F(ImageLoadTest, SvgAtARoundedSizeFillsItToTheEdgesAndKeepsItsWidth) {
     std::string p = Write("strip.svg",
                           "<svg xmlns='http://www.w3.org/2000/svg' width='1600' height='140' "
                           "viewBox='0 0 1600 140'><rect width='1600' height='140' "
@@ -302,6 +302,14 @@ TEST_F(ImageLoadTest, SvgAtARoundedSizeFillsItToTheEdges) {
             for (int y : {0, h - 1}) clear += b->GetPixel(x, y).a < 1;
         EXPECT_EQ(clear, 0) << w << " x " << h;
     }
+    // Its sprite keeps the picture's width in the world (16 units at 100 pixels a unit) when
+    // the raster's width is rounded down (1600 x 0.412 = 659.2 -> 659), so that two tiles laid
+    // 16 units apart meet.
+    Sprite::ClearCache();
+    auto tile = Sprite::Load(p, 100, 0, 0.412f);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->texture->width(), 659);
+    EXPECT_FLOAT_EQ(tile->size().x, 16.0f);
 }
 
 }  // namespace
