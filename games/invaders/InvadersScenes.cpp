@@ -1000,9 +1000,10 @@ void BuildTitle() {
     hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
+    // A wider ribbon than most title menus, and a smaller name: it is long.
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
     ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Face Invaders", 88, {}, {700, 120});
+    Text* name = ui::Label(canvas, "Title", "Face Invaders", 76, {}, {720, 120});
     ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     Image* pill = ui::Pill(canvas, "BestRound", {0.5f, 1}, {0, -420}, {620, 120});
