@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Builds Mugloo for the browser into build-web/ (index.html, mugloo.js, mugloo.wasm, mugloo.data).
-# Usage: tools/web.sh [--serve [PORT] | --ready]   (--serve builds, then serves build-web/ on
-# 127.0.0.1; --ready only answers, by its exit status, whether the tools are installed and the
-# libraries built, so that a build compiles only the app)
+# Usage: tools/web.sh [--serve [PORT]]   (--serve builds, then serves build-web/ on 127.0.0.1)
 #
 # 1. Installs what it needs from Debian (Emscripten 3.1.6, acorn for its optimiser, and what the
 #    native build needs: tools/setup.sh).
@@ -27,10 +25,6 @@ cache_dir() {
   hash=$( (cat tools/web/libs.sh tools/web/checks/*.cmake; emcc --version | head -1) | sha256sum | cut -c1-12)
   echo "${MUGLOO_WEB_CACHE:-$HOME/.cache/mugloo}/web-$hash"
 }
-if [[ "${1:-}" == "--ready" ]]; then
-  command -v emcc >/dev/null && [[ -f "$(cache_dir)/done" ]]
-  exit
-fi
 jobs="${MUGLOO_JOBS:-$(nproc)}"
 export MUGLOO_JOBS="$jobs"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
