@@ -384,6 +384,9 @@ struct PreparedFrame {
     int x0 = 0, y0 = 0, rw = 0, rh = 0;
     std::vector<uint8_t> rect;    // RGBA over the rectangle, alpha 0 = unchanged
     std::vector<uint8_t> before;  // RGB of the frame before over the rectangle (none first)
+    int width = 0, height = 0;    // the frame's size
+    size_t kept = 0;              // pixels of the rectangle that did not change
+    size_t drawnPixels = 0;       // ... and those that did
     std::vector<Candidate> candidates;
 };
 
@@ -393,32 +396,27 @@ int Distance(const uint8_t* a, const uint8_t* b) {
 }
 
 // The frames' own palettes and indices, kept from one encode of the clip to the next: they
-// depend only on the frame, the one stored before it and the palette's colour count, which
-// most squeeze levels share, and they are the costly part. Kept up to a limit of bytes.
+// depend only on the frame, the ones stored before it in its chunk and the palette's colour
+// count, and they are the costly part. One set is kept for each colour count and frame stride
+// the search tries (it goes back and forth between them), up to a limit of bytes in all.
 struct OwnCodings {
-    int maxColors = -1;  // what the entries were made for
-    size_t stride = 0;
-    std::vector<Candidate> frames;  // by frame index; count 0 = none kept
+    std::map<std::pair<int, size_t>, std::vector<Candidate>> sets;
+    std::vector<Candidate>* frames = nullptr;  // the set in use: by frame index, count 0 = none
     std::atomic<size_t> bytes{0};
     static constexpr size_t kLimit = size_t(256) << 20;
 
-    /// Readies the store for an encode: what it holds is for these, or it is emptied.
+    /// Readies the store for an encode: the set for these, empty when new.
     void Use(size_t count, int colours, size_t frameStride) {
-        if (colours == maxColors && frameStride == stride && frames.size() == count) return;
-        maxColors = colours;
-        stride = frameStride;
-        std::vector<Candidate>(count).swap(frames);
-        bytes = 0;
+        std::vector<Candidate>& set = sets[{colours, frameStride}];
+        if (set.size() != count) std::vector<Candidate>(count).swap(set);
+        frames = &set;
     }
 };
 
-// Finds what `f` changes over `prev` (null for the first frame: the whole picture) and
-// quantizes it: a palette of its own and, with a clip palette, a coding in that one too.
-// `kept` is this frame's slot in the store of own codings (used when filled, else filled
-// when there is room), or null.
-bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
-                  const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-                  Candidate* kept, std::atomic<size_t>* keptBytes, PreparedFrame& out) {
+// Finds what `f` changes over `prev` (null for the first frame: the whole picture): the
+// rectangle around it and its pixels, and with `compare` what the frame before shows there.
+// Leaves `out.changed` false when nothing changed.
+void FindChange(const GifFrame& f, const GifFrame* prev, bool compare, PreparedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -442,7 +440,7 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             y0 = std::min(y0, y);
             y1 = y;
         }
-        if (x1 < 0) return true;  // nothing changed
+        if (x1 < 0) return;  // nothing changed
     }
     const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
     const size_t n = static_cast<size_t>(rw) * rh;
@@ -458,9 +456,8 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     std::vector<uint8_t>& rect = out.rect;
     rect.assign(n * 4, 0);
     // The frame before stands in for the screen when codings are compared.
-    const bool compare = prev && clip && nearest;
+    compare = compare && prev;
     if (compare) out.before.resize(n * 3);
-    bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
         const uint8_t* old =
@@ -470,7 +467,7 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             if (compare)
                 std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
             if (old && SamePixel(src, old + x * 4)) {
-                anyKept = true;
+                ++out.kept;
             } else {
                 d[0] = src[0];
                 d[1] = src[1];
@@ -479,27 +476,55 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             }
         }
     }
+    out.drawnPixels = n - out.kept;
+}
 
-    // A palette of the frame's own, for the colours it changes.
-    auto quantize = [&](int colours) {
-        Candidate& own = out.candidates.emplace_back();
-        Quantizer z;
-        z.attr = liq_attr_create();
-        if (!z.attr) return false;
-        // One slot goes to the transparent entry when some pixel keeps its colour.
-        liq_set_max_colors(z.attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
-        liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
-        liq_set_quality(z.attr, 0, q.quality);
-        z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
-        if (!z.image) return false;
-        if (liq_image_quantize(z.image, z.attr, &z.result) != LIQ_OK || !z.result) return false;
-        liq_set_dithering_level(z.result, std::clamp(s.dither, 0.0f, 1.0f));
+// Quantizes the changed pixels of `group` (frames in order, each changed) with one palette,
+// searched for the first of them: frames alike in character share the search's cost. Each
+// frame is then remapped to it (with error diffusion) and takes the palette as that remap
+// refined it for the frame. A group of one is a frame with a palette made for it alone.
+bool QuantizeGroup(const std::vector<PreparedFrame*>& group, int colours, const Squeeze& q,
+                   const GifEncoderSettings& s) {
+    if (group.empty()) return true;
+    bool anyKept = false;
+    for (const PreparedFrame* p : group) anyKept |= p->kept > 0;
+    liq_attr* attr = liq_attr_create();
+    if (!attr) return false;
+    // One slot goes to the transparent entry when some pixel keeps its colour.
+    liq_set_max_colors(attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
+    liq_set_speed(attr, std::clamp(s.quantizerSpeed, 1, 10));
+    liq_set_quality(attr, 0, q.quality);
+    std::vector<liq_image*> images(group.size(), nullptr);
+    liq_result* result = nullptr;
+    bool ok = true;
+    for (size_t g = 0; g < group.size() && ok; ++g) {
+        PreparedFrame& p = *group[g];
+        images[g] = liq_image_create_rgba(attr, p.rect.data(), p.rw, p.rh, 0);
+        ok = images[g] != nullptr;
+    }
+    // The first frame may keep no pixel where the others do: the palette then needs the
+    // transparent entry all the same, or their kept pixels would take a colour.
+    if (ok && anyKept && group[0]->kept == 0)
+        ok = liq_image_add_fixed_color(images[0], liq_color{0, 0, 0, 0}) == LIQ_OK;
+    ok = ok && liq_image_quantize(images[0], attr, &result) == LIQ_OK && result;
+    if (ok) liq_set_dithering_level(result, std::clamp(s.dither, 0.0f, 1.0f));
+    for (size_t g = 0; g < group.size() && ok; ++g) {
+        PreparedFrame& p = *group[g];
+        const size_t n = static_cast<size_t>(p.rw) * p.rh;
+        Candidate& own = p.candidates.emplace_back();
         own.idx.resize(n);
-        if (liq_write_remapped_image(z.result, z.image, own.idx.data(), own.idx.size()) != LIQ_OK)
-            return false;
-        const liq_palette* pal = liq_get_palette(z.result);
+        if (liq_write_remapped_image(result, images[g], own.idx.data(), own.idx.size()) !=
+            LIQ_OK) {
+            ok = false;
+            break;
+        }
+        // The palette as this remap left it (remapping refines it for the image).
+        const liq_palette* pal = liq_get_palette(result);
         own.count = static_cast<int>(std::min<unsigned>(pal->count, 256));
-        if (own.count == 0) return false;
+        if (own.count == 0) {
+            ok = false;
+            break;
+        }
         for (int i = 0; i < own.count; ++i) {
             own.rgb[i * 3] = pal->entries[i].r;
             own.rgb[i * 3 + 1] = pal->entries[i].g;
@@ -507,32 +532,86 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
         }
         // The transparent entry is the one the kept pixels map to (the palette may list
         // other unused entries with no opacity).
-        if (anyKept)
+        if (p.kept > 0)
             for (size_t k = 0; k < n; ++k)
-                if (rect[k * 4 + 3] == 0) {
+                if (p.rect[k * 4 + 3] == 0) {
                     own.transparent = own.idx[k];
                     break;
                 }
-        return true;
-    };
-    if (kept && kept->count > 0 && kept->idx.size() == n) {
-        out.candidates.push_back(*kept);
-    } else {
-        if (!quantize(q.maxColors)) return false;
-        if (kept && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
-            *kept = out.candidates.back();
     }
+    if (result) liq_result_destroy(result);
+    for (liq_image* img : images)
+        if (img) liq_image_destroy(img);
+    liq_attr_destroy(attr);
+    return ok;
+}
 
-    // The clip's palette: no table of its own to store, and what stays still never changes.
-    if (clip && nearest) {
-        Candidate& c = out.candidates.emplace_back();
-        c.idx.resize(n);
-        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest, c.idx);
-        c.rgb = clip->rgb;
-        c.count = 256;
-        c.transparent = ClipPalette::kTransparent;
-        c.global = true;
+// A frame that redraws at least this share of the picture shares the palette search with the
+// other such frames of its chunk: frames that change nearly everything are alike in character
+// (the same scene, moved on a little), the search costs most over so many pixels, and a
+// palette searched for each would fit it only slightly better than the first one's refined
+// for it.
+constexpr double kSharedPaletteFromDrawnShare = 0.5;
+
+// Quantizes a chunk's prepared frames: a palette of their own (shared by the busy ones, see
+// above) and, with a clip palette, a coding in that one too. `kept` holds the frames' slots in
+// the store of own codings (used when filled, else filled when there is room), or is empty.
+bool QuantizeChunk(std::vector<PreparedFrame>& frames, const Squeeze& q,
+                   const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
+                   Candidate* const* kept, std::atomic<size_t>* keptBytes) {
+    std::vector<PreparedFrame*> busy;
+    std::vector<size_t> busyAt;
+    auto keptFor = [&](size_t i) -> Candidate* { return kept ? kept[i] : nullptr; };
+    auto fromStore = [&](size_t i) {
+        Candidate* k = keptFor(i);
+        PreparedFrame& p = frames[i];
+        return k && k->count > 0 && k->idx.size() == static_cast<size_t>(p.rw) * p.rh;
+    };
+    auto store = [&](size_t i) {
+        Candidate* k = keptFor(i);
+        const size_t n = frames[i].candidates.back().idx.size();
+        if (k && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
+            *k = frames[i].candidates.back();
+    };
+    // A busy frame's coding depends on the others of its group, so the group is taken from
+    // the store only when all of it is there.
+    bool busyStored = true;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        PreparedFrame& p = frames[i];
+        if (!p.changed) continue;
+        const size_t area = static_cast<size_t>(p.width) * p.height;
+        if (double(p.drawnPixels) >= kSharedPaletteFromDrawnShare * double(area)) {
+            busy.push_back(&p);
+            busyAt.push_back(i);
+            busyStored = busyStored && fromStore(i);
+            continue;
+        }
+        if (fromStore(i)) {
+            p.candidates.push_back(*keptFor(i));
+        } else {
+            if (!QuantizeGroup({&p}, q.maxColors, q, s)) return false;
+            store(i);
+        }
     }
+    if (busyStored) {
+        for (size_t i : busyAt) frames[i].candidates.push_back(*keptFor(i));
+    } else {
+        if (!QuantizeGroup(busy, q.maxColors, q, s)) return false;
+        for (size_t i : busyAt) store(i);
+    }
+    // The clip's palette: no table of its own to store, and what stays still never changes.
+    if (clip && nearest)
+        for (PreparedFrame& p : frames) {
+            if (!p.changed) continue;
+            Candidate& c = p.candidates.emplace_back();
+            c.idx.resize(static_cast<size_t>(p.rw) * p.rh);
+            RemapToClipPalette(p.rect, p.rw, p.rh, *clip, std::clamp(s.dither, 0.0f, 1.0f),
+                               *nearest, c.idx);
+            c.rgb = clip->rgb;
+            c.count = 256;
+            c.transparent = ClipPalette::kTransparent;
+            c.global = true;
+        }
     return true;
 }
 
@@ -820,16 +899,20 @@ std::optional<std::vector<uint8_t>> EncodeOnce(
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
-                              keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
-                failed = true;
+            PreparedFrame& p = prepared[i - begin];
+            p.width = width;
+            p.height = height;
+            FindChange(*f, prev.get(), clip && nearest, p);
             prev = std::move(f);
-            const PreparedFrame& p = prepared[i - begin];
-            size_t changedHere = 0;
-            for (size_t k = 3; k < p.rect.size(); k += 4) changedHere += p.rect[k] != 0;
-            changedPixels += changedHere;
+            changedPixels += p.drawnPixels;
             framePixels += static_cast<size_t>(width) * height;
         }
+        std::vector<Candidate*> keptSlots;
+        if (keepOwn)
+            for (size_t i = begin; i < end; ++i) keptSlots.push_back(&(*own.frames)[i]);
+        if (!failed && !QuantizeChunk(prepared, q, s, clip, nearest.get(),
+                                      keepOwn ? keptSlots.data() : nullptr, &own.bytes))
+            failed = true;
         for (size_t i = begin; i < end; ++i) {
             PreparedFrame& p = prepared[i - begin];
             if (!failed) PickCoding(p, q, lzw);
