@@ -331,10 +331,74 @@ class NearestColour {
     std::vector<uint8_t> m_cell;
 };
 
-// Floyd-Steinberg over the changed pixels (the kept ones take the transparent entry and
-// neither take nor pass on error).
-void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
-                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+// The nearest entry of a palette (squared RGB distance), found exactly: the usable entries
+// sorted by green are searched outward from the wanted green until the green difference alone
+// is past the best distance found, which starts as that of the colour picked last (neighbouring
+// pixels are alike, so the bound is tight from the start).
+class NearestInPalette {
+  public:
+    NearestInPalette(const uint8_t* rgb, int count, int skip) {
+        for (int i = 0; i < std::min(count, 256); ++i)
+            if (i != skip)
+                m_entries[m_count++] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2],
+                                        static_cast<uint8_t>(i)};
+        std::sort(m_entries.begin(), m_entries.begin() + m_count,
+                  [](const Entry& a, const Entry& b) {
+                      return a.g != b.g ? a.g < b.g : a.index < b.index;
+                  });
+        int k = 0;
+        for (int v = 0; v < 256; ++v) {
+            while (k < m_count && m_entries[k].g < v) ++k;
+            m_fromGreen[v] = static_cast<uint16_t>(k);
+        }
+    }
+    bool empty() const { return m_count == 0; }
+    uint8_t operator()(int r, int g, int b) {
+        int best = m_last;
+        int bestD = DistanceTo(m_entries[best], r, g, b);
+        const int start = m_fromGreen[g];
+        for (int j = start; j < m_count; ++j) {
+            const int dg = m_entries[j].g - g;
+            if (dg * dg >= bestD) break;
+            const int d = DistanceTo(m_entries[j], r, g, b);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        for (int j = start - 1; j >= 0; --j) {
+            const int dg = g - m_entries[j].g;
+            if (dg * dg >= bestD) break;
+            const int d = DistanceTo(m_entries[j], r, g, b);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        m_last = best;
+        return m_entries[best].index;
+    }
+
+  private:
+    struct Entry {
+        uint8_t r = 0, g = 0, b = 0, index = 0;
+    };
+    static int DistanceTo(const Entry& e, int r, int g, int b) {
+        const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+        return dr * dr + dg * dg + db * db;
+    }
+    std::array<Entry, 256> m_entries{};
+    int m_count = 0;
+    std::array<uint16_t, 256> m_fromGreen{};
+    int m_last = 0;
+};
+
+// Floyd-Steinberg over the changed pixels of a rectangle onto a palette of RGB triplets, the
+// nearest entry picked by `nearest` (the kept pixels take the `transparent` entry and neither
+// take nor pass on error).
+template <class Nearest>
+void Diffuse(const std::vector<uint8_t>& rect, int rw, int rh, const uint8_t* rgb,
+             uint8_t transparent, float dither, Nearest& nearest, std::vector<uint8_t>& idx) {
     const size_t row = static_cast<size_t>(rw + 2) * 3;
     std::vector<float> err(row * 2, 0.0f);  // this row's error and the next one's
     float* errCur = err.data();
@@ -346,7 +410,7 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
             const uint8_t* px = &rect[k * 4];
             float* e = &errCur[static_cast<size_t>(x + 1) * 3];
             if (px[3] == 0) {
-                idx[k] = ClipPalette::kTransparent;
+                idx[k] = transparent;
                 continue;
             }
             int want[3];
@@ -356,7 +420,7 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
             idx[k] = i;
             for (int c = 0; c < 3; ++c) {
                 const float d =
-                    std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
+                    std::clamp(static_cast<float>(want[c] - rgb[i * 3 + c]), -32.0f, 32.0f);
                 e[3 + c] += d * (7.0f / 16.0f);
                 errNext[static_cast<size_t>(x) * 3 + c] += d * (3.0f / 16.0f);
                 errNext[static_cast<size_t>(x + 1) * 3 + c] += d * (5.0f / 16.0f);
@@ -365,6 +429,11 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
         }
         std::swap(errCur, errNext);
     }
+}
+
+void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
+                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+    Diffuse(rect, rw, rh, p.rgb.data(), ClipPalette::kTransparent, dither, nearest, idx);
 }
 
 // A coding of a changed rectangle: indices into a palette.
@@ -404,6 +473,7 @@ struct OwnCodings {
     std::vector<Candidate>* frames = nullptr;  // the set in use: by frame index, count 0 = none
     std::atomic<size_t> bytes{0};
     static constexpr size_t kLimit = size_t(256) << 20;
+    std::atomic<int> searches{0};  // palette searches made for them (libimagequant's)
 
     /// Readies the store for an encode: the set for these, empty when new.
     void Use(size_t count, int colours, size_t frameStride) {
@@ -479,69 +549,117 @@ void FindChange(const GifFrame& f, const GifFrame* prev, bool compare, PreparedF
     out.drawnPixels = n - out.kept;
 }
 
+// A pixel this far from its nearest colour (squared RGB distance) is a colour the palette
+// lacks; a frame with more than this share of such pixels is not fitted by another's palette.
+constexpr int kFarFromPalette = 24 * 24;
+constexpr double kFarShareAllowed = 0.005;
+
 // Quantizes the changed pixels of `group` (frames in order, each changed) with one palette,
-// searched for the first of them: frames alike in character share the search's cost. Each
-// frame is then remapped to it (with error diffusion) and takes the palette as that remap
-// refined it for the frame. A group of one is a frame with a palette made for it alone.
+// searched for the first of them: frames alike in character share the search's cost. The
+// first frame is remapped to it by libimagequant, which refines the palette for that frame;
+// the others take the refined palette, unless it does not fit one of them, which then leads a
+// group of its own with the frames after it. A group of one is a frame with a palette made
+// for it alone.
 bool QuantizeGroup(const std::vector<PreparedFrame*>& group, int colours, const Squeeze& q,
-                   const GifEncoderSettings& s) {
+                   const GifEncoderSettings& s, std::atomic<int>& searches) {
     if (group.empty()) return true;
+    ++searches;
     bool anyKept = false;
     for (const PreparedFrame* p : group) anyKept |= p->kept > 0;
     liq_attr* attr = liq_attr_create();
     if (!attr) return false;
     // One slot goes to the transparent entry when some pixel keeps its colour.
     liq_set_max_colors(attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
-    liq_set_speed(attr, std::clamp(s.quantizerSpeed, 1, 10));
+    // A palette shared by frames that redraw everything is searched a step faster: the
+    // search's last refinements show least on such frames (measured on a recording whose every
+    // pixel moves: no loss at the size budget).
+    const int speed = s.quantizerSpeed + (group.size() > 1 ? 1 : 0);
+    liq_set_speed(attr, std::clamp(speed, 1, 10));
     liq_set_quality(attr, 0, q.quality);
-    std::vector<liq_image*> images(group.size(), nullptr);
     liq_result* result = nullptr;
-    bool ok = true;
-    for (size_t g = 0; g < group.size() && ok; ++g) {
-        PreparedFrame& p = *group[g];
-        images[g] = liq_image_create_rgba(attr, p.rect.data(), p.rw, p.rh, 0);
-        ok = images[g] != nullptr;
-    }
+    PreparedFrame& lead = *group[0];
+    liq_image* image = liq_image_create_rgba(attr, lead.rect.data(), lead.rw, lead.rh, 0);
+    bool ok = image != nullptr;
     // The first frame may keep no pixel where the others do: the palette then needs the
     // transparent entry all the same, or their kept pixels would take a colour.
-    if (ok && anyKept && group[0]->kept == 0)
-        ok = liq_image_add_fixed_color(images[0], liq_color{0, 0, 0, 0}) == LIQ_OK;
-    ok = ok && liq_image_quantize(images[0], attr, &result) == LIQ_OK && result;
+    if (ok && anyKept && lead.kept == 0)
+        ok = liq_image_add_fixed_color(image, liq_color{0, 0, 0, 0}) == LIQ_OK;
+    ok = ok && liq_image_quantize(image, attr, &result) == LIQ_OK && result;
     if (ok) liq_set_dithering_level(result, std::clamp(s.dither, 0.0f, 1.0f));
-    for (size_t g = 0; g < group.size() && ok; ++g) {
-        PreparedFrame& p = *group[g];
-        const size_t n = static_cast<size_t>(p.rw) * p.rh;
-        Candidate& own = p.candidates.emplace_back();
-        own.idx.resize(n);
-        if (liq_write_remapped_image(result, images[g], own.idx.data(), own.idx.size()) !=
-            LIQ_OK) {
-            ok = false;
-            break;
-        }
-        // The palette as this remap left it (remapping refines it for the image).
-        const liq_palette* pal = liq_get_palette(result);
-        own.count = static_cast<int>(std::min<unsigned>(pal->count, 256));
-        if (own.count == 0) {
-            ok = false;
-            break;
-        }
-        for (int i = 0; i < own.count; ++i) {
-            own.rgb[i * 3] = pal->entries[i].r;
-            own.rgb[i * 3 + 1] = pal->entries[i].g;
-            own.rgb[i * 3 + 2] = pal->entries[i].b;
-        }
-        // The transparent entry is the one the kept pixels map to (the palette may list
-        // other unused entries with no opacity).
-        if (p.kept > 0)
-            for (size_t k = 0; k < n; ++k)
-                if (p.rect[k * 4 + 3] == 0) {
-                    own.transparent = own.idx[k];
-                    break;
-                }
+    // The first frame is remapped by libimagequant, which refines the palette for it and
+    // dithers it where that helps; the others take each pixel's nearest colour of that palette,
+    // many times faster. Every pixel of theirs is drawn anew anyway (what stays still is kept
+    // as it shows), so a dither pattern would not stay put; and without one they come out
+    // closer to the picture and smaller.
+    const size_t leadPixels = static_cast<size_t>(lead.rw) * lead.rh;
+    Candidate first;  // the first frame's coding, its palette the group's
+    first.idx.resize(leadPixels);
+    ok = ok && liq_write_remapped_image(result, image, first.idx.data(), leadPixels) == LIQ_OK;
+    const liq_palette* pal = ok ? liq_get_palette(result) : nullptr;
+    first.count = pal ? static_cast<int>(std::min<unsigned>(pal->count, 256)) : 0;
+    ok = ok && first.count > 0;
+    int transparent = -1;  // an entry with no opacity, which kept pixels take
+    for (int i = 0; ok && i < first.count; ++i) {
+        first.rgb[i * 3] = pal->entries[i].r;
+        first.rgb[i * 3 + 1] = pal->entries[i].g;
+        first.rgb[i * 3 + 2] = pal->entries[i].b;
+        if (pal->entries[i].a == 0 && transparent < 0) transparent = i;
     }
+    // The transparent entry is the one the kept pixels map to (the palette may list other
+    // unused entries with no opacity).
+    if (ok && lead.kept > 0)
+        for (size_t k = 0; k < leadPixels; ++k)
+            if (lead.rect[k * 4 + 3] == 0) {
+                first.transparent = first.idx[k];
+                break;
+            }
+    if (first.transparent >= 0) transparent = first.transparent;
+    std::optional<NearestInPalette> nearest;
+    double leadMse = 0;  // the first frame's error over its changed pixels, as remapped
+    if (ok && group.size() > 1) {
+        double sse = 0;
+        for (size_t k = 0; k < leadPixels; ++k)
+            if (lead.rect[k * 4 + 3] != 0)
+                sse += Distance(&lead.rect[k * 4], &first.rgb[first.idx[k] * 3]);
+        leadMse = sse / double(std::max<size_t>(lead.drawnPixels, 1));
+        nearest.emplace(first.rgb.data(), first.count, transparent);
+        ok = !nearest->empty() && (!anyKept || transparent >= 0);
+    }
+    for (size_t g = 1; g < group.size() && ok; ++g) {
+        PreparedFrame& p = *group[g];
+        Candidate& own = p.candidates.emplace_back();
+        own.rgb = first.rgb;
+        own.count = first.count;
+        const size_t n = static_cast<size_t>(p.rw) * p.rh;
+        own.idx.resize(n);
+        if (p.kept > 0) own.transparent = transparent;
+        double sse = 0;
+        size_t far = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const uint8_t* px = &p.rect[k * 4];
+            if (px[3] == 0) {
+                own.idx[k] = static_cast<uint8_t>(transparent);
+                continue;
+            }
+            own.idx[k] = (*nearest)(px[0], px[1], px[2]);
+            const int d = Distance(px, &own.rgb[own.idx[k] * 3]);
+            sse += d;
+            far += d > kFarFromPalette;
+        }
+        // A frame the palette does not fit (new colours came in: the picture changed
+        // character) leads a group of its own with the frames after it.
+        const double mse = sse / double(std::max<size_t>(p.drawnPixels, 1));
+        if (mse > std::max(2 * leadMse, leadMse + 16) ||
+            double(far) > kFarShareAllowed * double(p.drawnPixels)) {
+            p.candidates.pop_back();
+            ok = QuantizeGroup(std::vector<PreparedFrame*>(group.begin() + g, group.end()),
+                               colours, q, s, searches);
+            break;
+        }
+    }
+    if (ok) lead.candidates.push_back(std::move(first));
     if (result) liq_result_destroy(result);
-    for (liq_image* img : images)
-        if (img) liq_image_destroy(img);
+    if (image) liq_image_destroy(image);
     liq_attr_destroy(attr);
     return ok;
 }
@@ -558,7 +676,8 @@ constexpr double kSharedPaletteFromDrawnShare = 0.5;
 // the store of own codings (used when filled, else filled when there is room), or is empty.
 bool QuantizeChunk(std::vector<PreparedFrame>& frames, const Squeeze& q,
                    const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-                   Candidate* const* kept, std::atomic<size_t>* keptBytes) {
+                   Candidate* const* kept, std::atomic<size_t>* keptBytes,
+                   std::atomic<int>& searches) {
     std::vector<PreparedFrame*> busy;
     std::vector<size_t> busyAt;
     auto keptFor = [&](size_t i) -> Candidate* { return kept ? kept[i] : nullptr; };
@@ -589,14 +708,14 @@ bool QuantizeChunk(std::vector<PreparedFrame>& frames, const Squeeze& q,
         if (fromStore(i)) {
             p.candidates.push_back(*keptFor(i));
         } else {
-            if (!QuantizeGroup({&p}, q.maxColors, q, s)) return false;
+            if (!QuantizeGroup({&p}, q.maxColors, q, s, searches)) return false;
             store(i);
         }
     }
     if (busyStored) {
         for (size_t i : busyAt) frames[i].candidates.push_back(*keptFor(i));
     } else {
-        if (!QuantizeGroup(busy, q.maxColors, q, s)) return false;
+        if (!QuantizeGroup(busy, q.maxColors, q, s, searches)) return false;
         for (size_t i : busyAt) store(i);
     }
     // The clip's palette: no table of its own to store, and what stays still never changes.
@@ -911,7 +1030,8 @@ std::optional<std::vector<uint8_t>> EncodeOnce(
         if (keepOwn)
             for (size_t i = begin; i < end; ++i) keptSlots.push_back(&(*own.frames)[i]);
         if (!failed && !QuantizeChunk(prepared, q, s, clip, nearest.get(),
-                                      keepOwn ? keptSlots.data() : nullptr, &own.bytes))
+                                      keepOwn ? keptSlots.data() : nullptr, &own.bytes,
+                                      own.searches))
             failed = true;
         for (size_t i = begin; i < end; ++i) {
             PreparedFrame& p = prepared[i - begin];
@@ -1091,7 +1211,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     const size_t budget = m_settings.maxBytes;
     const size_t chunks = (count + kChunk - 1) / kChunk;
     bool sampling = budget > 0 && chunks >= kSampleFromChunks;
-    const size_t sampleEvery = std::max<size_t>(2, chunks / 8);
+    const size_t sampleEvery = std::max<size_t>(2, chunks / 4);
     int samples = 0;
     bool learnColours = true;  // the next encode adds its drawn colours to `colours`
     std::optional<std::vector<uint8_t>> fitting, smallest;
@@ -1144,14 +1264,12 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                        learnColours ? &colours : nullptr, ownCodings, sampling ? sampleEvery : 1,
                        sampling ? &estimate : nullptr, &changedShare);
         (sampling ? samples : attempts)++;
-        if (std::getenv("GIF3_TRACE"))
-            std::fprintf(stderr, "level %d size %zu est %zu\n", level, bytes ? bytes->size() : 0,
-                         estimate);
         learnColours = false;
         if (!bytes) {
             stats = attempt;
             stats.attempts = attempts;
             stats.samples = samples;
+            stats.paletteSearches = ownCodings.searches;
             return std::nullopt;
         }
         if (sampling && samples == 1 && changedShare < kSampleFromChangedShare) {
@@ -1236,12 +1354,14 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         stats.withinBudget = true;
         stats.attempts = attempts;
         stats.samples = samples;
+        stats.paletteSearches = ownCodings.searches;
         return fitting;
     }
     stats = smallestStats;
     stats.withinBudget = false;
     stats.attempts = attempts;
     stats.samples = samples;
+    stats.paletteSearches = ownCodings.searches;
     return smallest;
 }
 
