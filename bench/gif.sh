@@ -6,12 +6,16 @@
 #   GIF; gifski when it is installed.
 # Prints wall time, peak memory (/usr/bin/time -v), size and PSNR against the source frames,
 # then the recorder's cost on a headless frame (bench_gif capture).
-#   bash bench/gif.sh [BUILD_DIR] [FRAMES_DIR | --chef] [BUDGET...]
+#   bash bench/gif.sh [BUILD_DIR] [FRAMES_DIR | --chef | --invaders] [BUDGET...]
 # Without FRAMES_DIR: 300 frames of 540x960 at 15 fps from ffmpeg's testsrc2. With it: every
 # *.png in FRAMES_DIR, sorted by name, at 15 fps. --chef records them from the app: the Chef
 # run (tests/games/chef/chef_run.txt) played headless with a screenshot every 4th frame (15
 # of the game's 60 a second), 150 of them, scaled to 270x480 (the size the app shares).
-# BUDGETs (gifenc --max-size, e.g. 700k) default to 700k..1000k for --chef, none otherwise.
+# --invaders records the invaders run (tests/games/invaders/invaders_run.txt) the same way
+# over its last 10 s of play, the boss fight with the rippling grid left on: nearly every
+# pixel of every frame changes, the costliest kind of clip.
+# BUDGETs (gifenc --max-size, e.g. 700k) default to 700k..1000k for --chef, the recorder's
+# 5 MB for --invaders, none otherwise.
 set -euo pipefail
 build=${1:-build}
 frames_dir=${2:-}
@@ -57,6 +61,30 @@ elif [[ $frames_dir == --chef ]]; then
   done
   clip="Chef run, 150 frames 270x480 @ ${fps} fps"
   [[ ${#budgets[@]} -gt 0 ]] || budgets=(700k 800k 900k 1000k)
+elif [[ $frames_dir == --invaders ]]; then
+  [[ -x $build/mugloo ]] || { echo "missing $build/mugloo: cmake --build $build --target mugloo" >&2; exit 1; }
+  frames_dir="$work/frames"
+  mkdir -p "$frames_dir" "$work/raw"
+  # The run as it is, but the grid stays on and no shots or dumps of its own; the ship left
+  # at the edge under the walker's fire is the end of play: the 10 s (600 frames) before
+  # the finger lifts are shot every 4th frame.
+  awk -v dir="$work/raw" '
+    /^press GridToggle/ || /^(shot|dump) / { next }
+    /^touch move 0 0.15 0.2/ {
+      print; getline
+      n = $1 == "wait" ? int($2 * 60 + 0.5) : 0
+      if (n > 600) print "frames " n - 600
+      for (i = 0; i < 150; i++) printf "shot %s/f%04d.png\nframes 4\n", dir, i
+      exit
+    }
+    { print }' tests/games/invaders/invaders_run.txt > "$work/invaders.txt"
+  "$build/mugloo" --headless --script "$work/invaders.txt" --data-dir "$work/data" > "$work/invaders.log" 2>&1 ||
+    { cat "$work/invaders.log" >&2; exit 1; }
+  for f in "$work"/raw/*.png; do
+    ffmpeg -v error -i "$f" -vf scale=270:480:flags=area "$frames_dir/$(basename "$f")"
+  done
+  clip="invaders run (grid on), 150 frames 270x480 @ ${fps} fps"
+  [[ ${#budgets[@]} -gt 0 ]] || budgets=(5000000)
 else
   clip="$frames_dir @ ${fps} fps"
 fi

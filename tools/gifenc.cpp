@@ -5,7 +5,8 @@
 // KiB or MiB); --speed: libimagequant's speed. Prints one line: the encode's wall time, the
 // file's size, its PSNR against the frames (each frame against the GIF frame shown at its
 // time; --no-psnr leaves it out, e.g. to time the encoder alone) and the encodes it took to
-// fit the budget (and those on a sample of the frames first). Frames are read on the worker
+// fit the budget (and those on a sample of the frames first) and the palette searches they
+// made. Frames are read on the worker
 // threads as they are needed, so memory does not grow with the number of frames.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -133,10 +134,12 @@ int main(int argc, char** argv) {
     char samples[48] = "";
     if (stats.samples > 0)
         std::snprintf(samples, sizeof samples, " (after %d on a sample)", stats.samples);
-    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames%s, %d attempt%s%s%s\n", seconds,
-                static_cast<size_t>(std::filesystem::file_size(out)),
+    std::printf("gifenc: %.3f s, %zu bytes (%.1f KiB), %zu frames%s, %d attempt%s%s, %d palette "
+                "search%s%s\n",
+                seconds, static_cast<size_t>(std::filesystem::file_size(out)),
                 static_cast<double>(std::filesystem::file_size(out)) / 1024.0, stats.frames, psnr,
-                stats.attempts, stats.attempts == 1 ? "" : "s", samples,
+                stats.attempts, stats.attempts == 1 ? "" : "s", samples, stats.paletteSearches,
+                stats.paletteSearches == 1 ? "" : "es",
                 stats.withinBudget ? "" : " (over the size budget)");
     IMG_Quit();
     return 0;

@@ -331,10 +331,74 @@ class NearestColour {
     std::vector<uint8_t> m_cell;
 };
 
-// Floyd-Steinberg over the changed pixels (the kept ones take the transparent entry and
-// neither take nor pass on error).
-void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
-                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+// The nearest entry of a palette (squared RGB distance), found exactly: the usable entries
+// sorted by green are searched outward from the wanted green until the green difference alone
+// is past the best distance found, which starts as that of the colour picked last (neighbouring
+// pixels are alike, so the bound is tight from the start).
+class NearestInPalette {
+  public:
+    NearestInPalette(const uint8_t* rgb, int count, int skip) {
+        for (int i = 0; i < std::min(count, 256); ++i)
+            if (i != skip)
+                m_entries[m_count++] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2],
+                                        static_cast<uint8_t>(i)};
+        std::sort(m_entries.begin(), m_entries.begin() + m_count,
+                  [](const Entry& a, const Entry& b) {
+                      return a.g != b.g ? a.g < b.g : a.index < b.index;
+                  });
+        int k = 0;
+        for (int v = 0; v < 256; ++v) {
+            while (k < m_count && m_entries[k].g < v) ++k;
+            m_fromGreen[v] = static_cast<uint16_t>(k);
+        }
+    }
+    bool empty() const { return m_count == 0; }
+    uint8_t operator()(int r, int g, int b) {
+        int best = m_last;
+        int bestD = DistanceTo(m_entries[best], r, g, b);
+        const int start = m_fromGreen[g];
+        for (int j = start; j < m_count; ++j) {
+            const int dg = m_entries[j].g - g;
+            if (dg * dg >= bestD) break;
+            const int d = DistanceTo(m_entries[j], r, g, b);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        for (int j = start - 1; j >= 0; --j) {
+            const int dg = g - m_entries[j].g;
+            if (dg * dg >= bestD) break;
+            const int d = DistanceTo(m_entries[j], r, g, b);
+            if (d < bestD) {
+                bestD = d;
+                best = j;
+            }
+        }
+        m_last = best;
+        return m_entries[best].index;
+    }
+
+  private:
+    struct Entry {
+        uint8_t r = 0, g = 0, b = 0, index = 0;
+    };
+    static int DistanceTo(const Entry& e, int r, int g, int b) {
+        const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+        return dr * dr + dg * dg + db * db;
+    }
+    std::array<Entry, 256> m_entries{};
+    int m_count = 0;
+    std::array<uint16_t, 256> m_fromGreen{};
+    int m_last = 0;
+};
+
+// Floyd-Steinberg over the changed pixels of a rectangle onto a palette of RGB triplets, the
+// nearest entry picked by `nearest` (the kept pixels take the `transparent` entry and neither
+// take nor pass on error).
+template <class Nearest>
+void Diffuse(const std::vector<uint8_t>& rect, int rw, int rh, const uint8_t* rgb,
+             uint8_t transparent, float dither, Nearest& nearest, std::vector<uint8_t>& idx) {
     const size_t row = static_cast<size_t>(rw + 2) * 3;
     std::vector<float> err(row * 2, 0.0f);  // this row's error and the next one's
     float* errCur = err.data();
@@ -346,7 +410,7 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
             const uint8_t* px = &rect[k * 4];
             float* e = &errCur[static_cast<size_t>(x + 1) * 3];
             if (px[3] == 0) {
-                idx[k] = ClipPalette::kTransparent;
+                idx[k] = transparent;
                 continue;
             }
             int want[3];
@@ -356,7 +420,7 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
             idx[k] = i;
             for (int c = 0; c < 3; ++c) {
                 const float d =
-                    std::clamp(static_cast<float>(want[c] - p.rgb[i * 3 + c]), -32.0f, 32.0f);
+                    std::clamp(static_cast<float>(want[c] - rgb[i * 3 + c]), -32.0f, 32.0f);
                 e[3 + c] += d * (7.0f / 16.0f);
                 errNext[static_cast<size_t>(x) * 3 + c] += d * (3.0f / 16.0f);
                 errNext[static_cast<size_t>(x + 1) * 3 + c] += d * (5.0f / 16.0f);
@@ -365,6 +429,11 @@ void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const 
         }
         std::swap(errCur, errNext);
     }
+}
+
+void RemapToClipPalette(const std::vector<uint8_t>& rect, int rw, int rh, const ClipPalette& p,
+                        float dither, NearestColour& nearest, std::vector<uint8_t>& idx) {
+    Diffuse(rect, rw, rh, p.rgb.data(), ClipPalette::kTransparent, dither, nearest, idx);
 }
 
 // A coding of a changed rectangle: indices into a palette.
@@ -384,6 +453,9 @@ struct PreparedFrame {
     int x0 = 0, y0 = 0, rw = 0, rh = 0;
     std::vector<uint8_t> rect;    // RGBA over the rectangle, alpha 0 = unchanged
     std::vector<uint8_t> before;  // RGB of the frame before over the rectangle (none first)
+    int width = 0, height = 0;    // the frame's size
+    size_t kept = 0;              // pixels of the rectangle that did not change
+    size_t drawnPixels = 0;       // ... and those that did
     std::vector<Candidate> candidates;
 };
 
@@ -393,32 +465,28 @@ int Distance(const uint8_t* a, const uint8_t* b) {
 }
 
 // The frames' own palettes and indices, kept from one encode of the clip to the next: they
-// depend only on the frame, the one stored before it and the palette's colour count, which
-// most squeeze levels share, and they are the costly part. Kept up to a limit of bytes.
+// depend only on the frame, the ones stored before it in its chunk and the palette's colour
+// count, and they are the costly part. One set is kept for each colour count and frame stride
+// the search tries (it goes back and forth between them), up to a limit of bytes in all.
 struct OwnCodings {
-    int maxColors = -1;  // what the entries were made for
-    size_t stride = 0;
-    std::vector<Candidate> frames;  // by frame index; count 0 = none kept
+    std::map<std::pair<int, size_t>, std::vector<Candidate>> sets;
+    std::vector<Candidate>* frames = nullptr;  // the set in use: by frame index, count 0 = none
     std::atomic<size_t> bytes{0};
     static constexpr size_t kLimit = size_t(256) << 20;
+    std::atomic<int> searches{0};  // palette searches made for them (libimagequant's)
 
-    /// Readies the store for an encode: what it holds is for these, or it is emptied.
+    /// Readies the store for an encode: the set for these, empty when new.
     void Use(size_t count, int colours, size_t frameStride) {
-        if (colours == maxColors && frameStride == stride && frames.size() == count) return;
-        maxColors = colours;
-        stride = frameStride;
-        std::vector<Candidate>(count).swap(frames);
-        bytes = 0;
+        std::vector<Candidate>& set = sets[{colours, frameStride}];
+        if (set.size() != count) std::vector<Candidate>(count).swap(set);
+        frames = &set;
     }
 };
 
-// Finds what `f` changes over `prev` (null for the first frame: the whole picture) and
-// quantizes it: a palette of its own and, with a clip palette, a coding in that one too.
-// `kept` is this frame's slot in the store of own codings (used when filled, else filled
-// when there is room), or null.
-bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
-                  const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
-                  Candidate* kept, std::atomic<size_t>* keptBytes, PreparedFrame& out) {
+// Finds what `f` changes over `prev` (null for the first frame: the whole picture): the
+// rectangle around it and its pixels, and with `compare` what the frame before shows there.
+// Leaves `out.changed` false when nothing changed.
+void FindChange(const GifFrame& f, const GifFrame* prev, bool compare, PreparedFrame& out) {
     const int w = f.width, h = f.height;
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
     if (prev) {
@@ -442,7 +510,7 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             y0 = std::min(y0, y);
             y1 = y;
         }
-        if (x1 < 0) return true;  // nothing changed
+        if (x1 < 0) return;  // nothing changed
     }
     const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
     const size_t n = static_cast<size_t>(rw) * rh;
@@ -458,9 +526,8 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
     std::vector<uint8_t>& rect = out.rect;
     rect.assign(n * 4, 0);
     // The frame before stands in for the screen when codings are compared.
-    const bool compare = prev && clip && nearest;
+    compare = compare && prev;
     if (compare) out.before.resize(n * 3);
-    bool anyKept = false;
     for (int y = 0; y < rh; ++y) {
         const uint8_t* src = &f.rgba[(static_cast<size_t>(y + y0) * w + x0) * 4];
         const uint8_t* old =
@@ -470,7 +537,7 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             if (compare)
                 std::memcpy(&out.before[(static_cast<size_t>(y) * rw + x) * 3], old + x * 4, 3);
             if (old && SamePixel(src, old + x * 4)) {
-                anyKept = true;
+                ++out.kept;
             } else {
                 d[0] = src[0];
                 d[1] = src[1];
@@ -479,60 +546,191 @@ bool PrepareFrame(const GifFrame& f, const GifFrame* prev, const Squeeze& q,
             }
         }
     }
+    out.drawnPixels = n - out.kept;
+}
 
-    // A palette of the frame's own, for the colours it changes.
-    auto quantize = [&](int colours) {
-        Candidate& own = out.candidates.emplace_back();
-        Quantizer z;
-        z.attr = liq_attr_create();
-        if (!z.attr) return false;
-        // One slot goes to the transparent entry when some pixel keeps its colour.
-        liq_set_max_colors(z.attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
-        liq_set_speed(z.attr, std::clamp(s.quantizerSpeed, 1, 10));
-        liq_set_quality(z.attr, 0, q.quality);
-        z.image = liq_image_create_rgba(z.attr, rect.data(), rw, rh, 0);
-        if (!z.image) return false;
-        if (liq_image_quantize(z.image, z.attr, &z.result) != LIQ_OK || !z.result) return false;
-        liq_set_dithering_level(z.result, std::clamp(s.dither, 0.0f, 1.0f));
+// A pixel this far from its nearest colour (squared RGB distance) is a colour the palette
+// lacks; a frame with more than this share of such pixels is not fitted by another's palette.
+constexpr int kFarFromPalette = 24 * 24;
+constexpr double kFarShareAllowed = 0.005;
+
+// Quantizes the changed pixels of `group` (frames in order, each changed) with one palette,
+// searched for the first of them: frames alike in character share the search's cost. The
+// first frame is remapped to it by libimagequant, which refines the palette for that frame;
+// the others take the refined palette, unless it does not fit one of them, which then leads a
+// group of its own with the frames after it. A group of one is a frame with a palette made
+// for it alone.
+bool QuantizeGroup(const std::vector<PreparedFrame*>& group, int colours, const Squeeze& q,
+                   const GifEncoderSettings& s, std::atomic<int>& searches) {
+    if (group.empty()) return true;
+    ++searches;
+    bool anyKept = false;
+    for (const PreparedFrame* p : group) anyKept |= p->kept > 0;
+    liq_attr* attr = liq_attr_create();
+    if (!attr) return false;
+    // One slot goes to the transparent entry when some pixel keeps its colour.
+    liq_set_max_colors(attr, std::clamp(colours + (anyKept ? 1 : 0), 2, 256));
+    // A palette shared by frames that redraw everything is searched a step faster: the
+    // search's last refinements show least on such frames (measured on a recording whose every
+    // pixel moves: no loss at the size budget).
+    const int speed = s.quantizerSpeed + (group.size() > 1 ? 1 : 0);
+    liq_set_speed(attr, std::clamp(speed, 1, 10));
+    liq_set_quality(attr, 0, q.quality);
+    liq_result* result = nullptr;
+    PreparedFrame& lead = *group[0];
+    liq_image* image = liq_image_create_rgba(attr, lead.rect.data(), lead.rw, lead.rh, 0);
+    bool ok = image != nullptr;
+    // The first frame may keep no pixel where the others do: the palette then needs the
+    // transparent entry all the same, or their kept pixels would take a colour.
+    if (ok && anyKept && lead.kept == 0)
+        ok = liq_image_add_fixed_color(image, liq_color{0, 0, 0, 0}) == LIQ_OK;
+    ok = ok && liq_image_quantize(image, attr, &result) == LIQ_OK && result;
+    if (ok) liq_set_dithering_level(result, std::clamp(s.dither, 0.0f, 1.0f));
+    // The first frame is remapped by libimagequant, which refines the palette for it and
+    // dithers it where that helps; the others take each pixel's nearest colour of that palette,
+    // many times faster. Every pixel of theirs is drawn anew anyway (what stays still is kept
+    // as it shows), so a dither pattern would not stay put; and without one they come out
+    // closer to the picture and smaller.
+    const size_t leadPixels = static_cast<size_t>(lead.rw) * lead.rh;
+    Candidate first;  // the first frame's coding, its palette the group's
+    first.idx.resize(leadPixels);
+    ok = ok && liq_write_remapped_image(result, image, first.idx.data(), leadPixels) == LIQ_OK;
+    const liq_palette* pal = ok ? liq_get_palette(result) : nullptr;
+    first.count = pal ? static_cast<int>(std::min<unsigned>(pal->count, 256)) : 0;
+    ok = ok && first.count > 0;
+    int transparent = -1;  // an entry with no opacity, which kept pixels take
+    for (int i = 0; ok && i < first.count; ++i) {
+        first.rgb[i * 3] = pal->entries[i].r;
+        first.rgb[i * 3 + 1] = pal->entries[i].g;
+        first.rgb[i * 3 + 2] = pal->entries[i].b;
+        if (pal->entries[i].a == 0 && transparent < 0) transparent = i;
+    }
+    // The transparent entry is the one the kept pixels map to (the palette may list other
+    // unused entries with no opacity).
+    if (ok && lead.kept > 0)
+        for (size_t k = 0; k < leadPixels; ++k)
+            if (lead.rect[k * 4 + 3] == 0) {
+                first.transparent = first.idx[k];
+                break;
+            }
+    if (first.transparent >= 0) transparent = first.transparent;
+    std::optional<NearestInPalette> nearest;
+    double leadMse = 0;  // the first frame's error over its changed pixels, as remapped
+    if (ok && group.size() > 1) {
+        double sse = 0;
+        for (size_t k = 0; k < leadPixels; ++k)
+            if (lead.rect[k * 4 + 3] != 0)
+                sse += Distance(&lead.rect[k * 4], &first.rgb[first.idx[k] * 3]);
+        leadMse = sse / double(std::max<size_t>(lead.drawnPixels, 1));
+        nearest.emplace(first.rgb.data(), first.count, transparent);
+        ok = !nearest->empty() && (!anyKept || transparent >= 0);
+    }
+    for (size_t g = 1; g < group.size() && ok; ++g) {
+        PreparedFrame& p = *group[g];
+        Candidate& own = p.candidates.emplace_back();
+        own.rgb = first.rgb;
+        own.count = first.count;
+        const size_t n = static_cast<size_t>(p.rw) * p.rh;
         own.idx.resize(n);
-        if (liq_write_remapped_image(z.result, z.image, own.idx.data(), own.idx.size()) != LIQ_OK)
-            return false;
-        const liq_palette* pal = liq_get_palette(z.result);
-        own.count = static_cast<int>(std::min<unsigned>(pal->count, 256));
-        if (own.count == 0) return false;
-        for (int i = 0; i < own.count; ++i) {
-            own.rgb[i * 3] = pal->entries[i].r;
-            own.rgb[i * 3 + 1] = pal->entries[i].g;
-            own.rgb[i * 3 + 2] = pal->entries[i].b;
+        if (p.kept > 0) own.transparent = transparent;
+        double sse = 0;
+        size_t far = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const uint8_t* px = &p.rect[k * 4];
+            if (px[3] == 0) {
+                own.idx[k] = static_cast<uint8_t>(transparent);
+                continue;
+            }
+            own.idx[k] = (*nearest)(px[0], px[1], px[2]);
+            const int d = Distance(px, &own.rgb[own.idx[k] * 3]);
+            sse += d;
+            far += d > kFarFromPalette;
         }
-        // The transparent entry is the one the kept pixels map to (the palette may list
-        // other unused entries with no opacity).
-        if (anyKept)
-            for (size_t k = 0; k < n; ++k)
-                if (rect[k * 4 + 3] == 0) {
-                    own.transparent = own.idx[k];
-                    break;
-                }
-        return true;
-    };
-    if (kept && kept->count > 0 && kept->idx.size() == n) {
-        out.candidates.push_back(*kept);
-    } else {
-        if (!quantize(q.maxColors)) return false;
-        if (kept && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
-            *kept = out.candidates.back();
+        // A frame the palette does not fit (new colours came in: the picture changed
+        // character) leads a group of its own with the frames after it.
+        const double mse = sse / double(std::max<size_t>(p.drawnPixels, 1));
+        if (mse > std::max(2 * leadMse, leadMse + 16) ||
+            double(far) > kFarShareAllowed * double(p.drawnPixels)) {
+            p.candidates.pop_back();
+            ok = QuantizeGroup(std::vector<PreparedFrame*>(group.begin() + g, group.end()),
+                               colours, q, s, searches);
+            break;
+        }
     }
+    if (ok) lead.candidates.push_back(std::move(first));
+    if (result) liq_result_destroy(result);
+    if (image) liq_image_destroy(image);
+    liq_attr_destroy(attr);
+    return ok;
+}
 
-    // The clip's palette: no table of its own to store, and what stays still never changes.
-    if (clip && nearest) {
-        Candidate& c = out.candidates.emplace_back();
-        c.idx.resize(n);
-        RemapToClipPalette(rect, rw, rh, *clip, std::clamp(s.dither, 0.0f, 1.0f), *nearest, c.idx);
-        c.rgb = clip->rgb;
-        c.count = 256;
-        c.transparent = ClipPalette::kTransparent;
-        c.global = true;
+// A frame that redraws at least this share of the picture shares the palette search with the
+// other such frames of its chunk: frames that change nearly everything are alike in character
+// (the same scene, moved on a little), the search costs most over so many pixels, and a
+// palette searched for each would fit it only slightly better than the first one's refined
+// for it.
+constexpr double kSharedPaletteFromDrawnShare = 0.5;
+
+// Quantizes a chunk's prepared frames: a palette of their own (shared by the busy ones, see
+// above) and, with a clip palette, a coding in that one too. `kept` holds the frames' slots in
+// the store of own codings (used when filled, else filled when there is room), or is empty.
+bool QuantizeChunk(std::vector<PreparedFrame>& frames, const Squeeze& q,
+                   const GifEncoderSettings& s, const ClipPalette* clip, NearestColour* nearest,
+                   Candidate* const* kept, std::atomic<size_t>* keptBytes,
+                   std::atomic<int>& searches) {
+    std::vector<PreparedFrame*> busy;
+    std::vector<size_t> busyAt;
+    auto keptFor = [&](size_t i) -> Candidate* { return kept ? kept[i] : nullptr; };
+    auto fromStore = [&](size_t i) {
+        Candidate* k = keptFor(i);
+        PreparedFrame& p = frames[i];
+        return k && k->count > 0 && k->idx.size() == static_cast<size_t>(p.rw) * p.rh;
+    };
+    auto store = [&](size_t i) {
+        Candidate* k = keptFor(i);
+        const size_t n = frames[i].candidates.back().idx.size();
+        if (k && keptBytes && keptBytes->fetch_add(n) + n <= OwnCodings::kLimit)
+            *k = frames[i].candidates.back();
+    };
+    // A busy frame's coding depends on the others of its group, so the group is taken from
+    // the store only when all of it is there.
+    bool busyStored = true;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        PreparedFrame& p = frames[i];
+        if (!p.changed) continue;
+        const size_t area = static_cast<size_t>(p.width) * p.height;
+        if (double(p.drawnPixels) >= kSharedPaletteFromDrawnShare * double(area)) {
+            busy.push_back(&p);
+            busyAt.push_back(i);
+            busyStored = busyStored && fromStore(i);
+            continue;
+        }
+        if (fromStore(i)) {
+            p.candidates.push_back(*keptFor(i));
+        } else {
+            if (!QuantizeGroup({&p}, q.maxColors, q, s, searches)) return false;
+            store(i);
+        }
     }
+    if (busyStored) {
+        for (size_t i : busyAt) frames[i].candidates.push_back(*keptFor(i));
+    } else {
+        if (!QuantizeGroup(busy, q.maxColors, q, s, searches)) return false;
+        for (size_t i : busyAt) store(i);
+    }
+    // The clip's palette: no table of its own to store, and what stays still never changes.
+    if (clip && nearest)
+        for (PreparedFrame& p : frames) {
+            if (!p.changed) continue;
+            Candidate& c = p.candidates.emplace_back();
+            c.idx.resize(static_cast<size_t>(p.rw) * p.rh);
+            RemapToClipPalette(p.rect, p.rw, p.rh, *clip, std::clamp(s.dither, 0.0f, 1.0f),
+                               *nearest, c.idx);
+            c.rgb = clip->rgb;
+            c.count = 256;
+            c.transparent = ClipPalette::kTransparent;
+            c.global = true;
+        }
     return true;
 }
 
@@ -820,16 +1018,21 @@ std::optional<std::vector<uint8_t>> EncodeOnce(
             auto f = Fetch(source, i);
             if (!usable(f)) continue;
             coded[i].usable = true;
-            if (!PrepareFrame(*f, prev.get(), q, s, clip, nearest.get(),
-                              keepOwn ? &own.frames[i] : nullptr, &own.bytes, prepared[i - begin]))
-                failed = true;
+            PreparedFrame& p = prepared[i - begin];
+            p.width = width;
+            p.height = height;
+            FindChange(*f, prev.get(), clip && nearest, p);
             prev = std::move(f);
-            const PreparedFrame& p = prepared[i - begin];
-            size_t changedHere = 0;
-            for (size_t k = 3; k < p.rect.size(); k += 4) changedHere += p.rect[k] != 0;
-            changedPixels += changedHere;
+            changedPixels += p.drawnPixels;
             framePixels += static_cast<size_t>(width) * height;
         }
+        std::vector<Candidate*> keptSlots;
+        if (keepOwn)
+            for (size_t i = begin; i < end; ++i) keptSlots.push_back(&(*own.frames)[i]);
+        if (!failed && !QuantizeChunk(prepared, q, s, clip, nearest.get(),
+                                      keepOwn ? keptSlots.data() : nullptr, &own.bytes,
+                                      own.searches))
+            failed = true;
         for (size_t i = begin; i < end; ++i) {
             PreparedFrame& p = prepared[i - begin];
             if (!failed) PickCoding(p, q, lzw);
@@ -1008,7 +1211,7 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
     const size_t budget = m_settings.maxBytes;
     const size_t chunks = (count + kChunk - 1) / kChunk;
     bool sampling = budget > 0 && chunks >= kSampleFromChunks;
-    const size_t sampleEvery = std::max<size_t>(2, chunks / 8);
+    const size_t sampleEvery = std::max<size_t>(2, chunks / 4);
     int samples = 0;
     bool learnColours = true;  // the next encode adds its drawn colours to `colours`
     std::optional<std::vector<uint8_t>> fitting, smallest;
@@ -1061,14 +1264,12 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
                        learnColours ? &colours : nullptr, ownCodings, sampling ? sampleEvery : 1,
                        sampling ? &estimate : nullptr, &changedShare);
         (sampling ? samples : attempts)++;
-        if (std::getenv("GIF3_TRACE"))
-            std::fprintf(stderr, "level %d size %zu est %zu\n", level, bytes ? bytes->size() : 0,
-                         estimate);
         learnColours = false;
         if (!bytes) {
             stats = attempt;
             stats.attempts = attempts;
             stats.samples = samples;
+            stats.paletteSearches = ownCodings.searches;
             return std::nullopt;
         }
         if (sampling && samples == 1 && changedShare < kSampleFromChangedShare) {
@@ -1153,12 +1354,14 @@ std::optional<std::vector<uint8_t>> GifEncoder::Encode(size_t count, const Frame
         stats.withinBudget = true;
         stats.attempts = attempts;
         stats.samples = samples;
+        stats.paletteSearches = ownCodings.searches;
         return fitting;
     }
     stats = smallestStats;
     stats.withinBudget = false;
     stats.attempts = attempts;
     stats.samples = samples;
+    stats.paletteSearches = ownCodings.searches;
     return smallest;
 }
 

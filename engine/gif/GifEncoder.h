@@ -5,7 +5,10 @@
 //     is stored; a frame with no change at all is merged into the one before;
 //   - a palette of its own for every frame (libimagequant, over the changed pixels only), so
 //     a frame spends its 255 colours on what it changes; the first frame's palette covers the
-//     whole picture;
+//     whole picture. Frames that redraw most of the picture (a scrolling or rippling screen)
+//     are alike: the ones in a chunk of a few frames take the palette searched for the first
+//     of them (each pixel its nearest colour), unless it does not fit one (new colours came
+//     in), which then gets its own;
 //   - error-diffusion dithering over the changed pixels only, so still areas never shimmer;
 //   - what is on screen is followed frame by frame: a changed pixel whose shown colour is
 //     about as close as its new one stays transparent too (the way ffmpeg's GIF writer keeps
@@ -69,6 +72,10 @@ struct GifEncodeStats {
     /// Encodes of a sample of the clip's frames the budget search made before those (a long
     /// clip whose frames change most of their pixels is searched on a sample first).
     int samples = 0;
+    /// Searches for a frame's own palette over all those encodes (frames that redraw most of
+    /// the picture share one with the others of their chunk, so a busy clip makes about one
+    /// for every few frames, and one search serves every encode at its number of colours).
+    int paletteSearches = 0;
     /// True when the result is within `maxBytes` (always when there is no limit).
     bool withinBudget = true;
     /// Why the encode failed; empty on success.

@@ -503,4 +503,103 @@ TEST(GifEncoder, ALongBusyClipIsSearchedOnASampleAndEncodedWholeAboutOnce) {
     }
 }
 
+// Frames that redraw nearly everything share palette searches: about one for every chunk of
+// frames, not one a frame, also when a budget makes the search try several colour counts;
+// and the picture loses little for it.
+// A screen-wide ripple over a gradient: every pixel changes in every frame, the colours stay
+// of one kind.
+std::vector<std::shared_ptr<const GifFrame>> RippledGradientClip(int n, int w = 64, int h = 48) {
+    std::vector<std::shared_ptr<const GifFrame>> clip;
+    for (int i = 0; i < n; ++i) {
+        auto f = std::make_shared<GifFrame>();
+        f->width = w;
+        f->height = h;
+        f->rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
+                const double wave = std::sin(0.4 * x + 0.25 * y + 0.3 * i);
+                p[0] = static_cast<uint8_t>(50 + x * 120 / w + 20 * wave);
+                p[1] = static_cast<uint8_t>(30 + y * 100 / h);
+                p[2] = static_cast<uint8_t>(150 + 40 * wave);
+                p[3] = 255;
+            }
+        clip.push_back(f);
+    }
+    return clip;
+}
+
+TEST(GifEncoder, ABusyClipMakesAPaletteForEveryFewFramesNotEveryFrame) {
+    const auto clip = RippledGradientClip(64);
+    GifEncodeStats free;
+    auto unlimited = GifEncoder(Settings()).Encode(clip, &free);
+    ASSERT_TRUE(unlimited);
+    auto decoded = GifDecoder::Decode(*unlimited);
+    ASSERT_TRUE(decoded);
+    // Every 4th frame (a chunk's first takes the palette made for it) against the others,
+    // each against itself encoded alone, with a palette made for it.
+    double se[2] = {0, 0}, alone[2] = {0, 0};
+    for (size_t i = 0; i < clip.size(); ++i) {
+        if (i % 4 != 0 && i % 4 != 2) continue;
+        const GifFrame& f = *clip[i];
+        auto own = GifDecoder::Decode(*GifEncoder(Settings()).Encode({clip[i]}));
+        ASSERT_TRUE(own);
+        for (size_t k = 0; k < f.rgba.size(); k += 4)
+            for (int c = 0; c < 3; ++c) {
+                const double d = double(f.rgba[k + c]) - decoded->frames.at(i).rgba[k + c];
+                const double a = double(f.rgba[k + c]) - own->frames.at(0).rgba[k + c];
+                se[i % 4 / 2] += d * d;
+                alone[i % 4 / 2] += a * a;
+            }
+    }
+    // The frames after a chunk's first lose little against a palette of their own.
+    EXPECT_LT(se[1], alone[1] * 1.4);
+    EXPECT_LT(se[0], alone[0] * 1.4);
+    EXPECT_GE(free.paletteSearches, 1);
+    EXPECT_LE(free.paletteSearches, 64 / 3);
+
+    auto s = Settings();
+    s.maxBytes = unlimited->size() * 6 / 10;
+    GifEncodeStats squeezed;
+    auto bytes = GifEncoder(s).Encode(clip, &squeezed);
+    ASSERT_TRUE(bytes);
+    EXPECT_LE(bytes->size(), s.maxBytes);
+    EXPECT_LE(squeezed.paletteSearches, 64 / 2);
+}
+
+// A frame that brings in colours the frame leading its chunk did not have is not forced onto
+// that frame's palette: its new square shows in its own colour.
+TEST(GifEncoder, ANewColourInABusyChunkKeepsItsColour) {
+    auto clip = RipplingClip(8);
+    for (int i = 2; i < 4; ++i) {
+        auto f = std::make_shared<GifFrame>(*clip[i]);
+        for (int y = 20; y < 30; ++y)
+            for (int x = 10; x < 20; ++x) {
+                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * f->width + x) * 4];
+                p[0] = 20;
+                p[1] = 230;
+                p[2] = 40;
+            }
+        clip[i] = f;
+    }
+    GifEncodeStats stats;
+    auto bytes = GifEncoder(Settings()).Encode(clip, &stats);
+    ASSERT_TRUE(bytes);
+    auto decoded = GifDecoder::Decode(*bytes);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->frames.size(), clip.size());
+    for (int i = 2; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GifFrame& f = decoded->frames[static_cast<size_t>(i)];
+        int off = 0;
+        for (int y = 20; y < 30; ++y)
+            for (int x = 10; x < 20; ++x) {
+                const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * f.width + x) * 4];
+                off += std::abs(p[0] - 20) + std::abs(p[1] - 230) + std::abs(p[2] - 40) > 24;
+            }
+        EXPECT_EQ(off, 0) << "pixels of the new square in another colour";
+        EXPECT_GT(Psnr(*clip[static_cast<size_t>(i)], f), 34.0);
+    }
+}
+
 }  // namespace gifenc_test
