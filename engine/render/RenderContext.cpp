@@ -115,6 +115,52 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
     Store(d, s + (rb | ga));
 }
 
+// Puts the premultiplied colour s over the pixel at d (Over without a tint).
+[[gnu::always_inline]] inline void BlendSolid(uint8_t* d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    if (a == 255) {
+        Store(d, s);
+        return;
+    }
+    const uint32_t dv = Load(d), ia = 255 - a;
+    uint32_t rb = (dv & 0xFF00FF) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t ga = ((dv >> 8) & 0xFF00FF) * ia + 0x800080;
+    ga = (ga + ((ga >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    Store(d, s + (rb | ga));
+}
+
+// BlendSolid over the n neighbouring pixels from d, four at a time where SSE2 is there (the
+// same rounding, lane by lane).
+void BlendSolidRow(uint8_t* d, int n, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0 || n <= 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    if (a == 255) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(s));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
+    } else {
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+        const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - a));
+        const __m128i sv = _mm_set1_epi32(static_cast<int>(s));
+        auto half = [&](__m128i x) {
+            x = _mm_add_epi16(_mm_mullo_epi16(x, ia), round);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        for (; i + 4 <= n; i += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(d + 4 * i);
+            const __m128i dv = _mm_loadu_si128(p);
+            const __m128i scaled = _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero)),
+                                                    half(_mm_unpackhi_epi8(dv, zero)));
+            _mm_storeu_si128(p, _mm_add_epi8(scaled, sv));
+        }
+    }
+#endif
+    for (; i < n; ++i) BlendSolid(d + 4 * i, s);
+}
+
 // One texture row sampled at a span's columns: the horizontal half of the bilinear filter
 // (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
 // Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
@@ -362,6 +408,7 @@ bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
     switch (c.kind) {
         case DrawCommand::Kind::Clear:
         case DrawCommand::Kind::FillRect:
+        case DrawCommand::Kind::Segments:  // swept into the pixels, the band as their clip
             return true;
         case DrawCommand::Kind::Quad: {
             if (c.points.size() != 4 || c.uvs.size() != 4) return true;  // replays as nothing
@@ -558,6 +605,7 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
         return;
     }
     if (m_direct && DirectSegments(pairs, color, widthPx)) return;
+    if (m_detached) return;  // (not drawn without SDL: never replayed here)
     SDL_Color c = ToSdl(color);
     const size_t n = pairs.size() / 2;
     if (widthPx <= 1.5f) {
@@ -868,7 +916,7 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
     ClipPixels(cx0, cy0, cx1, cy1);
     if (cx0 >= cx1 || cy0 >= cy1) return true;
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
     // The premultiplied colour at each coverage in 1/256.
     const SDL_Color c8 = ToSdl(color);
     uint32_t src[257];
@@ -877,18 +925,12 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
         src[k] = pm(c8.r) | pm(c8.g) << 8 | pm(c8.b) << 16 | a << 24;
     }
-    const Tint plain{256, 256, 256, 256, true};
     uint8_t* const pixels = static_cast<uint8_t*>(dst->pixels);
     const int pitch = dst->pitch;
     const float width = std::max(widthPx, 1.0f);
     const size_t n = pairs.size() / 2;
-    for (size_t s = 0; s < n; ++s) {
-        Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
-        Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
-        // Far off or broken (NaN) positions draw nothing.
-        if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
-              std::abs(b.y) < 1e7f))
-            continue;
+    // One segment inside the clip rows [cy0, cy1).
+    auto segment = [&](Vec2 a, Vec2 b, int top, int bottom) {
         // Sweep along the major axis u, one pixel at a time; across it (v) the band covers
         // the width stretched by the slope. Coverage is the band's overlap with each pixel.
         const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
@@ -896,16 +938,18 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         float u1 = steep ? b.y : b.x, v1 = steep ? b.x : b.y;
         if (u1 < u0) std::swap(u0, u1), std::swap(v0, v1);
         const float du = u1 - u0, dv = v1 - v0;
-        if (du < 1e-4f) continue;
+        if (du < 1e-4f) return;
         const float slope = dv / du;
         const float half = 0.5f * width * std::sqrt(1 + slope * slope);
-        const int uLo = steep ? cy0 : cx0, uHi = steep ? cy1 : cx1;
-        const int vLo = steep ? cx0 : cy0, vHi = steep ? cx1 : cy1;
-        if (std::max(v0, v1) + half < vLo || std::min(v0, v1) - half > vHi) continue;
-        const int iEnd = std::min(uHi, static_cast<int>(std::ceil(u1)));
+        const int uLo = steep ? top : cx0, uHi = steep ? bottom : cx1;
+        const int vLo = steep ? cx0 : top, vHi = steep ? cx1 : bottom;
+        if (std::max(v0, v1) + half < vLo || std::min(v0, v1) - half > vHi) return;
+        const int iFirst = static_cast<int>(std::floor(u0));
+        const int iLast = static_cast<int>(std::ceil(u1)) - 1;  // the column holding u1
+        const int iBegin = std::max(uLo, iFirst), iEnd = std::min(uHi, iLast + 1);
         // Pixel i's step to its neighbour along v, so a column walks by adding.
         const ptrdiff_t stepU = steep ? pitch : 4, stepV = steep ? 4 : pitch;
-        for (int i = std::max(uLo, static_cast<int>(std::floor(u0))); i < iEnd; ++i) {
+        for (int i = iBegin; i < iEnd; ++i) {
             const float fi = static_cast<float>(i);
             const float uc = std::clamp(fi + 0.5f, u0, u1);
             const float vc = v0 + (uc - u0) * slope;
@@ -914,16 +958,19 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
             if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) continue;
             // The part of this column the segment spans (less than 1 only at its ends), and
             // the band's ends in 1/256 of a pixel.
-            const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
-            const int span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            int span = 256;
+            if (i == iFirst || i == iLast) {
+                const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
+                span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            }
             constexpr float kBias = 16384;  // keeps the values positive, so truncation floors
             const int lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
             const int hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
             const int jFirst = lo8 >> 8, jLast = (hi8 - 1) >> 8;
             uint8_t* const col = pixels + i * stepU;
             auto put = [&](int j, int cover8) {
-                const int k = (cover8 * span + 128) >> 8;
-                if (k > 0 && j >= vLo && j < vHi) Over(col + j * stepV, src[k], plain);
+                const int k = span == 256 ? cover8 : (cover8 * span + 128) >> 8;
+                if (k > 0 && j >= vLo && j < vHi) BlendSolid(col + j * stepV, src[k]);
             };
             if (jFirst == jLast) {
                 put(jFirst, hi8 - lo8);
@@ -934,10 +981,41 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
             put(jLast, ((hi8 - 1) & 255) + 1);
             const int j0 = std::max(vLo, jFirst + 1), jEnd = std::min(vHi, jLast);
             if (j0 >= jEnd) continue;
-            const uint32_t whole = src[span];
             uint8_t* d = col + static_cast<ptrdiff_t>(j0) * stepV;
-            for (int j = j0; j < jEnd; ++j, d += stepV) Over(d, whole, plain);
+            if (steep)
+                BlendSolidRow(d, jEnd - j0, src[span]);
+            else
+                for (int j = j0; j < jEnd; ++j, d += stepV) BlendSolid(d, src[span]);
         }
+    };
+    // A big batch is drawn a stripe of rows at a time, every segment crossing the stripe
+    // clipped to it: the stripe's pixels stay in the cache while lines cross it (down the
+    // whole screen, a steep line would touch a new row of memory at every pixel). Segments
+    // draw the same pixels whatever their clip, so the picture is that of one pass.
+    constexpr int kStripe = 64;
+    const bool striped = n >= 64 && cy1 - cy0 > 2 * kStripe;
+    m_segmentRows.clear();
+    for (size_t s = 0; s < n; ++s) {
+        const Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
+        const Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
+        // Far off or broken (NaN) positions draw nothing.
+        if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
+              std::abs(b.y) < 1e7f))
+            continue;
+        if (!striped) {
+            segment(a, b, cy0, cy1);
+            continue;
+        }
+        // The rows it can touch: its ends, widened by the band's reach (as in Bounds).
+        const float reach = width * 0.71f + 2;
+        const int r0 = std::max(cy0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+        const int r1 = std::min(cy1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+        if (r0 < r1) m_segmentRows.push_back({a, b, r0, r1});
+    }
+    for (int y = cy0; striped && y < cy1; y += kStripe) {
+        const int y1 = std::min(cy1, y + kStripe);
+        for (const SegmentRows& r : m_segmentRows)
+            if (r.r0 < y1 && r.r1 > y) segment(r.a, r.b, y, y1);
     }
     return true;
 }

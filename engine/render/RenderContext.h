@@ -13,7 +13,9 @@
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
 // per-pixel code (the pictures are bit for bit those of the per-pixel loop). Segment batches
-// are swept straight into the pixels with antialiasing. Everything else (triangles, polylines,
+// are swept straight into the pixels with antialiasing, a big batch a stripe of 64 rows at a
+// time (the stripe stays in the cache while the lines cross it); a segment's pixels do not
+// depend on its clip, so batches are drawn in bands too. Everything else (triangles, polylines,
 // render-texture targets, a window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
@@ -141,7 +143,8 @@ class RenderContext {
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
     /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
-    /// calling SDL (clears, solid rectangles, textured quads whose pixels are in memory), so
+    /// calling SDL (clears, solid rectangles, segment batches, textured quads whose pixels are
+    /// in memory), so
     /// that parts of a frame can be drawn on several threads at once.
     static bool DrawsWithoutSdl(const DrawCommand& cmd);
     /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
@@ -211,6 +214,12 @@ class RenderContext {
     };
     SampledRow m_rows[2];
     std::vector<uint32_t> m_samples;  // a rotated span's samples
+    // A batch's segments in surface pixels with the rows they can touch (DirectSegments).
+    struct SegmentRows {
+        Vec2 a, b;
+        int r0, r1;
+    };
+    std::vector<SegmentRows> m_segmentRows;
     bool m_detached = false;          // see DetachFromSdl
     bool m_prepareOnly = false;       // DirectQuad stops once the texture copy is made
 };
