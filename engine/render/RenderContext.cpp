@@ -161,6 +161,36 @@ void BlendSolidRow(uint8_t* d, int n, uint32_t s) {
     for (; i < n; ++i) BlendSolid(d + 4 * i, s);
 }
 
+#if defined(__SSE2__)
+// Puts a colour at four coverages over the four neighbouring pixels at d: `cover` holds the
+// coverages in 1/256 (0..256) in its four low 16-bit lanes, `alpha8` the colour's alpha in every
+// lane and `colour` its straight channels with 255 for alpha, twice. The same results as
+// BlendSolid of the premultiplied colour at each coverage (alpha (A k + 128) >> 8, channels
+// (c a + 127) / 255), lane by lane; a pixel with no coverage keeps its value.
+[[gnu::always_inline]] inline void BlendCoverage4(uint8_t* d, __m128i cover, __m128i alpha8,
+                                                  __m128i colour) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(cover, alpha8), _mm_set1_epi16(128)), 8);
+    const __m128i aa = _mm_unpacklo_epi16(a, a);
+    auto over = [&](__m128i al, __m128i dst) {
+        // x / 255 for x below 65536 is (x * 0x8081) >> 23.
+        const __m128i s = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(colour, al), _mm_set1_epi16(127)),
+                            _mm_set1_epi16(static_cast<short>(0x8081))),
+            7);
+        const __m128i x = _mm_add_epi16(
+            _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), al)), _mm_set1_epi16(128));
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8));
+    };
+    __m128i* p = reinterpret_cast<__m128i*>(d);
+    const __m128i dv = _mm_loadu_si128(p);
+    const __m128i lo = over(_mm_unpacklo_epi32(aa, aa), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = over(_mm_unpackhi_epi32(aa, aa), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+}
+#endif
+
 // One texture row sampled at a span's columns: the horizontal half of the bilinear filter
 // (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
 // Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
@@ -402,6 +432,32 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
         y1 = std::min(y1, std::ceil(c.clip.y + c.clip.height));
     }
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool RenderContext::Covers(const DrawCommand& c, Rect area) {
+    if (c.kind == DrawCommand::Kind::Clear) return true;  // replaces the pixels
+    if (c.color.a < 1) return false;
+    if (c.clipped && !(c.clip.x <= area.x && c.clip.y <= area.y &&
+                       c.clip.x + c.clip.width >= area.x + area.width &&
+                       c.clip.y + c.clip.height >= area.y + area.height))
+        return false;
+    float x0, y0, x1, y1;
+    if (c.kind == DrawCommand::Kind::FillRect) {
+        x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.width, y1 = c.rect.y + c.rect.height;
+    } else if (c.kind == DrawCommand::Kind::Quad && c.points.size() == 4 && c.uvs.size() == 4) {
+        if (c.tex && !c.tex->opaque()) return false;
+        const Vec2* p = c.points.data();
+        if (!((p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+              (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y)))
+            return false;
+        x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+        y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    } else {
+        return false;
+    }
+    // A pixel of margin: edge rules decide about pixels on the border.
+    return x0 <= area.x - 1 && y0 <= area.y - 1 && x1 >= area.x + area.width + 1 &&
+           y1 >= area.y + area.height + 1;
 }
 
 bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
@@ -925,11 +981,22 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
         src[k] = pm(c8.r) | pm(c8.g) << 8 | pm(c8.b) << 16 | a << 24;
     }
+#if defined(__SSE2__)
+    // The straight colour with an opaque alpha, two pixels in 16-bit lanes (BlendCoverage4).
+    const __m128i colour = _mm_setr_epi16(c8.r, c8.g, c8.b, 255, c8.r, c8.g, c8.b, 255);
+    const __m128i alpha8 = _mm_set1_epi16(c8.a);
+#endif
     uint8_t* const pixels = static_cast<uint8_t*>(dst->pixels);
     const int pitch = dst->pitch;
     const float width = std::max(widthPx, 1.0f);
+    const float reach = width * 0.71f + 2;  // the band's reach past its ends (as in Bounds)
     const size_t n = pairs.size() / 2;
     // One segment inside the clip rows [cy0, cy1).
+    // The band's ends across column i in 1/256 of a pixel and the part of the column the
+    // segment spans; false when the band misses the clip there.
+    struct Column {
+        int lo8, hi8, span;
+    };
     auto segment = [&](Vec2 a, Vec2 b, int top, int bottom) {
         // Sweep along the major axis u, one pixel at a time; across it (v) the band covers
         // the width stretched by the slope. Coverage is the band's overlap with each pixel.
@@ -949,73 +1016,138 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         const int iBegin = std::max(uLo, iFirst), iEnd = std::min(uHi, iLast + 1);
         // Pixel i's step to its neighbour along v, so a column walks by adding.
         const ptrdiff_t stepU = steep ? pitch : 4, stepV = steep ? 4 : pitch;
-        for (int i = iBegin; i < iEnd; ++i) {
+        auto column = [&](int i, Column& c) {
             const float fi = static_cast<float>(i);
             const float uc = std::clamp(fi + 0.5f, u0, u1);
             const float vc = v0 + (uc - u0) * slope;
             // Clamped a pixel beyond the target: what lies further is not drawn anyway.
             const float lo = std::max(vc - half, vLo - 1.0f), hi = std::min(vc + half, vHi + 1.0f);
-            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) continue;
+            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) return false;
             // The part of this column the segment spans (less than 1 only at its ends), and
             // the band's ends in 1/256 of a pixel.
-            int span = 256;
+            c.span = 256;
             if (i == iFirst || i == iLast) {
                 const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
-                span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+                c.span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
             }
             constexpr float kBias = 16384;  // keeps the values positive, so truncation floors
-            const int lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
-            const int hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
-            const int jFirst = lo8 >> 8, jLast = (hi8 - 1) >> 8;
+            c.lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
+            c.hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
+            return true;
+        };
+        // Pixel by pixel: column i's pixels inside the clip.
+        auto sweep = [&](int i, const Column& c) {
+            const int jFirst = c.lo8 >> 8, jLast = (c.hi8 - 1) >> 8;
             uint8_t* const col = pixels + i * stepU;
             auto put = [&](int j, int cover8) {
-                const int k = span == 256 ? cover8 : (cover8 * span + 128) >> 8;
+                const int k = c.span == 256 ? cover8 : (cover8 * c.span + 128) >> 8;
                 if (k > 0 && j >= vLo && j < vHi) BlendSolid(col + j * stepV, src[k]);
             };
             if (jFirst == jLast) {
-                put(jFirst, hi8 - lo8);
-                continue;
+                put(jFirst, c.hi8 - c.lo8);
+                return;
             }
             // The band's two edge pixels are partly covered; those between are whole.
-            put(jFirst, 256 - (lo8 & 255));
-            put(jLast, ((hi8 - 1) & 255) + 1);
+            put(jFirst, 256 - (c.lo8 & 255));
+            put(jLast, ((c.hi8 - 1) & 255) + 1);
             const int j0 = std::max(vLo, jFirst + 1), jEnd = std::min(vHi, jLast);
-            if (j0 >= jEnd) continue;
             uint8_t* d = col + static_cast<ptrdiff_t>(j0) * stepV;
-            if (steep)
-                BlendSolidRow(d, jEnd - j0, src[span]);
-            else
-                for (int j = j0; j < jEnd; ++j, d += stepV) BlendSolid(d, src[span]);
+            for (int j = j0; j < jEnd; ++j, d += stepV) BlendSolid(d, src[c.span]);
+        };
+        int i = iBegin;
+#if defined(__SSE2__)
+        if (!steep) {
+            // Four columns at once: a row of the four is four neighbouring pixels, whose
+            // coverages are worked out and blended together.
+            for (; i + 4 <= iEnd; i += 4) {
+                if (i <= iFirst || i + 3 >= iLast) {  // an end column: span below 256
+                    for (int k = i; k < i + 4; ++k)
+                        if (Column c; column(k, c)) sweep(k, c);
+                    continue;
+                }
+                Column c[4];
+                int jMin = 1 << 30, jMax = -(1 << 30);
+                for (int k = 0; k < 4; ++k) {
+                    if (!column(i + k, c[k])) {
+                        c[k].lo8 = c[k].hi8 = (vLo - 1) * 256;  // covers nothing
+                        continue;
+                    }
+                    jMin = std::min(jMin, c[k].lo8 >> 8);
+                    jMax = std::max(jMax, (c[k].hi8 - 1) >> 8);
+                }
+                jMin = std::max(jMin, vLo), jMax = std::min(jMax, vHi - 1);
+                if (jMin > jMax) continue;
+                if (jMax - jMin > 100) {  // very wide: the offsets below would not fit
+                    for (int k = 0; k < 4; ++k)
+                        if (c[k].hi8 > c[k].lo8) sweep(i + k, c[k]);
+                    continue;
+                }
+                const int base = jMin * 256;
+                auto lane = [&](int v) { return static_cast<short>(std::clamp(v - base, -512, 28000)); };
+                const __m128i lo = _mm_setr_epi16(lane(c[0].lo8), lane(c[1].lo8), lane(c[2].lo8),
+                                                  lane(c[3].lo8), 0, 0, 0, 0);
+                const __m128i hi = _mm_setr_epi16(lane(c[0].hi8), lane(c[1].hi8), lane(c[2].hi8),
+                                                  lane(c[3].hi8), 0, 0, 0, 0);
+                uint8_t* d = pixels + static_cast<ptrdiff_t>(jMin) * pitch + i * 4;
+                for (int j = jMin; j <= jMax; ++j, d += pitch) {
+                    const __m128i r = _mm_set1_epi16(static_cast<short>((j - jMin) * 256));
+                    const __m128i cover = _mm_max_epi16(
+                        _mm_sub_epi16(_mm_min_epi16(hi, _mm_add_epi16(r, _mm_set1_epi16(256))),
+                                      _mm_max_epi16(lo, r)),
+                        _mm_setzero_si128());
+                    BlendCoverage4(d, cover, alpha8, colour);
+                }
+            }
+        } else {
+            // A row of a steep band is a run of neighbouring pixels: four at a time.
+            for (; i < iEnd; ++i) {
+                Column c;
+                if (!column(i, c)) continue;
+                const int jFirst = std::max(vLo, c.lo8 >> 8);
+                const int jLast = std::min(vHi - 1, (c.hi8 - 1) >> 8);
+                uint8_t* const row = pixels + i * stepU;
+                int j = jFirst;
+                for (; j <= jLast && j + 4 <= vHi; j += 4) {
+                    const int base = j * 256;
+                    const __m128i lo = _mm_set1_epi16(
+                        static_cast<short>(std::clamp(c.lo8 - base, -256, 1280)));
+                    const __m128i hi = _mm_set1_epi16(
+                        static_cast<short>(std::clamp(c.hi8 - base, -256, 1280)));
+                    const __m128i r = _mm_setr_epi16(0, 256, 512, 768, 0, 0, 0, 0);
+                    __m128i cover = _mm_max_epi16(
+                        _mm_sub_epi16(_mm_min_epi16(hi, _mm_add_epi16(r, _mm_set1_epi16(256))),
+                                      _mm_max_epi16(lo, r)),
+                        _mm_setzero_si128());
+                    if (c.span != 256)
+                        cover = _mm_srli_epi16(
+                            _mm_add_epi16(_mm_mullo_epi16(cover, _mm_set1_epi16(
+                                                                     static_cast<short>(c.span))),
+                                          _mm_set1_epi16(128)),
+                            8);
+                    BlendCoverage4(row + static_cast<ptrdiff_t>(j) * 4, cover, alpha8, colour);
+                }
+                if (j <= jLast) {
+                    // The last pixels, by the edge of the clip.
+                    Column rest = c;
+                    rest.lo8 = std::max(c.lo8, j * 256);
+                    if (rest.hi8 > rest.lo8) sweep(i, rest);
+                }
+            }
         }
+#endif
+        for (; i < iEnd; ++i)
+            if (Column c; column(i, c)) sweep(i, c);
     };
-    // A big batch is drawn a stripe of rows at a time, every segment crossing the stripe
-    // clipped to it: the stripe's pixels stay in the cache while lines cross it (down the
-    // whole screen, a steep line would touch a new row of memory at every pixel). Segments
-    // draw the same pixels whatever their clip, so the picture is that of one pass.
-    constexpr int kStripe = 64;
-    const bool striped = n >= 64 && cy1 - cy0 > 2 * kStripe;
-    m_segmentRows.clear();
     for (size_t s = 0; s < n; ++s) {
         const Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
         const Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
-        // Far off or broken (NaN) positions draw nothing.
+        // Far off or broken (NaN) positions draw nothing; neither do segments wholly above or
+        // below the clip (a batch drawn in stripes meets most of its segments there).
         if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
               std::abs(b.y) < 1e7f))
             continue;
-        if (!striped) {
-            segment(a, b, cy0, cy1);
-            continue;
-        }
-        // The rows it can touch: its ends, widened by the band's reach (as in Bounds).
-        const float reach = width * 0.71f + 2;
-        const int r0 = std::max(cy0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-        const int r1 = std::min(cy1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
-        if (r0 < r1) m_segmentRows.push_back({a, b, r0, r1});
-    }
-    for (int y = cy0; striped && y < cy1; y += kStripe) {
-        const int y1 = std::min(cy1, y + kStripe);
-        for (const SegmentRows& r : m_segmentRows)
-            if (r.r0 < y1 && r.r1 > y) segment(r.a, r.b, y, y1);
+        if (std::max(a.y, b.y) + reach < cy0 || std::min(a.y, b.y) - reach > cy1) continue;
+        segment(a, b, cy0, cy1);
     }
     return true;
 }

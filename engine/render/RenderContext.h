@@ -13,9 +13,9 @@
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
 // per-pixel code (the pictures are bit for bit those of the per-pixel loop). Segment batches
-// are swept straight into the pixels with antialiasing, a big batch a stripe of 64 rows at a
-// time (the stripe stays in the cache while the lines cross it); a segment's pixels do not
-// depend on its clip, so batches are drawn in bands too. Everything else (triangles, polylines,
+// are swept straight into the pixels with antialiasing, four pixels at a time in SSE2 (the
+// same results as pixel by pixel); a segment's pixels do not depend on its clip, so batches
+// are drawn in bands too. Everything else (triangles, polylines,
 // render-texture targets, a window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
@@ -142,6 +142,12 @@ class RenderContext {
     /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
+    /// Whether replaying `cmd` leaves every pixel of `area` (pass pixels from the bottom left)
+    /// with a colour that does not depend on what was there before: a clear, or an opaque
+    /// upright rectangle (a solid colour or a texture without a clear pixel, untranslucent)
+    /// reaching a pixel past the area on every side. What was drawn there before it cannot
+    /// show and need not be drawn.
+    static bool Covers(const DrawCommand& cmd, Rect area);
     /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
     /// calling SDL (clears, solid rectangles, segment batches, textured quads whose pixels are
     /// in memory), so
@@ -214,12 +220,6 @@ class RenderContext {
     };
     SampledRow m_rows[2];
     std::vector<uint32_t> m_samples;  // a rotated span's samples
-    // A batch's segments in surface pixels with the rows they can touch (DirectSegments).
-    struct SegmentRows {
-        Vec2 a, b;
-        int r0, r1;
-    };
-    std::vector<SegmentRows> m_segmentRows;
     bool m_detached = false;          // see DetachFromSdl
     bool m_prepareOnly = false;       // DirectQuad stops once the texture copy is made
 };

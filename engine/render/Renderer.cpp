@@ -51,8 +51,11 @@ int UsableCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 // A frame drawn in bands has at least this many pixels to draw (smaller ones cost less than
-// waking the threads).
+// waking the threads or cutting them into stripes).
 constexpr float kMinBandedPixels = 200000;
+// Rows of a stripe (see DrawBands): at 1080 pixels a row, about 550 KB, what a core's cache
+// holds (fewer rows cost more in cutting commands up than they save).
+constexpr int kStripeRows = 128;
 }  // namespace
 
 // Threads that wait for jobs and run them: Run(n, job) calls job(0) .. job(n - 1), the
@@ -204,21 +207,48 @@ void Renderer::SetDrawThreads(int n) {
 }
 
 bool Renderer::DrawBands(Rect area) {
-    if (m_drawThreads < 2 || m_window || !m_surface || !m_surface->pixels ||
-        SDL_MUSTLOCK(m_surface) || m_surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
-        m_surface->w > 32767 || m_surface->h > 32767)
+    if (m_window || !m_surface || !m_surface->pixels || SDL_MUSTLOCK(m_surface) ||
+        m_surface->format->format != SDL_PIXELFORMAT_RGBA32 || m_surface->w > 32767 ||
+        m_surface->h > 32767)
         return false;
     const int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
     const int y1 = std::min(m_height, static_cast<int>(std::ceil(area.y + area.height)));
-    const int bands = std::min(m_drawThreads, (y1 - y0) / 16);
-    if (bands < 2 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
-    for (const DrawCommand& c : m_frame)
-        if (!RenderContext::DrawsWithoutSdl(c)) return false;
+    if (y0 >= y1 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
+    const int bands = std::clamp(std::min(m_drawThreads, (y1 - y0) / 16), 1, kMaxDrawThreads);
+    const size_t first = FirstShown(area);
+    for (size_t i = first; i < m_frame.size(); ++i)
+        if (!RenderContext::DrawsWithoutSdl(m_frame[i])) return false;
+    SDL_RenderFlush(m_sdl);
+    std::vector<Rect> bounds(m_frame.size());
+    for (size_t k = first; k < m_frame.size(); ++k) bounds[k] = RenderContext::Bounds(m_frame[k]);
+    // Rows b0..b1 of the area, a stripe at a time: every command that reaches into the stripe,
+    // clipped to it. A stripe's pixels stay in the cache while the frame's layers are put down
+    // (a backdrop, a grid's lines, the sprites over them), instead of each layer going through
+    // the whole screen in memory in turn.
+    auto draw = [&](RenderContext& ctx, int b0, int b1) {
+        for (int s0 = b0; s0 < b1; s0 += kStripeRows) {
+            const int s1 = std::min(b1, s0 + kStripeRows);
+            const Rect stripe{area.x, static_cast<float>(s0), area.width,
+                              static_cast<float>(s1 - s0)};
+            for (size_t k = first; k < m_frame.size(); ++k) {
+                const Rect& b = bounds[k];
+                if (b.x >= stripe.x + stripe.width || b.x + b.width <= stripe.x ||
+                    b.y >= stripe.y + stripe.height || b.y + b.height <= stripe.y)
+                    continue;  // nothing of it in the stripe
+                ctx.Replay(m_frame[k], &stripe);
+            }
+        }
+    };
+    if (bands < 2) {
+        RenderContext ctx(*this, m_width, m_height, nullptr);
+        ctx.DetachFromSdl();
+        draw(ctx, y0, y1);
+        return true;
+    }
     // Everything the bands read is made here first; they only read textures and write rows
     // of their own.
-    SDL_RenderFlush(m_sdl);
     RenderContext prep(*this, m_width, m_height, nullptr);
-    for (const DrawCommand& c : m_frame) prep.Prepare(c);
+    for (size_t i = first; i < m_frame.size(); ++i) prep.Prepare(m_frame[i]);
     std::vector<std::unique_ptr<RenderContext>> ctxs;
     for (int i = 0; i < bands; ++i) {
         ctxs.push_back(std::make_unique<RenderContext>(*this, m_width, m_height, nullptr));
@@ -227,15 +257,8 @@ bool Renderer::DrawBands(Rect area) {
     if (!m_workers || m_workers->threads() != m_drawThreads - 1)
         m_workers = std::make_unique<Workers>(m_drawThreads - 1);
     m_workers->Run(bands, [&](int i) {
-        const int b0 = y0 + (y1 - y0) * i / bands, b1 = y0 + (y1 - y0) * (i + 1) / bands;
-        const Rect band{area.x, static_cast<float>(b0), area.width, static_cast<float>(b1 - b0)};
-        for (const DrawCommand& c : m_frame) {
-            const Rect b = RenderContext::Bounds(c);
-            if (b.x >= band.x + band.width || b.x + b.width <= band.x ||
-                b.y >= band.y + band.height || b.y + b.height <= band.y)
-                continue;  // nothing of it in the band
-            ctxs[static_cast<size_t>(i)]->Replay(c, &band);
-        }
+        draw(*ctxs[static_cast<size_t>(i)], y0 + (y1 - y0) * i / bands,
+             y0 + (y1 - y0) * (i + 1) / bands);
     });
     ++m_framesBanded;
     return true;
@@ -447,7 +470,8 @@ void Renderer::DrawFrame() {
         // Drawn by the bands.
     } else if (partial) {
         // Every command again, inside the changed area only: the rest of the screen is right.
-        for (const DrawCommand& c : m_frame) {
+        for (size_t k = FirstShown(dirty); k < m_frame.size(); ++k) {
+            const DrawCommand& c = m_frame[k];
             const Rect b = RenderContext::Bounds(c);
             if (b.x >= dirty.x + dirty.width || b.x + b.width <= dirty.x ||
                 b.y >= dirty.y + dirty.height || b.y + b.height <= dirty.y)
@@ -455,11 +479,18 @@ void Renderer::DrawFrame() {
             ctx.Replay(c, &dirty);
         }
     } else {
-        for (const DrawCommand& c : m_frame) ctx.Replay(c);
+        const Rect all{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
+        for (size_t k = FirstShown(all); k < m_frame.size(); ++k) ctx.Replay(m_frame[k]);
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     std::swap(m_frame, m_kept);
     m_keptValid = true;
+}
+
+size_t Renderer::FirstShown(Rect area) const {
+    for (size_t i = m_frame.size(); i-- > 1;)
+        if (RenderContext::Covers(m_frame[i], area)) return i;
+    return 0;
 }
 
 void Renderer::RecordFrame() {

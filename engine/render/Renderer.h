@@ -35,11 +35,16 @@
 //   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
 //   the frame it changes. Passes into render textures are drawn at once and count as changed
 //   every frame; a frame that does not start by clearing the screen is always drawn whole.
+//   Commands hidden under a later opaque one covering the whole area being drawn (a clear
+//   under a full-screen backdrop) are not drawn at all.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
 //   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h),
 //   and so are batches of segments (antialiased: headless lines look smoother than SDL's);
-//   everything else goes through SDL, so windowed and headless frames look alike.
+//   everything else goes through SDL, so windowed and headless frames look alike. A big area
+//   whose commands all draw without SDL is drawn a stripe of 128 rows at a time (each command
+//   clipped to the stripe; the same pixels as one pass), so that the stripe stays in the
+//   cache while its layers go down, and in bands of stripes on the draw threads.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -186,9 +191,13 @@ class Renderer : public Subsystem {
     void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
-    // Draws m_frame inside `area` (pass pixels) in bands on the draw threads; false (nothing
-    // drawn) when the frame is small, single-threaded or needs SDL for some command.
+    // Draws m_frame inside `area` (pass pixels) a stripe of rows at a time, in bands of
+    // stripes on the draw threads when there are several; false (nothing drawn) when the
+    // area is small or some command needs SDL.
     bool DrawBands(Rect area);
+    // The first command of m_frame whose pixels inside `area` can show: the last one that
+    // covers the area (RenderContext::Covers) hides everything before it there.
+    size_t FirstShown(Rect area) const;
     class Workers;
 
     SDL_Renderer* m_sdl = nullptr;
