@@ -131,36 +131,6 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
     Store(d, s + (rb | ga));
 }
 
-// BlendSolid over the n neighbouring pixels from d, four at a time where SSE2 is there (the
-// same rounding, lane by lane).
-void BlendSolidRow(uint8_t* d, int n, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 0 || n <= 0) return;
-    int i = 0;
-#if defined(__SSE2__)
-    if (a == 255) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(s));
-        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
-    } else {
-        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-        const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - a));
-        const __m128i sv = _mm_set1_epi32(static_cast<int>(s));
-        auto half = [&](__m128i x) {
-            x = _mm_add_epi16(_mm_mullo_epi16(x, ia), round);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        for (; i + 4 <= n; i += 4) {
-            __m128i* p = reinterpret_cast<__m128i*>(d + 4 * i);
-            const __m128i dv = _mm_loadu_si128(p);
-            const __m128i scaled = _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero)),
-                                                    half(_mm_unpackhi_epi8(dv, zero)));
-            _mm_storeu_si128(p, _mm_add_epi8(scaled, sv));
-        }
-    }
-#endif
-    for (; i < n; ++i) BlendSolid(d + 4 * i, s);
-}
-
 #if defined(__SSE2__)
 // Puts a colour at four coverages over the four neighbouring pixels at d: `cover` holds the
 // coverages in 1/256 (0..256) in its four low 16-bit lanes, `alpha8` the colour's alpha in every

@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -221,6 +222,41 @@ bool Renderer::DrawBands(Rect area) {
     SDL_RenderFlush(m_sdl);
     std::vector<Rect> bounds(m_frame.size());
     for (size_t k = first; k < m_frame.size(); ++k) bounds[k] = RenderContext::Bounds(m_frame[k]);
+    // The bottom layer: when the kept picture of the first commands is theirs, it is copied
+    // in and drawing starts after them; otherwise, on a whole frame whose first commands did
+    // not change since the last one, their picture is kept for the frames to come.
+    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= m_width &&
+                       area.y + area.height >= m_height;
+    size_t from = first, layerEnd = first;
+    if (m_layer.Holds(m_frame, first, m_width, m_height)) {
+        from = first + m_layer.commands.size();
+    } else if (whole && m_keptValid && m_kept.size() == m_frame.size()) {
+        while (layerEnd < m_frame.size() && m_frame[layerEnd] == m_kept[layerEnd]) ++layerEnd;
+        if (layerEnd == m_frame.size()) layerEnd = first;  // nothing after it: nothing to gain
+    }
+    const bool keep = layerEnd > first;
+    if (keep) {
+        m_layer.commands.assign(m_frame.begin() + static_cast<ptrdiff_t>(first),
+                                m_frame.begin() + static_cast<ptrdiff_t>(layerEnd));
+        m_layer.first = first;
+        m_layer.width = m_width, m_layer.height = m_height;
+        m_layer.pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+    }
+    const int ax0 = std::clamp(static_cast<int>(std::floor(area.x)), 0, m_width);
+    const int ax1 = std::clamp(static_cast<int>(std::ceil(area.x + area.width)), 0, m_width);
+    // Copies the area's part of pass rows [s0, s1) between the screen and the layer.
+    auto copyRows = [&](int s0, int s1, bool toLayer) {
+        auto* screen = static_cast<uint8_t*>(m_surface->pixels);
+        const size_t bytes = static_cast<size_t>(ax1 - ax0) * 4;
+        for (int y = m_height - s1; y < m_height - s0; ++y) {
+            uint8_t* a = screen + static_cast<size_t>(y) * m_surface->pitch + ax0 * 4;
+            uint8_t* b = m_layer.pixels.data() + (static_cast<size_t>(y) * m_width + ax0) * 4;
+            if (toLayer)
+                std::memcpy(b, a, bytes);
+            else
+                std::memcpy(a, b, bytes);
+        }
+    };
     // Rows b0..b1 of the area, a stripe at a time: every command that reaches into the stripe,
     // clipped to it. A stripe's pixels stay in the cache while the frame's layers are put down
     // (a backdrop, a grid's lines, the sprites over them), instead of each layer going through
@@ -230,7 +266,9 @@ bool Renderer::DrawBands(Rect area) {
             const int s1 = std::min(b1, s0 + kStripeRows);
             const Rect stripe{area.x, static_cast<float>(s0), area.width,
                               static_cast<float>(s1 - s0)};
-            for (size_t k = first; k < m_frame.size(); ++k) {
+            if (from > first) copyRows(s0, s1, false);
+            for (size_t k = from; k < m_frame.size(); ++k) {
+                if (keep && k == layerEnd) copyRows(s0, s1, true);
                 const Rect& b = bounds[k];
                 if (b.x >= stripe.x + stripe.width || b.x + b.width <= stripe.x ||
                     b.y >= stripe.y + stripe.height || b.y + b.height <= stripe.y)
@@ -239,10 +277,14 @@ bool Renderer::DrawBands(Rect area) {
             }
         }
     };
+    auto done = [&] {
+        m_layer.valid = keep || (m_layer.valid && from > first);
+    };
     if (bands < 2) {
         RenderContext ctx(*this, m_width, m_height, nullptr);
         ctx.DetachFromSdl();
         draw(ctx, y0, y1);
+        done();
         return true;
     }
     // Everything the bands read is made here first; they only read textures and write rows
@@ -260,6 +302,7 @@ bool Renderer::DrawBands(Rect area) {
         draw(*ctxs[static_cast<size_t>(i)], y0 + (y1 - y0) * i / bands,
              y0 + (y1 - y0) * (i + 1) / bands);
     });
+    done();
     ++m_framesBanded;
     return true;
 }
@@ -485,6 +528,16 @@ void Renderer::DrawFrame() {
     SDL_RenderSetClipRect(m_sdl, nullptr);
     std::swap(m_frame, m_kept);
     m_keptValid = true;
+}
+
+bool Renderer::Layer::Holds(const std::vector<DrawCommand>& frame, size_t from, int w,
+                            int h) const {
+    if (!valid || w != width || h != height || from != first ||
+        from + commands.size() > frame.size())
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (!(frame[from + i] == commands[i])) return false;
+    return true;
 }
 
 size_t Renderer::FirstShown(Rect area) const {

@@ -44,7 +44,10 @@
 //   everything else goes through SDL, so windowed and headless frames look alike. A big area
 //   whose commands all draw without SDL is drawn a stripe of 128 rows at a time (each command
 //   clipped to the stripe; the same pixels as one pass), so that the stripe stays in the
-//   cache while its layers go down, and in bands of stripes on the draw threads.
+//   cache while its layers go down, and in bands of stripes on the draw threads. The picture
+//   of a frame's first commands (a backdrop, say) is kept in memory once they are the same
+//   in two frames running, and copied in for as long as they stay the same, instead of
+//   drawn again (a screen's worth of memory; the same pixels as drawing them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -220,6 +223,18 @@ class Renderer : public Subsystem {
     long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
     int m_drawThreads = 1;
     std::unique_ptr<Workers> m_workers;  // made on the first banded frame
+    // The picture of a frame's first commands (from its first shown one), kept while they
+    // stay the same so that they are copied in instead of drawn (see DrawBands).
+    struct Layer {
+        std::vector<DrawCommand> commands;
+        size_t first = 0;
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;  // width x height RGBA, rows from the top
+        bool valid = false;
+        // Whether it holds the picture of frame[from ...] at this size.
+        bool Holds(const std::vector<DrawCommand>& frame, size_t from, int w, int h) const;
+    };
+    Layer m_layer;
     Renderer* m_previous = nullptr;
 };
 
