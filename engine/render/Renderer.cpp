@@ -337,7 +337,12 @@ void Renderer::ResizeTo(int w, int h) {
         if (m_sdl) SDL_DestroyRenderer(m_sdl);
         if (m_surface) SDL_FreeSurface(m_surface);
         LiveIds().erase(m_id);
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // The pixels are the renderer's own, so that a frame held by a reader (HoldScreen)
+        // can be kept aside while the next is drawn into other memory.
+        m_spareScreens.clear();
+        m_screenPixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4);
+        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_screenPixels->data(), w, h, 32, w * 4,
+                                                       SDL_PIXELFORMAT_RGBA32);
         m_sdl = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         if (!m_sdl) Debug::Log(std::string("Couldn't create a renderer: ") + SDL_GetError());
         m_id = g_nextId++;
@@ -505,6 +510,8 @@ void Renderer::DrawFrame() {
         partial = dirty.width * dirty.height < 0.6f * static_cast<float>(m_width) * m_height;
     }
     ++m_framesDrawn;
+    // Only the changed area is drawn, or nothing clears first: the rest must be there.
+    UnshareScreen(partial || !clears);
     SDL_SetRenderTarget(m_sdl, m_screen);
     RenderContext ctx(*this, m_width, m_height, nullptr);
     if (DrawBands(partial
@@ -639,6 +646,32 @@ Bitmap Renderer::ReadScreen() {
     SDL_SetRenderTarget(m_sdl, prev);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return out;
+}
+
+std::shared_ptr<const void> Renderer::HoldScreen() const {
+    if (!ScreenPixels().data || !m_screenPixels || m_surface->pixels != m_screenPixels->data())
+        return nullptr;
+    return m_screenPixels;
+}
+
+void Renderer::UnshareScreen(bool keepPicture) {
+    // Nobody else holds them: drawn in place. (Holders only let go, so a count of one stays.)
+    if (!m_screenPixels || m_screenPixels.use_count() == 1 || !m_surface) return;
+    SDL_RenderFlush(m_sdl);
+    std::shared_ptr<std::vector<uint8_t>> next;
+    for (auto& spare : m_spareScreens)
+        if (spare.use_count() == 1 && spare->size() == m_screenPixels->size()) {
+            next = spare;
+            break;
+        }
+    std::erase_if(m_spareScreens, [&](const auto& spare) { return spare == next; });
+    if (!next) next = std::make_shared<std::vector<uint8_t>>(m_screenPixels->size());
+    if (keepPicture) std::memcpy(next->data(), m_screenPixels->data(), next->size());
+    // The held pixels become a spare once their holder lets go; a few at most are kept.
+    m_spareScreens.push_back(std::move(m_screenPixels));
+    if (m_spareScreens.size() > 3) m_spareScreens.erase(m_spareScreens.begin());
+    m_screenPixels = std::move(next);
+    m_surface->pixels = m_screenPixels->data();
 }
 
 Renderer::PixelView Renderer::ScreenPixels() const {

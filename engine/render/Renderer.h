@@ -135,6 +135,12 @@ class Renderer : public Subsystem {
         int width = 0, height = 0, pitch = 0;
     };
     PixelView ScreenPixels() const;
+    /// Keeps the pixels ScreenPixels() shows now as they are for as long as the returned
+    /// hold lives, on any thread, even past the renderer's end: frames drawn meanwhile go into
+    /// other memory (the picture copied over first only when the frame draws less than the
+    /// whole screen). Null when the frame is not in main memory. For readers that take their
+    /// time off the frame loop (the GIF capture scales frames on a worker).
+    std::shared_ptr<const void> HoldScreen() const;
     /// Writes the last drawn frame as a PNG (atomically); false with a log line on failure.
     bool SaveScreenshot(const std::string& pngPath);
     /// Raised after each frame has been drawn; ReadScreen() inside returns that frame.
@@ -235,6 +241,13 @@ class Renderer : public Subsystem {
         bool Holds(const std::vector<DrawCommand>& frame, size_t from, int w, int h) const;
     };
     Layer m_layer;
+    // The headless screen's pixels (m_surface shows them), and earlier ones that were held
+    // (HoldScreen) when a frame had to be drawn, for reuse once let go.
+    std::shared_ptr<std::vector<uint8_t>> m_screenPixels;
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> m_spareScreens;
+    // Before a frame is drawn: moves the screen to memory nobody holds, with the picture
+    // copied over when `keepPicture`.
+    void UnshareScreen(bool keepPicture);
     Renderer* m_previous = nullptr;
 };
 
