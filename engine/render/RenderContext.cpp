@@ -161,6 +161,32 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
 }
 #endif
 
+// Narrows [lo, hi) to the pixels x of a row whose centres have a (x + 0.5 - p0x) + b in
+// [0, 1): one of a parallelogram's coordinates along the row.
+inline void LimitSpan(float a, float b, float p0x, float& lo, float& hi) {
+    if (std::fabs(a) < 1e-12f) {
+        if (b < 0 || b >= 1) hi = lo - 1;
+        return;
+    }
+    // Half open, so that quads sharing an edge through pixel centres cover each pixel
+    // once: x in [at0, at1) when s grows along the row, x in (at1, at0] when it falls.
+    const float at0 = (0 - b) / a + p0x - 0.5f, at1 = (1 - b) / a + p0x - 0.5f;
+    if (a > 0) {
+        lo = std::max(lo, std::ceil(at0));
+        hi = std::min(hi, std::ceil(at1));
+    } else {
+        lo = std::max(lo, std::floor(at1) + 1);
+        hi = std::min(hi, std::floor(at0) + 1);
+    }
+}
+
+// Whether the quad's corners in order make a parallelogram (a turned rectangle), to within a
+// hundredth of a pixel.
+inline bool Parallelogram(const Vec2* p) {
+    return std::fabs(p[0].x + p[2].x - p[1].x - p[3].x) < 0.01f &&
+           std::fabs(p[0].y + p[2].y - p[1].y - p[3].y) < 0.01f;
+}
+
 // One texture row sampled at a span's columns: the horizontal half of the bilinear filter
 // (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
 // Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
@@ -441,7 +467,8 @@ bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
             if (c.tex) return !c.tex->pixels().empty();
             const Vec2* p = c.points.data();
             return (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
-                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y) ||
+                   Parallelogram(p);
         }
         default:
             return false;
@@ -557,6 +584,8 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
             const float l = X(std::min(c[0].x, c[2].x)), r = X(std::max(c[0].x, c[2].x));
             const float t = FlipY(std::max(c[0].y, c[2].y)), b = FlipY(std::min(c[0].y, c[2].y));
             if (DirectFill(l, t, r, b, color)) return;
+        } else if (Parallelogram(c) && DirectSolidQuad(c, color)) {
+            return;
         }
     }
     if (m_detached) return;  // (not drawn without SDL: never replayed here)
@@ -838,24 +867,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         // texture steps start at the same pixel whatever the clip, so a part redrawn inside a
         // clip matches the whole drawn without one.
         float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
-        auto limit = [&](float a, float b) {  // a * (x + 0.5 - p0x) + b in [0, 1)
-            if (std::fabs(a) < 1e-12f) {
-                if (b < 0 || b >= 1) hi = lo - 1;
-                return;
-            }
-            // Half open, so that quads sharing an edge through pixel centres cover each pixel
-            // once: x in [at0, at1) when s grows along the row, x in (at1, at0] when it falls.
-            const float at0 = (0 - b) / a + p0x - 0.5f, at1 = (1 - b) / a + p0x - 0.5f;
-            if (a > 0) {
-                lo = std::max(lo, std::ceil(at0));
-                hi = std::min(hi, std::ceil(at1));
-            } else {
-                lo = std::max(lo, std::floor(at1) + 1);
-                hi = std::min(hi, std::floor(at0) + 1);
-            }
-        };
-        limit(sx, sy * ry);
-        limit(tx, ty * ry);
+        LimitSpan(sx, sy * ry, p0x, lo, hi);
+        LimitSpan(tx, ty * ry, p0x, lo, hi);
         const int xa = static_cast<int>(std::clamp(lo, float(sx0), float(sx1)));
         const int xb = static_cast<int>(std::clamp(hi, float(sx0), float(sx1)));
         const int xs = std::max(xa, x0), xe = std::min(xb, x1);
@@ -931,6 +944,52 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             SpanGeneral(m_samples.data(), xe - xs, sp, W, H, U, V, dU, dV, bilinear);
             BlendSpan(d, m_samples.data(), nullptr, 0, xe - xs, tint);
         }
+    }
+    return true;
+}
+
+bool RenderContext::DirectSolidQuad(const Vec2 corners[4], Color color) {
+    SDL_Surface* dst = m_direct;
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
+    // Parallelogram P(s, t) = p0 + s e1 + t e2 in surface pixels (y down), as DirectQuad.
+    const float p0x = X(corners[0].x), p0y = FlipY(corners[0].y);
+    const float e1x = X(corners[1].x) - p0x, e1y = FlipY(corners[1].y) - p0y;
+    const float e2x = X(corners[3].x) - p0x, e2y = FlipY(corners[3].y) - p0y;
+    const float det = e1x * e2y - e2x * e1y;
+    if (!(std::fabs(det) >= 1e-6f)) return true;  // no area (or broken): nothing to draw
+    const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    float minX = p0x, maxX = p0x, minY = p0y, maxY = p0y;
+    for (float x : {p0x + e1x, p0x + e2x, p0x + e1x + e2x})
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+    for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y})
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    // Far off-screen or broken (NaN) positions draw nothing.
+    if (!(minX < 1e7f && maxX > -1e7f && minY < 1e7f && maxY > -1e7f)) return true;
+    int cx0, cy0, cx1, cy1;
+    ClipPixels(cx0, cy0, cx1, cy1);
+    const int sx0 = std::max(0, static_cast<int>(std::floor(std::max(minX, -1e7f))));
+    const int sx1 = std::min(dst->w, static_cast<int>(std::ceil(std::min(maxX, 1e7f))));
+    const int x0 = std::max(cx0, sx0), x1 = std::min(cx1, sx1);
+    const int y0 = std::max(cy0, static_cast<int>(std::floor(std::max(minY, -1e7f))));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(maxY, 1e7f))));
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (!m_detached) SDL_RenderFlush(m_sdl);
+    // The colour as SDL quantises a vertex colour, premultiplied, as DirectFill puts it down.
+    const SDL_Color c8 = ToSdl(color);
+    auto premul = [&](uint32_t v) { return (v * c8.a + 127) / 255; };
+    const uint32_t px = premul(c8.r) | premul(c8.g) << 8 | premul(c8.b) << 16 |
+                        static_cast<uint32_t>(c8.a) << 24;
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const float ry = y + 0.5f - p0y;
+        // Found within the surface, then cut to the clip: the same pixels whatever the clip.
+        float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
+        LimitSpan(sx, sy * ry, p0x, lo, hi);
+        LimitSpan(tx, ty * ry, p0x, lo, hi);
+        const int xs = std::max(static_cast<int>(std::clamp(lo, float(sx0), float(sx1))), x0);
+        const int xe = std::min(static_cast<int>(std::clamp(hi, float(sx0), float(sx1))), x1);
+        uint8_t* d = base + static_cast<size_t>(y) * dst->pitch + static_cast<size_t>(xs) * 4;
+        for (int x = xs; x < xe; ++x, d += 4) BlendSolid(d, px);
     }
     return true;
 }

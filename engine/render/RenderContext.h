@@ -8,7 +8,8 @@
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
-// filter rounds differently) and tints in the same pass. Upright quads (nearly all) are
+// filter rounds differently) and tints in the same pass. Untextured turned parallelograms
+// (sparks) are filled here too, pixel centres inside, blended as pixman's solid fill blends. Upright quads (nearly all) are
 // filtered in two halves: each texture row the quad needs is sampled once at the span's
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
@@ -169,6 +170,10 @@ class RenderContext {
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Fills a turned parallelogram (corners as DrawQuad's) with `color` straight into the
+    // headless surface: the pixels whose centres are inside, blended as DirectFill blends
+    // (sparks, streaks: SDL's geometry path costs several times more). False if it cannot.
+    bool DirectSolidQuad(const Vec2 corners[4], Color color);
     // Draws antialiased segments straight into the headless surface; false if it cannot.
     bool DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx);
     // Through SDL, an upright quad showing whole texels as a scaled copy (SDL's renderers

@@ -1,7 +1,8 @@
 // A big frame drawn in horizontal bands on several threads shows exactly the picture one
 // thread draws: whole frames and partial redraws of upright, turned, reduced, enlarged, tinted
-// and translucent sprites, a grid's line batches, a text and a solid background; a frame that
-// needs SDL (a polyline) is drawn by one thread, and so is a small change.
+// and translucent sprites, a grid's line batches, sparks (turned solid quads), a text and a
+// solid background; a frame that needs SDL (a polyline) is drawn by one thread, and so is a
+// small change.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,29 @@ Bitmap Busy(int w, int h, bool translucent) {
         }
     return b;
 }
+
+// Streaks of colour like an explosion's sparks: turned solid quads.
+class Sparks : public WorldRenderable {
+  public:
+    struct Spark {
+        Vec2 at;
+        float turn, length;
+        Color color;
+    };
+    std::vector<Spark> sparks;
+    void Draw(RenderContext& ctx) override {
+        for (const Spark& s : sparks) {
+            const Vec2 along{std::cos(s.turn) * s.length, std::sin(s.turn) * s.length};
+            const Vec2 side{-along.y * 0.08f, along.x * 0.08f};
+            const Vec2 c[4] = {ctx.WorldToPixel(Vec3{s.at.x - along.x - side.x, s.at.y - along.y - side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x - along.x + side.x, s.at.y - along.y + side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x + along.x + side.x, s.at.y + along.y + side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x + along.x - side.x, s.at.y + along.y - side.y, 0})};
+            const Vec2 uvs[4] = {};
+            ctx.DrawQuad(nullptr, c, uvs, s.color);
+        }
+    }
+};
 
 struct Frames {
     std::vector<Bitmap> shots;
@@ -79,6 +103,11 @@ Frames Play(int threads) {
         }
         grid.push_back(lines);
     }
+    auto* sparks = NewObject("Sparks")->AddComponent<Sparks>();
+    for (int i = 0; i < 200; ++i)
+        sparks->sparks.push_back({{Random::Range(-4.5f, 4.5f), Random::Range(-5.5f, 5.5f)},
+                                  Random::Range(0.0f, 6.283f), Random::Range(0.02f, 0.6f),
+                                  Color(1, Random::Range(0.2f, 1.0f), 0.5f, Random::Range(0.3f, 1.0f))});
     auto* text = NewObject("T")->AddComponent<TextMesh>();
     text->text = "Bands 42";
     text->fontSize = 40;
@@ -98,6 +127,7 @@ Frames Play(int threads) {
     for (SpriteRenderer* s : sprites) s->transform().Rotate({0, 0, 17});
     for (LineBatch* lines : grid)
         for (LineBatch::Segment& seg : lines->segments) seg.b.x += 0.37f;
+    for (Sparks::Spark& spark : sparks->sparks) spark.turn += 0.4f, spark.at.y -= 0.05f;
     shoot();
     out.banded = r->framesBanded();
     // A line needs SDL: drawn whole by one thread.
