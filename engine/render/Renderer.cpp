@@ -340,9 +340,9 @@ void Renderer::ResizeTo(int w, int h) {
         // The pixels are the renderer's own, so that a frame held by a reader (HoldScreen)
         // can be kept aside while the next is drawn into other memory.
         m_spareScreens.clear();
-        m_screenPixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4);
-        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_screenPixels->data(), w, h, 32, w * 4,
-                                                       SDL_PIXELFORMAT_RGBA32);
+        m_screenPixels = std::make_shared<ScreenBuffer>(static_cast<size_t>(w) * h * 4);
+        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_screenPixels->pixels.data(), w, h, 32,
+                                                       w * 4, SDL_PIXELFORMAT_RGBA32);
         m_sdl = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         if (!m_sdl) Debug::Log(std::string("Couldn't create a renderer: ") + SDL_GetError());
         m_id = g_nextId++;
@@ -649,29 +649,38 @@ Bitmap Renderer::ReadScreen() {
 }
 
 std::shared_ptr<const void> Renderer::HoldScreen() const {
-    if (!ScreenPixels().data || !m_screenPixels || m_surface->pixels != m_screenPixels->data())
+    if (!ScreenPixels().data || !m_screenPixels ||
+        m_surface->pixels != m_screenPixels->pixels.data())
         return nullptr;
-    return m_screenPixels;
+    std::shared_ptr<ScreenBuffer> buffer = m_screenPixels;
+    buffer->holds.fetch_add(1, std::memory_order_relaxed);
+    const void* at = buffer->pixels.data();
+    // The hold keeps the buffer alive; letting go publishes the holder's reads to the renderer
+    // (which then writes the buffer again).
+    return std::shared_ptr<const void>(at, [buffer = std::move(buffer)](const void*) {
+        buffer->holds.fetch_sub(1, std::memory_order_release);
+    });
 }
 
 void Renderer::UnshareScreen(bool keepPicture) {
-    // Nobody else holds them: drawn in place. (Holders only let go, so a count of one stays.)
-    if (!m_screenPixels || m_screenPixels.use_count() == 1 || !m_surface) return;
+    // Nobody holds them: drawn in place.
+    if (!m_screenPixels || !m_screenPixels->held() || !m_surface) return;
     SDL_RenderFlush(m_sdl);
-    std::shared_ptr<std::vector<uint8_t>> next;
+    std::shared_ptr<ScreenBuffer> next;
     for (auto& spare : m_spareScreens)
-        if (spare.use_count() == 1 && spare->size() == m_screenPixels->size()) {
+        if (!spare->held() && spare->pixels.size() == m_screenPixels->pixels.size()) {
             next = spare;
             break;
         }
     std::erase_if(m_spareScreens, [&](const auto& spare) { return spare == next; });
-    if (!next) next = std::make_shared<std::vector<uint8_t>>(m_screenPixels->size());
-    if (keepPicture) std::memcpy(next->data(), m_screenPixels->data(), next->size());
+    if (!next) next = std::make_shared<ScreenBuffer>(m_screenPixels->pixels.size());
+    if (keepPicture)
+        std::memcpy(next->pixels.data(), m_screenPixels->pixels.data(), next->pixels.size());
     // The held pixels become a spare once their holder lets go; a few at most are kept.
     m_spareScreens.push_back(std::move(m_screenPixels));
     if (m_spareScreens.size() > 3) m_spareScreens.erase(m_spareScreens.begin());
     m_screenPixels = std::move(next);
-    m_surface->pixels = m_screenPixels->data();
+    m_surface->pixels = m_screenPixels->pixels.data();
 }
 
 Renderer::PixelView Renderer::ScreenPixels() const {

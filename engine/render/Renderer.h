@@ -48,6 +48,7 @@
 //   of a frame's first commands (a backdrop, say) is kept in memory once they are the same
 //   in two frames running, and copied in for as long as they stay the same, instead of
 //   drawn again (a screen's worth of memory; the same pixels as drawing them).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -243,8 +244,14 @@ class Renderer : public Subsystem {
     Layer m_layer;
     // The headless screen's pixels (m_surface shows them), and earlier ones that were held
     // (HoldScreen) when a frame had to be drawn, for reuse once let go.
-    std::shared_ptr<std::vector<uint8_t>> m_screenPixels;
-    std::vector<std::shared_ptr<std::vector<uint8_t>>> m_spareScreens;
+    struct ScreenBuffer {
+        explicit ScreenBuffer(size_t bytes) : pixels(bytes) {}
+        std::vector<uint8_t> pixels;
+        std::atomic<int> holds{0};  // HoldScreen holds alive
+        bool held() const { return holds.load(std::memory_order_acquire) != 0; }
+    };
+    std::shared_ptr<ScreenBuffer> m_screenPixels;
+    std::vector<std::shared_ptr<ScreenBuffer>> m_spareScreens;
     // Before a frame is drawn: moves the screen to memory nobody holds, with the picture
     // copied over when `keepPicture`.
     void UnshareScreen(bool keepPicture);
