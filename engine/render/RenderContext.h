@@ -8,16 +8,20 @@
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
-// filter rounds differently) and tints in the same pass. Untextured turned parallelograms
-// (sparks) are filled here too, pixel centres inside, blended as pixman's solid fill blends. Upright quads (nearly all) are
+// filter rounds differently) and tints in the same pass. Upright quads (nearly all) are
 // filtered in two halves: each texture row the quad needs is sampled once at the span's
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
-// per-pixel code (the pictures are bit for bit those of the per-pixel loop). Segment batches
-// are swept straight into the pixels with antialiasing, four pixels at a time in SSE2 (the
-// same results as pixel by pixel); a segment's pixels do not depend on its clip, so batches
-// are drawn in bands too. Everything else (triangles, polylines,
-// render-texture targets, a window and its accelerated renderer) goes through SDL.
+// per-pixel code (the pictures are bit for bit those of the per-pixel loop).
+// Segment batches are swept straight into the pixels with antialiasing, four pixels at a time
+// in SSE2 (the same results as pixel by pixel), and untextured turned parallelograms (sparks)
+// are filled with the pixels whose centres they hold, blended as pixman's solid fills blend.
+// Both are our own code: pixman draws such shapes as trapezoids or triangles through a
+// coverage mask it makes for each call (slow for thousands of small ones) with its own edge
+// sampling, and a shape drawn in pieces (stripes, bands) must give the pixels it gives drawn
+// whole: here its pixels are found without regard to the clip, then cut to it, so batches
+// and sparks are drawn in stripes and bands too. Everything else (triangles, polylines, render-texture targets, a
+// window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
 
