@@ -6,8 +6,8 @@
 //   frames=N gif_frames=M psnr=DB min_frame_psnr=DB
 // (psnr from the mean squared error over all frames and RGB channels). bench/gif.sh runs the
 // encoders and calls this for each of their outputs. "capture" prints the cost of a headless
-// 540 x 960 frame without and with a screen capture in it, and of the Generate() call on the
-// frame loop.
+// frame at 540 x 960 and 1080 x 1920 without and with a screen capture in it (wall time: the
+// capture's work is on a worker), and of the Generate() call on the frame loop.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -18,30 +18,104 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/gif/GifDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/GifRecorder.h"
 #include "tools/GifQuality.h"
+
+// One headless frame loop at w x h whose every frame is drawn whole (a backdrop and a
+// sprite that moves), without and then with a capture in every frame, a pause after each
+// frame letting the worker scale it (as between a game's captures at 15 a second); prints the
+// wall time of a frame both ways (median), the capture's share, and what copying the screen
+// on the frame loop (as the capture once did) would cost.
+void CaptureAt(int w, int h) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    engine::Engine eng;
+    auto* r = eng.AddSubsystem(engine::Renderer::CreateHeadless(w, h));
+    auto* cam = eng.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    engine::Bitmap back(w / 4, h / 4);
+    for (int y = 0; y < back.height; ++y)
+        for (int x = 0; x < back.width; ++x) {
+            uint8_t* p = back.At(x, y);
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 90, p[3] = 255;
+        }
+    const float ppu = static_cast<float>(back.height) / 10.0f;
+    auto* backdrop = eng.CreateObject("Backdrop")->AddComponent<engine::SpriteRenderer>();
+    backdrop->sprite = engine::Sprite::Create(engine::Texture::FromBitmap(std::move(back)), ppu);
+    auto* mover = eng.CreateObject("Mover")->AddComponent<engine::SpriteRenderer>();
+    mover->sprite = engine::Sprite::Create(engine::Texture::FromBitmap(engine::Bitmap(64, 64)), 40);
+    mover->color = engine::Color(1, 0.5f, 0.2f, 1);
+    auto* rec = eng.CreateObject("Recorder")->AddComponent<engine::GifRecorder>();
+    rec->framesPerSecond = 1000;  // a capture in every frame
+    rec->maxFramesKept = 150;
+    int f = 0;
+    auto frames = [&](int n) {
+        std::vector<double> t;
+        for (int i = 0; i < n; ++i) {
+            mover->transform().SetPosition({std::sin(0.1f * static_cast<float>(++f)) * 2, 0, 0});
+            const auto t0 = Clock::now();
+            eng.Tick(1.0 / 60);
+            t.push_back(ms(Clock::now() - t0));
+            // A game captures at 15 frames a second: the worker has scaled a frame before the
+            // next capture comes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        }
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    };
+    const int n = 150;
+    frames(30);
+    const double plain = frames(n);
+    rec->Record();
+    const double captured = frames(n);
+    rec->Stop();
+    std::vector<uint8_t> copy(static_cast<size_t>(w) * h * 4);
+    std::vector<double> copies;
+    for (int i = 0; i < 30; ++i) {
+        const auto t0 = Clock::now();
+        const engine::Renderer::PixelView v = r->ScreenPixels();
+        for (int y = 0; y < v.height; ++y)
+            std::memcpy(copy.data() + static_cast<size_t>(y) * w * 4, v.data + static_cast<size_t>(y) * v.pitch,
+                        static_cast<size_t>(w) * 4);
+        copies.push_back(ms(Clock::now() - t0));
+    }
+    std::sort(copies.begin(), copies.end());
+    std::printf(
+        "headless %dx%d frame (drawn whole): %.3f ms; with a capture in it (width %d): %.3f ms; "
+        "the capture on the frame loop: %.3f ms (a copy of the screen would be %.3f ms); "
+        "%zu frames kept\n",
+        w, h, plain, rec->captureWidth, captured, std::max(0.0, captured - plain),
+        copies[copies.size() / 2], rec->frameCount());
+}
 
 int Capture() {
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
+    CaptureAt(540, 960);
+    CaptureAt(1080, 1920);
     engine::Engine eng;
     eng.AddSubsystem(engine::Renderer::CreateHeadless(540, 960));
     auto* rec = eng.CreateObject("Recorder")->AddComponent<engine::GifRecorder>();
-    rec->framesPerSecond = 60;  // a capture in every frame
+    rec->framesPerSecond = 60;
     rec->maxFramesKept = 150;
     eng.Tick(1.0 / 60);
     const int n = 150;
-    const auto t0 = Clock::now();
-    eng.RunFrames(n);
-    const auto t1 = Clock::now();
     rec->Record();
     eng.RunFrames(n);
-    const auto t2 = Clock::now();
     rec->Stop();
     bool done = false;
     double seconds = 0;
@@ -52,10 +126,8 @@ int Capture() {
     });
     const auto t4 = Clock::now();
     while (!done) eng.Tick(1.0 / 60);
-    std::printf(
-        "headless 540x960 frame: %.3f ms; with a capture at width %d: %.3f ms; Generate() on the "
-        "frame loop: %.3f ms; encode of %d frames on workers: %.2f s\n",
-        ms(t1 - t0) / n, rec->captureWidth, ms(t2 - t1) / n, ms(t4 - t3), n, seconds);
+    std::printf("Generate() on the frame loop: %.3f ms; encode of %d frames on workers: %.2f s\n",
+                ms(t4 - t3), n, seconds);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Cost of one frame of the invaders game with 60 enemies in formation and 200 projectiles in
 // flight: the whole game scene (ship, guns, HUD, sparks, the GIF recorder taking its frames)
-// simulated and drawn at 540 x 960 on the headless software renderer, as `mugloo --headless`
-// runs it.
+// simulated and drawn at 540 x 960 and at a phone's 1080 x 1920 on the headless software
+// renderer, as `mugloo --headless` runs it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,15 +81,15 @@ GameObject* BenchRound() {
     return root;
 }
 
-std::vector<double> Run(bool draw, int frames) {
+std::vector<double> Run(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
     eng.AddSubsystem(std::make_unique<InputSystem>());
     eng.AddSubsystem(std::make_unique<EventSystem>());
     eng.AddSubsystem(std::make_unique<PhysicsSystem>());
     eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
     eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
-    Screen::SetSize(540, 960);
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
+    Screen::SetSize(w, h);
     Invaders::RegisterScenes(eng);
     eng.RegisterTemplate("BenchRound", BenchRound);
     eng.LoadScene(Invaders::kGameScene);
@@ -112,15 +112,15 @@ std::vector<double> Run(bool draw, int frames) {
 
 // 2,000 live sparks under an attractor and a black hole, topped up as they fade, in the game
 // scene between rounds (no enemies, no shots).
-std::vector<double> RunParticles(bool draw, int frames) {
+std::vector<double> RunParticles(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
     eng.AddSubsystem(std::make_unique<InputSystem>());
     eng.AddSubsystem(std::make_unique<EventSystem>());
     eng.AddSubsystem(std::make_unique<PhysicsSystem>());
     eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
     eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
-    Screen::SetSize(540, 960);
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
+    Screen::SetSize(w, h);
     Invaders::RegisterScenes(eng);
     eng.LoadScene(Invaders::kGameScene);
     eng.ProcessPendingSceneLoad();
@@ -166,15 +166,15 @@ std::vector<double> RunParticles(bool draw, int frames) {
 
 // The fifth wave with its black hole (spraying, swelling, pulsing, pulling the ship's shots),
 // a bomb going off somewhere in the formation every second, and 1,000 sparks kept alive.
-std::vector<double> RunBlackHoleRound(bool draw, int frames) {
+std::vector<double> RunBlackHoleRound(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
     eng.AddSubsystem(std::make_unique<InputSystem>());
     eng.AddSubsystem(std::make_unique<EventSystem>());
     eng.AddSubsystem(std::make_unique<PhysicsSystem>());
     eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
     eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(540, 960));
-    Screen::SetSize(540, 960);
+    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
+    Screen::SetSize(w, h);
     Invaders::RegisterScenes(eng);
     eng.LoadScene(Invaders::kGameScene);
     eng.ProcessPendingSceneLoad();
@@ -239,14 +239,17 @@ int main() {
                 kEnemies, kProjectiles, frames);
     Print("simulation only", sim);
     Print("simulation + drawing 540x960", full);
+    Print("simulation + drawing 1080x1920", Run(true, frames, 1080, 1920));
     std::printf("invaders frame, 2000 live particles under two force fields, %d frames (ms per frame)\n",
                 frames);
     Print("simulation only", RunParticles(false, frames));
     Print("simulation + drawing 540x960", RunParticles(true, frames));
+    Print("simulation + drawing 1080x1920", RunParticles(true, frames, 1080, 1920));
     std::printf("invaders frame, the black hole wave, a bomb a second, 1000 sparks, %d frames (ms per frame)\n",
                 frames);
     Print("simulation only", RunBlackHoleRound(false, frames));
     Print("simulation + drawing 540x960", RunBlackHoleRound(true, frames));
+    Print("simulation + drawing 1080x1920", RunBlackHoleRound(true, frames, 1080, 1920));
     PlayerPrefs::Use(nullptr);
     std::filesystem::remove_all(dir);
     return 0;

@@ -31,26 +31,54 @@ bool GifCaptureQueue::Push(const uint8_t* rgba, int width, int height, int strid
         m_ring.Store(std::move(frame));
         return true;
     }
-    std::vector<uint8_t> buffer;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_worker.joinable()) m_worker = std::thread([this] { Run(); });
-        m_space.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
-        if (!m_spare.empty()) {
-            buffer = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-    }
+    std::vector<uint8_t> buffer = WaitForRoom(true);
     const size_t row = static_cast<size_t>(width) * 4;
     buffer.resize(row * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(buffer.data() + row * y, rgba + static_cast<size_t>(stride) * y, row);
+    Picture p;
+    p.rgba = std::move(buffer);
+    p.width = width;
+    p.height = height;
+    Queue(std::move(p));
+    return true;
+}
+
+bool GifCaptureQueue::Push(std::shared_ptr<const void> hold, const uint8_t* rgba, int width,
+                           int height, int stride) {
+    if (!hold || !rgba || width <= 0 || height <= 0) return false;
+    if (stride == 0) stride = width * 4;
+    if (stride < width * 4) return false;
+    if constexpr (!platform::kHasThreads) return Push(rgba, width, height, stride);
+    WaitForRoom(false);
+    Picture p;
+    p.hold = std::move(hold);
+    p.data = rgba;
+    p.stride = stride;
+    p.width = width;
+    p.height = height;
+    Queue(std::move(p));
+    return true;
+}
+
+std::vector<uint8_t> GifCaptureQueue::WaitForRoom(bool spare) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_worker.joinable()) m_worker = std::thread([this] { Run(); });
+    m_space.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
+    std::vector<uint8_t> buffer;
+    if (spare && !m_spare.empty()) {
+        buffer = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    return buffer;
+}
+
+void GifCaptureQueue::Queue(Picture p) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.push_back({std::move(buffer), width, height});
+        m_waiting.push_back(std::move(p));
     }
     m_wake.notify_one();
-    return true;
 }
 
 void GifCaptureQueue::Run() {
@@ -67,10 +95,14 @@ void GifCaptureQueue::Run() {
         // Scaled outside the lock, so Push() never waits for it; stored inside.
         auto frame = std::make_shared<GifFrame>();
         const auto [w, h] = GifFrameRing::CaptureSize(p.width, p.height, outWidth);
-        GifFrameRing::Scale(p.rgba.data(), p.width, p.height, p.width * 4, w, h, *frame);
+        if (p.data)
+            GifFrameRing::Scale(p.data, p.width, p.height, p.stride, w, h, *frame);
+        else
+            GifFrameRing::Scale(p.rgba.data(), p.width, p.height, p.width * 4, w, h, *frame);
+        p.hold.reset();  // the pixels may change from now on
         lock.lock();
         m_ring.Store(std::move(frame));
-        m_spare.push_back(std::move(p.rgba));
+        if (!p.rgba.empty()) m_spare.push_back(std::move(p.rgba));
         if (m_spare.size() > kMaxWaiting) m_spare.pop_back();
         m_busy = false;
         if (m_waiting.empty()) m_idle.notify_all();

@@ -1,8 +1,10 @@
 #pragma once
 // Screen frames on their way into a GifFrameRing, off the frame loop: Push() only copies the
-// picture (a memcpy of its rows) and queues it; a worker thread scales it to the capture width
-// and stores it. Everything that reads the ring waits for the queue to empty first, so callers
-// see the same frames as if each Push() had stored its frame at once. Thread-safe.
+// picture (a memcpy of its rows) and queues it, or, given a hold that keeps the pixels as they
+// are, queues them without a copy; a worker thread scales the picture to the capture width,
+// lets go of the hold and stores it. Everything that reads the ring waits for the queue to
+// empty first, so callers see the same frames as if each Push() had stored its frame at once.
+// Thread-safe.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,11 @@ class GifCaptureQueue {
     /// Copies an RGBA picture (`stride` bytes a row; 0 = width * 4) and queues it. False for a
     /// bad picture (no pixels, null data).
     bool Push(const uint8_t* rgba, int width, int height, int stride = 0);
+    /// Queues an RGBA picture without copying it: its pixels must stay as they are while
+    /// `hold` lives (Renderer::HoldScreen); the hold is let go once the picture is scaled (or
+    /// dropped). False for a bad picture or a null hold, which is let go at once.
+    bool Push(std::shared_ptr<const void> hold, const uint8_t* rgba, int width, int height,
+              int stride = 0);
     /// Waits until every queued frame is in the ring.
     void Flush();
 
@@ -45,9 +52,16 @@ class GifCaptureQueue {
 
   private:
     struct Picture {
-        std::vector<uint8_t> rgba;
+        std::vector<uint8_t> rgba;         // a copy, or
+        std::shared_ptr<const void> hold;  // ... held pixels at `data`, `stride` bytes a row
+        const uint8_t* data = nullptr;
+        int stride = 0;
         int width = 0, height = 0;
     };
+    // Waits for room in the queue (starting the worker); with `spare`, a spare copy buffer
+    // when there is one.
+    std::vector<uint8_t> WaitForRoom(bool spare);
+    void Queue(Picture p);
     void Run();
 
     std::mutex m_mutex;

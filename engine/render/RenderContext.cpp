@@ -115,6 +115,78 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
     Store(d, s + (rb | ga));
 }
 
+// Puts the premultiplied colour s over the pixel at d (Over without a tint).
+[[gnu::always_inline]] inline void BlendSolid(uint8_t* d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    if (a == 255) {
+        Store(d, s);
+        return;
+    }
+    const uint32_t dv = Load(d), ia = 255 - a;
+    uint32_t rb = (dv & 0xFF00FF) * ia + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t ga = ((dv >> 8) & 0xFF00FF) * ia + 0x800080;
+    ga = (ga + ((ga >> 8) & 0xFF00FF)) & 0xFF00FF00;
+    Store(d, s + (rb | ga));
+}
+
+#if defined(__SSE2__)
+// Puts a colour at four coverages over the four neighbouring pixels at d: `cover` holds the
+// coverages in 1/256 (0..256) in its four low 16-bit lanes, `alpha8` the colour's alpha in every
+// lane and `colour` its straight channels with 255 for alpha, twice. The same results as
+// BlendSolid of the premultiplied colour at each coverage (alpha (A k + 128) >> 8, channels
+// (c a + 127) / 255), lane by lane; a pixel with no coverage keeps its value.
+[[gnu::always_inline]] inline void BlendCoverage4(uint8_t* d, __m128i cover, __m128i alpha8,
+                                                  __m128i colour) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(cover, alpha8), _mm_set1_epi16(128)), 8);
+    const __m128i aa = _mm_unpacklo_epi16(a, a);
+    auto over = [&](__m128i al, __m128i dst) {
+        // x / 255 for x below 65536 is (x * 0x8081) >> 23.
+        const __m128i s = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(colour, al), _mm_set1_epi16(127)),
+                            _mm_set1_epi16(static_cast<short>(0x8081))),
+            7);
+        const __m128i x = _mm_add_epi16(
+            _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), al)), _mm_set1_epi16(128));
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8));
+    };
+    __m128i* p = reinterpret_cast<__m128i*>(d);
+    const __m128i dv = _mm_loadu_si128(p);
+    const __m128i lo = over(_mm_unpacklo_epi32(aa, aa), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = over(_mm_unpackhi_epi32(aa, aa), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// Narrows [lo, hi) to the pixels x of a row whose centres have a (x + 0.5 - p0x) + b in
+// [0, 1): one of a parallelogram's coordinates along the row.
+inline void LimitSpan(float a, float b, float p0x, float& lo, float& hi) {
+    if (std::fabs(a) < 1e-12f) {
+        if (b < 0 || b >= 1) hi = lo - 1;
+        return;
+    }
+    // Half open, so that quads sharing an edge through pixel centres cover each pixel
+    // once: x in [at0, at1) when s grows along the row, x in (at1, at0] when it falls.
+    const float at0 = (0 - b) / a + p0x - 0.5f, at1 = (1 - b) / a + p0x - 0.5f;
+    if (a > 0) {
+        lo = std::max(lo, std::ceil(at0));
+        hi = std::min(hi, std::ceil(at1));
+    } else {
+        lo = std::max(lo, std::floor(at1) + 1);
+        hi = std::min(hi, std::floor(at0) + 1);
+    }
+}
+
+// Whether the quad's corners in order make a parallelogram (a turned rectangle), to within a
+// hundredth of a pixel.
+inline bool Parallelogram(const Vec2* p) {
+    return std::fabs(p[0].x + p[2].x - p[1].x - p[3].x) < 0.01f &&
+           std::fabs(p[0].y + p[2].y - p[1].y - p[3].y) < 0.01f;
+}
+
 // One texture row sampled at a span's columns: the horizontal half of the bilinear filter
 // (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
 // Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
@@ -358,17 +430,45 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool RenderContext::Covers(const DrawCommand& c, Rect area) {
+    if (c.kind == DrawCommand::Kind::Clear) return true;  // replaces the pixels
+    if (c.color.a < 1) return false;
+    if (c.clipped && !(c.clip.x <= area.x && c.clip.y <= area.y &&
+                       c.clip.x + c.clip.width >= area.x + area.width &&
+                       c.clip.y + c.clip.height >= area.y + area.height))
+        return false;
+    float x0, y0, x1, y1;
+    if (c.kind == DrawCommand::Kind::FillRect) {
+        x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.width, y1 = c.rect.y + c.rect.height;
+    } else if (c.kind == DrawCommand::Kind::Quad && c.points.size() == 4 && c.uvs.size() == 4) {
+        if (c.tex && !c.tex->opaque()) return false;
+        const Vec2* p = c.points.data();
+        if (!((p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+              (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y)))
+            return false;
+        x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+        y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    } else {
+        return false;
+    }
+    // A pixel of margin: edge rules decide about pixels on the border.
+    return x0 <= area.x - 1 && y0 <= area.y - 1 && x1 >= area.x + area.width + 1 &&
+           y1 >= area.y + area.height + 1;
+}
+
 bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
     switch (c.kind) {
         case DrawCommand::Kind::Clear:
         case DrawCommand::Kind::FillRect:
+        case DrawCommand::Kind::Segments:  // swept into the pixels, the band as their clip
             return true;
         case DrawCommand::Kind::Quad: {
             if (c.points.size() != 4 || c.uvs.size() != 4) return true;  // replays as nothing
             if (c.tex) return !c.tex->pixels().empty();
             const Vec2* p = c.points.data();
             return (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
-                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+                   (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y) ||
+                   Parallelogram(p);
         }
         default:
             return false;
@@ -484,6 +584,8 @@ void RenderContext::DrawQuad(Texture* tex, const Vec2 corners[4], const Vec2 uvs
             const float l = X(std::min(c[0].x, c[2].x)), r = X(std::max(c[0].x, c[2].x));
             const float t = FlipY(std::max(c[0].y, c[2].y)), b = FlipY(std::min(c[0].y, c[2].y));
             if (DirectFill(l, t, r, b, color)) return;
+        } else if (Parallelogram(c) && DirectSolidQuad(c, color)) {
+            return;
         }
     }
     if (m_detached) return;  // (not drawn without SDL: never replayed here)
@@ -558,6 +660,7 @@ void RenderContext::DrawSegments(const std::vector<Vec2>& pairs, Color color, fl
         return;
     }
     if (m_direct && DirectSegments(pairs, color, widthPx)) return;
+    if (m_detached) return;  // (not drawn without SDL: never replayed here)
     SDL_Color c = ToSdl(color);
     const size_t n = pairs.size() / 2;
     if (widthPx <= 1.5f) {
@@ -764,24 +867,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
         // texture steps start at the same pixel whatever the clip, so a part redrawn inside a
         // clip matches the whole drawn without one.
         float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
-        auto limit = [&](float a, float b) {  // a * (x + 0.5 - p0x) + b in [0, 1)
-            if (std::fabs(a) < 1e-12f) {
-                if (b < 0 || b >= 1) hi = lo - 1;
-                return;
-            }
-            // Half open, so that quads sharing an edge through pixel centres cover each pixel
-            // once: x in [at0, at1) when s grows along the row, x in (at1, at0] when it falls.
-            const float at0 = (0 - b) / a + p0x - 0.5f, at1 = (1 - b) / a + p0x - 0.5f;
-            if (a > 0) {
-                lo = std::max(lo, std::ceil(at0));
-                hi = std::min(hi, std::ceil(at1));
-            } else {
-                lo = std::max(lo, std::floor(at1) + 1);
-                hi = std::min(hi, std::floor(at0) + 1);
-            }
-        };
-        limit(sx, sy * ry);
-        limit(tx, ty * ry);
+        LimitSpan(sx, sy * ry, p0x, lo, hi);
+        LimitSpan(tx, ty * ry, p0x, lo, hi);
         const int xa = static_cast<int>(std::clamp(lo, float(sx0), float(sx1)));
         const int xb = static_cast<int>(std::clamp(hi, float(sx0), float(sx1)));
         const int xs = std::max(xa, x0), xe = std::min(xb, x1);
@@ -861,6 +948,52 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     return true;
 }
 
+bool RenderContext::DirectSolidQuad(const Vec2 corners[4], Color color) {
+    SDL_Surface* dst = m_direct;
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
+    // Parallelogram P(s, t) = p0 + s e1 + t e2 in surface pixels (y down), as DirectQuad.
+    const float p0x = X(corners[0].x), p0y = FlipY(corners[0].y);
+    const float e1x = X(corners[1].x) - p0x, e1y = FlipY(corners[1].y) - p0y;
+    const float e2x = X(corners[3].x) - p0x, e2y = FlipY(corners[3].y) - p0y;
+    const float det = e1x * e2y - e2x * e1y;
+    if (!(std::fabs(det) >= 1e-6f)) return true;  // no area (or broken): nothing to draw
+    const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    float minX = p0x, maxX = p0x, minY = p0y, maxY = p0y;
+    for (float x : {p0x + e1x, p0x + e2x, p0x + e1x + e2x})
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+    for (float y : {p0y + e1y, p0y + e2y, p0y + e1y + e2y})
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    // Far off-screen or broken (NaN) positions draw nothing.
+    if (!(minX < 1e7f && maxX > -1e7f && minY < 1e7f && maxY > -1e7f)) return true;
+    int cx0, cy0, cx1, cy1;
+    ClipPixels(cx0, cy0, cx1, cy1);
+    const int sx0 = std::max(0, static_cast<int>(std::floor(std::max(minX, -1e7f))));
+    const int sx1 = std::min(dst->w, static_cast<int>(std::ceil(std::min(maxX, 1e7f))));
+    const int x0 = std::max(cx0, sx0), x1 = std::min(cx1, sx1);
+    const int y0 = std::max(cy0, static_cast<int>(std::floor(std::max(minY, -1e7f))));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(std::min(maxY, 1e7f))));
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (!m_detached) SDL_RenderFlush(m_sdl);
+    // The colour as SDL quantises a vertex colour, premultiplied, as DirectFill puts it down.
+    const SDL_Color c8 = ToSdl(color);
+    auto premul = [&](uint32_t v) { return (v * c8.a + 127) / 255; };
+    const uint32_t px = premul(c8.r) | premul(c8.g) << 8 | premul(c8.b) << 16 |
+                        static_cast<uint32_t>(c8.a) << 24;
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const float ry = y + 0.5f - p0y;
+        // Found within the surface, then cut to the clip: the same pixels whatever the clip.
+        float lo = static_cast<float>(sx0), hi = static_cast<float>(sx1);
+        LimitSpan(sx, sy * ry, p0x, lo, hi);
+        LimitSpan(tx, ty * ry, p0x, lo, hi);
+        const int xs = std::max(static_cast<int>(std::clamp(lo, float(sx0), float(sx1))), x0);
+        const int xe = std::min(static_cast<int>(std::clamp(hi, float(sx0), float(sx1))), x1);
+        uint8_t* d = base + static_cast<size_t>(y) * dst->pitch + static_cast<size_t>(xs) * 4;
+        for (int x = xs; x < xe; ++x, d += 4) BlendSolid(d, px);
+    }
+    return true;
+}
+
 bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx) {
     SDL_Surface* dst = m_direct;
     if (!dst || dst->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(dst)) return false;
@@ -868,7 +1001,7 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
     ClipPixels(cx0, cy0, cx1, cy1);
     if (cx0 >= cx1 || cy0 >= cy1) return true;
     // Earlier queued SDL drawing must land first.
-    SDL_RenderFlush(m_sdl);
+    if (!m_detached) SDL_RenderFlush(m_sdl);
     // The premultiplied colour at each coverage in 1/256.
     const SDL_Color c8 = ToSdl(color);
     uint32_t src[257];
@@ -877,18 +1010,23 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
         src[k] = pm(c8.r) | pm(c8.g) << 8 | pm(c8.b) << 16 | a << 24;
     }
-    const Tint plain{256, 256, 256, 256, true};
+#if defined(__SSE2__)
+    // The straight colour with an opaque alpha, two pixels in 16-bit lanes (BlendCoverage4).
+    const __m128i colour = _mm_setr_epi16(c8.r, c8.g, c8.b, 255, c8.r, c8.g, c8.b, 255);
+    const __m128i alpha8 = _mm_set1_epi16(c8.a);
+#endif
     uint8_t* const pixels = static_cast<uint8_t*>(dst->pixels);
     const int pitch = dst->pitch;
     const float width = std::max(widthPx, 1.0f);
+    const float reach = width * 0.71f + 2;  // the band's reach past its ends (as in Bounds)
     const size_t n = pairs.size() / 2;
-    for (size_t s = 0; s < n; ++s) {
-        Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
-        Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
-        // Far off or broken (NaN) positions draw nothing.
-        if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
-              std::abs(b.y) < 1e7f))
-            continue;
+    // One segment inside the clip rows [cy0, cy1).
+    // The band's ends across column i in 1/256 of a pixel and the part of the column the
+    // segment spans; false when the band misses the clip there.
+    struct Column {
+        int lo8, hi8, span;
+    };
+    auto segment = [&](Vec2 a, Vec2 b, int top, int bottom) {
         // Sweep along the major axis u, one pixel at a time; across it (v) the band covers
         // the width stretched by the slope. Coverage is the band's overlap with each pixel.
         const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
@@ -896,48 +1034,149 @@ bool RenderContext::DirectSegments(const std::vector<Vec2>& pairs, Color color, 
         float u1 = steep ? b.y : b.x, v1 = steep ? b.x : b.y;
         if (u1 < u0) std::swap(u0, u1), std::swap(v0, v1);
         const float du = u1 - u0, dv = v1 - v0;
-        if (du < 1e-4f) continue;
+        if (du < 1e-4f) return;
         const float slope = dv / du;
         const float half = 0.5f * width * std::sqrt(1 + slope * slope);
-        const int uLo = steep ? cy0 : cx0, uHi = steep ? cy1 : cx1;
-        const int vLo = steep ? cx0 : cy0, vHi = steep ? cx1 : cy1;
-        if (std::max(v0, v1) + half < vLo || std::min(v0, v1) - half > vHi) continue;
-        const int iEnd = std::min(uHi, static_cast<int>(std::ceil(u1)));
+        const int uLo = steep ? top : cx0, uHi = steep ? bottom : cx1;
+        const int vLo = steep ? cx0 : top, vHi = steep ? cx1 : bottom;
+        if (std::max(v0, v1) + half < vLo || std::min(v0, v1) - half > vHi) return;
+        const int iFirst = static_cast<int>(std::floor(u0));
+        const int iLast = static_cast<int>(std::ceil(u1)) - 1;  // the column holding u1
+        const int iBegin = std::max(uLo, iFirst), iEnd = std::min(uHi, iLast + 1);
         // Pixel i's step to its neighbour along v, so a column walks by adding.
         const ptrdiff_t stepU = steep ? pitch : 4, stepV = steep ? 4 : pitch;
-        for (int i = std::max(uLo, static_cast<int>(std::floor(u0))); i < iEnd; ++i) {
+        auto column = [&](int i, Column& c) {
             const float fi = static_cast<float>(i);
             const float uc = std::clamp(fi + 0.5f, u0, u1);
             const float vc = v0 + (uc - u0) * slope;
             // Clamped a pixel beyond the target: what lies further is not drawn anyway.
             const float lo = std::max(vc - half, vLo - 1.0f), hi = std::min(vc + half, vHi + 1.0f);
-            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) continue;
+            if (hi <= static_cast<float>(vLo) || lo >= static_cast<float>(vHi)) return false;
             // The part of this column the segment spans (less than 1 only at its ends), and
             // the band's ends in 1/256 of a pixel.
-            const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
-            const int span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            c.span = 256;
+            if (i == iFirst || i == iLast) {
+                const float fu = std::min(fi + 1, u1) - std::max(fi, u0);
+                c.span = fu >= 1 ? 256 : static_cast<int>(fu * 256 + 0.5f);
+            }
             constexpr float kBias = 16384;  // keeps the values positive, so truncation floors
-            const int lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
-            const int hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
-            const int jFirst = lo8 >> 8, jLast = (hi8 - 1) >> 8;
+            c.lo8 = static_cast<int>((lo + kBias) * 256) - static_cast<int>(kBias * 256);
+            c.hi8 = static_cast<int>((hi + kBias) * 256) - static_cast<int>(kBias * 256);
+            return true;
+        };
+        // Pixel by pixel: column i's pixels inside the clip.
+        auto sweep = [&](int i, const Column& c) {
+            const int jFirst = c.lo8 >> 8, jLast = (c.hi8 - 1) >> 8;
             uint8_t* const col = pixels + i * stepU;
             auto put = [&](int j, int cover8) {
-                const int k = (cover8 * span + 128) >> 8;
-                if (k > 0 && j >= vLo && j < vHi) Over(col + j * stepV, src[k], plain);
+                const int k = c.span == 256 ? cover8 : (cover8 * c.span + 128) >> 8;
+                if (k > 0 && j >= vLo && j < vHi) BlendSolid(col + j * stepV, src[k]);
             };
             if (jFirst == jLast) {
-                put(jFirst, hi8 - lo8);
-                continue;
+                put(jFirst, c.hi8 - c.lo8);
+                return;
             }
             // The band's two edge pixels are partly covered; those between are whole.
-            put(jFirst, 256 - (lo8 & 255));
-            put(jLast, ((hi8 - 1) & 255) + 1);
+            put(jFirst, 256 - (c.lo8 & 255));
+            put(jLast, ((c.hi8 - 1) & 255) + 1);
             const int j0 = std::max(vLo, jFirst + 1), jEnd = std::min(vHi, jLast);
-            if (j0 >= jEnd) continue;
-            const uint32_t whole = src[span];
             uint8_t* d = col + static_cast<ptrdiff_t>(j0) * stepV;
-            for (int j = j0; j < jEnd; ++j, d += stepV) Over(d, whole, plain);
+            for (int j = j0; j < jEnd; ++j, d += stepV) BlendSolid(d, src[c.span]);
+        };
+        int i = iBegin;
+#if defined(__SSE2__)
+        if (!steep) {
+            // Four columns at once: a row of the four is four neighbouring pixels, whose
+            // coverages are worked out and blended together.
+            for (; i + 4 <= iEnd; i += 4) {
+                if (i <= iFirst || i + 3 >= iLast) {  // an end column: span below 256
+                    for (int k = i; k < i + 4; ++k)
+                        if (Column c; column(k, c)) sweep(k, c);
+                    continue;
+                }
+                Column c[4];
+                int jMin = 1 << 30, jMax = -(1 << 30);
+                for (int k = 0; k < 4; ++k) {
+                    if (!column(i + k, c[k])) {
+                        c[k].lo8 = c[k].hi8 = (vLo - 1) * 256;  // covers nothing
+                        continue;
+                    }
+                    jMin = std::min(jMin, c[k].lo8 >> 8);
+                    jMax = std::max(jMax, (c[k].hi8 - 1) >> 8);
+                }
+                jMin = std::max(jMin, vLo), jMax = std::min(jMax, vHi - 1);
+                if (jMin > jMax) continue;
+                if (jMax - jMin > 100) {  // very wide: the offsets below would not fit
+                    for (int k = 0; k < 4; ++k)
+                        if (c[k].hi8 > c[k].lo8) sweep(i + k, c[k]);
+                    continue;
+                }
+                const int base = jMin * 256;
+                auto lane = [&](int v) { return static_cast<short>(std::clamp(v - base, -512, 28000)); };
+                const __m128i lo = _mm_setr_epi16(lane(c[0].lo8), lane(c[1].lo8), lane(c[2].lo8),
+                                                  lane(c[3].lo8), 0, 0, 0, 0);
+                const __m128i hi = _mm_setr_epi16(lane(c[0].hi8), lane(c[1].hi8), lane(c[2].hi8),
+                                                  lane(c[3].hi8), 0, 0, 0, 0);
+                uint8_t* d = pixels + static_cast<ptrdiff_t>(jMin) * pitch + i * 4;
+                for (int j = jMin; j <= jMax; ++j, d += pitch) {
+                    const __m128i r = _mm_set1_epi16(static_cast<short>((j - jMin) * 256));
+                    const __m128i cover = _mm_max_epi16(
+                        _mm_sub_epi16(_mm_min_epi16(hi, _mm_add_epi16(r, _mm_set1_epi16(256))),
+                                      _mm_max_epi16(lo, r)),
+                        _mm_setzero_si128());
+                    BlendCoverage4(d, cover, alpha8, colour);
+                }
+            }
+        } else {
+            // A row of a steep band is a run of neighbouring pixels: four at a time.
+            for (; i < iEnd; ++i) {
+                Column c;
+                if (!column(i, c)) continue;
+                const int jFirst = std::max(vLo, c.lo8 >> 8);
+                const int jLast = std::min(vHi - 1, (c.hi8 - 1) >> 8);
+                uint8_t* const row = pixels + i * stepU;
+                int j = jFirst;
+                for (; j <= jLast && j + 4 <= vHi; j += 4) {
+                    const int base = j * 256;
+                    const __m128i lo = _mm_set1_epi16(
+                        static_cast<short>(std::clamp(c.lo8 - base, -256, 1280)));
+                    const __m128i hi = _mm_set1_epi16(
+                        static_cast<short>(std::clamp(c.hi8 - base, -256, 1280)));
+                    const __m128i r = _mm_setr_epi16(0, 256, 512, 768, 0, 0, 0, 0);
+                    __m128i cover = _mm_max_epi16(
+                        _mm_sub_epi16(_mm_min_epi16(hi, _mm_add_epi16(r, _mm_set1_epi16(256))),
+                                      _mm_max_epi16(lo, r)),
+                        _mm_setzero_si128());
+                    if (c.span != 256)
+                        cover = _mm_srli_epi16(
+                            _mm_add_epi16(_mm_mullo_epi16(cover, _mm_set1_epi16(
+                                                                     static_cast<short>(c.span))),
+                                          _mm_set1_epi16(128)),
+                            8);
+                    BlendCoverage4(row + static_cast<ptrdiff_t>(j) * 4, cover, alpha8, colour);
+                }
+                if (j <= jLast) {
+                    // The last pixels, by the edge of the clip.
+                    Column rest = c;
+                    rest.lo8 = std::max(c.lo8, j * 256);
+                    if (rest.hi8 > rest.lo8) sweep(i, rest);
+                }
+            }
         }
+#endif
+        for (; i < iEnd; ++i)
+            if (Column c; column(i, c)) sweep(i, c);
+    };
+    for (size_t s = 0; s < n; ++s) {
+        const Vec2 a{X(pairs[2 * s].x), FlipY(pairs[2 * s].y)};
+        const Vec2 b{X(pairs[2 * s + 1].x), FlipY(pairs[2 * s + 1].y)};
+        // Far off or broken (NaN) positions draw nothing; neither do segments wholly above or
+        // below the clip (a batch drawn in stripes meets most of its segments there).
+        if (!(std::abs(a.x) < 1e7f && std::abs(a.y) < 1e7f && std::abs(b.x) < 1e7f &&
+              std::abs(b.y) < 1e7f))
+            continue;
+        if (std::max(a.y, b.y) + reach < cy0 || std::min(a.y, b.y) - reach > cy1) continue;
+        segment(a, b, cy0, cy1);
     }
     return true;
 }

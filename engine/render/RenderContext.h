@@ -12,9 +12,16 @@
 // filtered in two halves: each texture row the quad needs is sampled once at the span's
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
 // time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
-// per-pixel code (the pictures are bit for bit those of the per-pixel loop). Segment batches
-// are swept straight into the pixels with antialiasing. Everything else (triangles, polylines,
-// render-texture targets, a window and its accelerated renderer) goes through SDL.
+// per-pixel code (the pictures are bit for bit those of the per-pixel loop).
+// Segment batches are swept straight into the pixels with antialiasing, four pixels at a time
+// in SSE2 (the same results as pixel by pixel), and untextured turned parallelograms (sparks)
+// are filled with the pixels whose centres they hold, blended as pixman's solid fills blend.
+// Both are our own code: pixman draws such shapes as trapezoids or triangles through a
+// coverage mask it makes for each call (slow for thousands of small ones) with its own edge
+// sampling, and a shape drawn in pieces (stripes, bands) must give the pixels it gives drawn
+// whole: here its pixels are found without regard to the clip, then cut to it, so batches
+// and sparks are drawn in stripes and bands too. Everything else (triangles, polylines, render-texture targets, a
+// window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
 
@@ -140,8 +147,15 @@ class RenderContext {
     /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
+    /// Whether replaying `cmd` leaves every pixel of `area` (pass pixels from the bottom left)
+    /// with a colour that does not depend on what was there before: a clear, or an opaque
+    /// upright rectangle (a solid colour or a texture without a clear pixel, untranslucent)
+    /// reaching a pixel past the area on every side. What was drawn there before it cannot
+    /// show and need not be drawn.
+    static bool Covers(const DrawCommand& cmd, Rect area);
     /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
-    /// calling SDL (clears, solid rectangles, textured quads whose pixels are in memory), so
+    /// calling SDL (clears, solid rectangles, segment batches, textured quads whose pixels are
+    /// in memory), so
     /// that parts of a frame can be drawn on several threads at once.
     static bool DrawsWithoutSdl(const DrawCommand& cmd);
     /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
@@ -160,6 +174,10 @@ class RenderContext {
     // (another target, no pixels in memory). SDL's software renderer scales with blending
     // through temporary surfaces, several times slower than this.
     bool DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Fills a turned parallelogram (corners as DrawQuad's) with `color` straight into the
+    // headless surface: the pixels whose centres are inside, blended as DirectFill blends
+    // (sparks, streaks: SDL's geometry path costs several times more). False if it cannot.
+    bool DirectSolidQuad(const Vec2 corners[4], Color color);
     // Draws antialiased segments straight into the headless surface; false if it cannot.
     bool DirectSegments(const std::vector<Vec2>& pairs, Color color, float widthPx);
     // Through SDL, an upright quad showing whole texels as a scaled copy (SDL's renderers

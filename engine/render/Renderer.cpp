@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -51,8 +52,11 @@ int UsableCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 // A frame drawn in bands has at least this many pixels to draw (smaller ones cost less than
-// waking the threads).
+// waking the threads or cutting them into stripes).
 constexpr float kMinBandedPixels = 200000;
+// Rows of a stripe (see DrawBands): at 1080 pixels a row, about 550 KB, what a core's cache
+// holds (fewer rows cost more in cutting commands up than they save).
+constexpr int kStripeRows = 128;
 }  // namespace
 
 // Threads that wait for jobs and run them: Run(n, job) calls job(0) .. job(n - 1), the
@@ -204,21 +208,89 @@ void Renderer::SetDrawThreads(int n) {
 }
 
 bool Renderer::DrawBands(Rect area) {
-    if (m_drawThreads < 2 || m_window || !m_surface || !m_surface->pixels ||
-        SDL_MUSTLOCK(m_surface) || m_surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
-        m_surface->w > 32767 || m_surface->h > 32767)
+    if (m_window || !m_surface || !m_surface->pixels || SDL_MUSTLOCK(m_surface) ||
+        m_surface->format->format != SDL_PIXELFORMAT_RGBA32 || m_surface->w > 32767 ||
+        m_surface->h > 32767)
         return false;
     const int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
     const int y1 = std::min(m_height, static_cast<int>(std::ceil(area.y + area.height)));
-    const int bands = std::min(m_drawThreads, (y1 - y0) / 16);
-    if (bands < 2 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
-    for (const DrawCommand& c : m_frame)
-        if (!RenderContext::DrawsWithoutSdl(c)) return false;
+    if (y0 >= y1 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
+    const int bands = std::clamp(std::min(m_drawThreads, (y1 - y0) / 16), 1, kMaxDrawThreads);
+    const size_t first = FirstShown(area);
+    for (size_t i = first; i < m_frame.size(); ++i)
+        if (!RenderContext::DrawsWithoutSdl(m_frame[i])) return false;
+    SDL_RenderFlush(m_sdl);
+    std::vector<Rect> bounds(m_frame.size());
+    for (size_t k = first; k < m_frame.size(); ++k) bounds[k] = RenderContext::Bounds(m_frame[k]);
+    // The bottom layer: when the kept picture of the first commands is theirs, it is copied
+    // in and drawing starts after them; otherwise, on a whole frame whose first commands did
+    // not change since the last one, their picture is kept for the frames to come.
+    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= m_width &&
+                       area.y + area.height >= m_height;
+    size_t from = first, layerEnd = first;
+    if (m_layer.Holds(m_frame, first, m_width, m_height)) {
+        from = first + m_layer.commands.size();
+    } else if (whole && m_keptValid && m_kept.size() == m_frame.size()) {
+        while (layerEnd < m_frame.size() && m_frame[layerEnd] == m_kept[layerEnd]) ++layerEnd;
+        if (layerEnd == m_frame.size()) layerEnd = first;  // nothing after it: nothing to gain
+    }
+    const bool keep = layerEnd > first;
+    if (keep) {
+        m_layer.commands.assign(m_frame.begin() + static_cast<ptrdiff_t>(first),
+                                m_frame.begin() + static_cast<ptrdiff_t>(layerEnd));
+        m_layer.first = first;
+        m_layer.width = m_width, m_layer.height = m_height;
+        m_layer.pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+    }
+    const int ax0 = std::clamp(static_cast<int>(std::floor(area.x)), 0, m_width);
+    const int ax1 = std::clamp(static_cast<int>(std::ceil(area.x + area.width)), 0, m_width);
+    // Copies the area's part of pass rows [s0, s1) between the screen and the layer.
+    auto copyRows = [&](int s0, int s1, bool toLayer) {
+        auto* screen = static_cast<uint8_t*>(m_surface->pixels);
+        const size_t bytes = static_cast<size_t>(ax1 - ax0) * 4;
+        for (int y = m_height - s1; y < m_height - s0; ++y) {
+            uint8_t* a = screen + static_cast<size_t>(y) * m_surface->pitch + ax0 * 4;
+            uint8_t* b = m_layer.pixels.data() + (static_cast<size_t>(y) * m_width + ax0) * 4;
+            if (toLayer)
+                std::memcpy(b, a, bytes);
+            else
+                std::memcpy(a, b, bytes);
+        }
+    };
+    // Rows b0..b1 of the area, a stripe at a time: every command that reaches into the stripe,
+    // clipped to it. A stripe's pixels stay in the cache while the frame's layers are put down
+    // (a backdrop, a grid's lines, the sprites over them), instead of each layer going through
+    // the whole screen in memory in turn.
+    auto draw = [&](RenderContext& ctx, int b0, int b1) {
+        for (int s0 = b0; s0 < b1; s0 += kStripeRows) {
+            const int s1 = std::min(b1, s0 + kStripeRows);
+            const Rect stripe{area.x, static_cast<float>(s0), area.width,
+                              static_cast<float>(s1 - s0)};
+            if (from > first) copyRows(s0, s1, false);
+            for (size_t k = from; k < m_frame.size(); ++k) {
+                if (keep && k == layerEnd) copyRows(s0, s1, true);
+                const Rect& b = bounds[k];
+                if (b.x >= stripe.x + stripe.width || b.x + b.width <= stripe.x ||
+                    b.y >= stripe.y + stripe.height || b.y + b.height <= stripe.y)
+                    continue;  // nothing of it in the stripe
+                ctx.Replay(m_frame[k], &stripe);
+            }
+        }
+    };
+    auto done = [&] {
+        m_layer.valid = keep || (m_layer.valid && from > first);
+    };
+    if (bands < 2) {
+        RenderContext ctx(*this, m_width, m_height, nullptr);
+        ctx.DetachFromSdl();
+        draw(ctx, y0, y1);
+        done();
+        return true;
+    }
     // Everything the bands read is made here first; they only read textures and write rows
     // of their own.
-    SDL_RenderFlush(m_sdl);
     RenderContext prep(*this, m_width, m_height, nullptr);
-    for (const DrawCommand& c : m_frame) prep.Prepare(c);
+    for (size_t i = first; i < m_frame.size(); ++i) prep.Prepare(m_frame[i]);
     std::vector<std::unique_ptr<RenderContext>> ctxs;
     for (int i = 0; i < bands; ++i) {
         ctxs.push_back(std::make_unique<RenderContext>(*this, m_width, m_height, nullptr));
@@ -227,16 +299,10 @@ bool Renderer::DrawBands(Rect area) {
     if (!m_workers || m_workers->threads() != m_drawThreads - 1)
         m_workers = std::make_unique<Workers>(m_drawThreads - 1);
     m_workers->Run(bands, [&](int i) {
-        const int b0 = y0 + (y1 - y0) * i / bands, b1 = y0 + (y1 - y0) * (i + 1) / bands;
-        const Rect band{area.x, static_cast<float>(b0), area.width, static_cast<float>(b1 - b0)};
-        for (const DrawCommand& c : m_frame) {
-            const Rect b = RenderContext::Bounds(c);
-            if (b.x >= band.x + band.width || b.x + b.width <= band.x ||
-                b.y >= band.y + band.height || b.y + b.height <= band.y)
-                continue;  // nothing of it in the band
-            ctxs[static_cast<size_t>(i)]->Replay(c, &band);
-        }
+        draw(*ctxs[static_cast<size_t>(i)], y0 + (y1 - y0) * i / bands,
+             y0 + (y1 - y0) * (i + 1) / bands);
     });
+    done();
     ++m_framesBanded;
     return true;
 }
@@ -271,7 +337,12 @@ void Renderer::ResizeTo(int w, int h) {
         if (m_sdl) SDL_DestroyRenderer(m_sdl);
         if (m_surface) SDL_FreeSurface(m_surface);
         LiveIds().erase(m_id);
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // The pixels are the renderer's own, so that a frame held by a reader (HoldScreen)
+        // can be kept aside while the next is drawn into other memory.
+        m_spareScreens.clear();
+        m_screenPixels = std::make_shared<ScreenBuffer>(static_cast<size_t>(w) * h * 4);
+        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(m_screenPixels->pixels.data(), w, h, 32,
+                                                       w * 4, SDL_PIXELFORMAT_RGBA32);
         m_sdl = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         if (!m_sdl) Debug::Log(std::string("Couldn't create a renderer: ") + SDL_GetError());
         m_id = g_nextId++;
@@ -439,6 +510,8 @@ void Renderer::DrawFrame() {
         partial = dirty.width * dirty.height < 0.6f * static_cast<float>(m_width) * m_height;
     }
     ++m_framesDrawn;
+    // Only the changed area is drawn, or nothing clears first: the rest must be there.
+    UnshareScreen(partial || !clears);
     SDL_SetRenderTarget(m_sdl, m_screen);
     RenderContext ctx(*this, m_width, m_height, nullptr);
     if (DrawBands(partial
@@ -447,7 +520,8 @@ void Renderer::DrawFrame() {
         // Drawn by the bands.
     } else if (partial) {
         // Every command again, inside the changed area only: the rest of the screen is right.
-        for (const DrawCommand& c : m_frame) {
+        for (size_t k = FirstShown(dirty); k < m_frame.size(); ++k) {
+            const DrawCommand& c = m_frame[k];
             const Rect b = RenderContext::Bounds(c);
             if (b.x >= dirty.x + dirty.width || b.x + b.width <= dirty.x ||
                 b.y >= dirty.y + dirty.height || b.y + b.height <= dirty.y)
@@ -455,11 +529,28 @@ void Renderer::DrawFrame() {
             ctx.Replay(c, &dirty);
         }
     } else {
-        for (const DrawCommand& c : m_frame) ctx.Replay(c);
+        const Rect all{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
+        for (size_t k = FirstShown(all); k < m_frame.size(); ++k) ctx.Replay(m_frame[k]);
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     std::swap(m_frame, m_kept);
     m_keptValid = true;
+}
+
+bool Renderer::Layer::Holds(const std::vector<DrawCommand>& frame, size_t from, int w,
+                            int h) const {
+    if (!valid || w != width || h != height || from != first ||
+        from + commands.size() > frame.size())
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (!(frame[from + i] == commands[i])) return false;
+    return true;
+}
+
+size_t Renderer::FirstShown(Rect area) const {
+    for (size_t i = m_frame.size(); i-- > 1;)
+        if (RenderContext::Covers(m_frame[i], area)) return i;
+    return 0;
 }
 
 void Renderer::RecordFrame() {
@@ -555,6 +646,41 @@ Bitmap Renderer::ReadScreen() {
     SDL_SetRenderTarget(m_sdl, prev);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return out;
+}
+
+std::shared_ptr<const void> Renderer::HoldScreen() const {
+    if (!ScreenPixels().data || !m_screenPixels ||
+        m_surface->pixels != m_screenPixels->pixels.data())
+        return nullptr;
+    std::shared_ptr<ScreenBuffer> buffer = m_screenPixels;
+    buffer->holds.fetch_add(1, std::memory_order_relaxed);
+    const void* at = buffer->pixels.data();
+    // The hold keeps the buffer alive; letting go publishes the holder's reads to the renderer
+    // (which then writes the buffer again).
+    return std::shared_ptr<const void>(at, [buffer = std::move(buffer)](const void*) {
+        buffer->holds.fetch_sub(1, std::memory_order_release);
+    });
+}
+
+void Renderer::UnshareScreen(bool keepPicture) {
+    // Nobody holds them: drawn in place.
+    if (!m_screenPixels || !m_screenPixels->held() || !m_surface) return;
+    SDL_RenderFlush(m_sdl);
+    std::shared_ptr<ScreenBuffer> next;
+    for (auto& spare : m_spareScreens)
+        if (!spare->held() && spare->pixels.size() == m_screenPixels->pixels.size()) {
+            next = spare;
+            break;
+        }
+    std::erase_if(m_spareScreens, [&](const auto& spare) { return spare == next; });
+    if (!next) next = std::make_shared<ScreenBuffer>(m_screenPixels->pixels.size());
+    if (keepPicture)
+        std::memcpy(next->pixels.data(), m_screenPixels->pixels.data(), next->pixels.size());
+    // The held pixels become a spare once their holder lets go; a few at most are kept.
+    m_spareScreens.push_back(std::move(m_screenPixels));
+    if (m_spareScreens.size() > 3) m_spareScreens.erase(m_spareScreens.begin());
+    m_screenPixels = std::move(next);
+    m_surface->pixels = m_screenPixels->pixels.data();
 }
 
 Renderer::PixelView Renderer::ScreenPixels() const {

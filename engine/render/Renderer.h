@@ -35,11 +35,20 @@
 //   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
 //   the frame it changes. Passes into render textures are drawn at once and count as changed
 //   every frame; a frame that does not start by clearing the screen is always drawn whole.
+//   Commands hidden under a later opaque one covering the whole area being drawn (a clear
+//   under a full-screen backdrop) are not drawn at all.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
 //   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h),
 //   and so are batches of segments (antialiased: headless lines look smoother than SDL's);
-//   everything else goes through SDL, so windowed and headless frames look alike.
+//   everything else goes through SDL, so windowed and headless frames look alike. A big area
+//   whose commands all draw without SDL is drawn a stripe of 128 rows at a time (each command
+//   clipped to the stripe; the same pixels as one pass), so that the stripe stays in the
+//   cache while its layers go down, and in bands of stripes on the draw threads. The picture
+//   of a frame's first commands (a backdrop, say) is kept in memory once they are the same
+//   in two frames running, and copied in for as long as they stay the same, instead of
+//   drawn again (a screen's worth of memory; the same pixels as drawing them).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -127,6 +136,12 @@ class Renderer : public Subsystem {
         int width = 0, height = 0, pitch = 0;
     };
     PixelView ScreenPixels() const;
+    /// Keeps the pixels ScreenPixels() shows now as they are for as long as the returned
+    /// hold lives, on any thread, even past the renderer's end: frames drawn meanwhile go into
+    /// other memory (the picture copied over first only when the frame draws less than the
+    /// whole screen). Null when the frame is not in main memory. For readers that take their
+    /// time off the frame loop (the GIF capture scales frames on a worker).
+    std::shared_ptr<const void> HoldScreen() const;
     /// Writes the last drawn frame as a PNG (atomically); false with a log line on failure.
     bool SaveScreenshot(const std::string& pngPath);
     /// Raised after each frame has been drawn; ReadScreen() inside returns that frame.
@@ -186,9 +201,13 @@ class Renderer : public Subsystem {
     void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
-    // Draws m_frame inside `area` (pass pixels) in bands on the draw threads; false (nothing
-    // drawn) when the frame is small, single-threaded or needs SDL for some command.
+    // Draws m_frame inside `area` (pass pixels) a stripe of rows at a time, in bands of
+    // stripes on the draw threads when there are several; false (nothing drawn) when the
+    // area is small or some command needs SDL.
     bool DrawBands(Rect area);
+    // The first command of m_frame whose pixels inside `area` can show: the last one that
+    // covers the area (RenderContext::Covers) hides everything before it there.
+    size_t FirstShown(Rect area) const;
     class Workers;
 
     SDL_Renderer* m_sdl = nullptr;
@@ -211,6 +230,31 @@ class Renderer : public Subsystem {
     long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
     int m_drawThreads = 1;
     std::unique_ptr<Workers> m_workers;  // made on the first banded frame
+    // The picture of a frame's first commands (from its first shown one), kept while they
+    // stay the same so that they are copied in instead of drawn (see DrawBands).
+    struct Layer {
+        std::vector<DrawCommand> commands;
+        size_t first = 0;
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;  // width x height RGBA, rows from the top
+        bool valid = false;
+        // Whether it holds the picture of frame[from ...] at this size.
+        bool Holds(const std::vector<DrawCommand>& frame, size_t from, int w, int h) const;
+    };
+    Layer m_layer;
+    // The headless screen's pixels (m_surface shows them), and earlier ones that were held
+    // (HoldScreen) when a frame had to be drawn, for reuse once let go.
+    struct ScreenBuffer {
+        explicit ScreenBuffer(size_t bytes) : pixels(bytes) {}
+        std::vector<uint8_t> pixels;
+        std::atomic<int> holds{0};  // HoldScreen holds alive
+        bool held() const { return holds.load(std::memory_order_acquire) != 0; }
+    };
+    std::shared_ptr<ScreenBuffer> m_screenPixels;
+    std::vector<std::shared_ptr<ScreenBuffer>> m_spareScreens;
+    // Before a frame is drawn: moves the screen to memory nobody holds, with the picture
+    // copied over when `keepPicture`.
+    void UnshareScreen(bool keepPicture);
     Renderer* m_previous = nullptr;
 };
 

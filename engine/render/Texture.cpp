@@ -82,7 +82,17 @@ void Texture::SetPixels(Bitmap pixels) {
     m_pixels = std::move(pixels);
     m_levels.clear();
     m_premul.clear();
+    m_opaque = -1;
     m_dirty = true;
+}
+
+bool Texture::opaque() const {
+    if (m_opaque < 0) {
+        bool all = !m_pixels.empty();
+        for (size_t i = 3; all && i < m_pixels.rgba.size(); i += 4) all = m_pixels.rgba[i] == 255;
+        m_opaque = all ? 1 : 0;
+    }
+    return m_opaque == 1;
 }
 
 const Bitmap& Texture::Premultiplied(int level) const {

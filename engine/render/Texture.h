@@ -50,6 +50,9 @@ class Texture {
     /// Level(level) with each colour channel multiplied by alpha (c * a / 255, rounded), as
     /// drawing blends it; made on first use and kept until the pixels change.
     const Bitmap& Premultiplied(int level) const;
+    /// Whether every pixel is fully opaque (alpha 255); false without pixels (render
+    /// textures). Worked out on first use and kept until the pixels change.
+    bool opaque() const;
     Filter filter = Filter::Bilinear;
     /// A number that changes whenever the pixels may have changed, unique among all textures
     /// ever made: (version, filter) names what a draw of this texture shows, so the renderer
@@ -75,6 +78,7 @@ class Texture {
     std::string m_name;
     mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1
     mutable std::vector<Bitmap> m_premul;  // premultiplied copies by level (empty: not made)
+    mutable int m_opaque = -1;             // opaque(): -1 not worked out yet
 };
 
 }  // namespace engine

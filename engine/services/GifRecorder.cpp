@@ -137,6 +137,15 @@ void GifRecorder::OnFrameDrawn() {
     // Headless the frame is read where it was drawn (the encoder looks at colour only);
     // a window's frame is read back from the GPU.
     if (const Renderer::PixelView v = r->ScreenPixels(); v.data) {
+        // Held as drawn, not copied: the renderer draws the next frames elsewhere until the
+        // worker has scaled this one.
+        if (std::shared_ptr<const void> hold = r->HoldScreen()) {
+            ApplySettingsIfChanged();
+            if (!m_ring.Push(std::move(hold), v.data, v.width, v.height, v.pitch))
+                Debug::Log("Gif - frame not captured: " + std::to_string(v.width) + "x" +
+                           std::to_string(v.height));
+            return;
+        }
         CaptureFrame(v.data, v.width, v.height, v.pitch);
         return;
     }
@@ -144,11 +153,15 @@ void GifRecorder::OnFrameDrawn() {
     CaptureFrame(shot.rgba.data(), shot.width, shot.height);
 }
 
-void GifRecorder::CaptureFrame(const uint8_t* rgba, int width, int height, int stride) {
-    if (!m_recording) return;
+void GifRecorder::ApplySettingsIfChanged() {
     if (m_ring.capacity() != static_cast<size_t>(std::max(maxFramesKept, 1)) ||
         m_ring.captureWidth() != captureWidth)
         ApplySettings();
+}
+
+void GifRecorder::CaptureFrame(const uint8_t* rgba, int width, int height, int stride) {
+    if (!m_recording) return;
+    ApplySettingsIfChanged();
     if (!m_ring.Push(rgba, width, height, stride))
         Debug::Log("Gif - frame not captured: " + std::to_string(width) + "x" +
                    std::to_string(height));

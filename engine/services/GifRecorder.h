@@ -5,8 +5,10 @@
 // playback rate and looping. Record() starts taking a frame of the screen every
 // 1 / framesPerSecond seconds (real time) after the renderer has drawn it; only the most
 // recent maxFramesKept frames are kept, so memory is bounded by that limit however long the
-// game runs. Stop() stops taking frames and keeps them. Generate() encodes the kept frames on
-// worker threads (the frame loop never waits for it), writes the file atomically and then,
+// game runs. Headless a frame is taken without a copy: the screen's pixels are held
+// (Renderer::HoldScreen) until a worker has scaled them. Stop() stops taking frames and keeps
+// them. Generate() encodes the kept frames on worker threads (the frame loop never waits for
+// it), writes the file atomically and then,
 // during a later frame, calls back on the main thread with the result. A recorder destroyed
 // while it encodes waits for the encode to end and makes no callback.
 #include <cstdint>
@@ -112,6 +114,7 @@ class GifRecorder : public Component {
     void OnFrameDrawn();
     void ConnectToRenderer();
     void ApplySettings();
+    void ApplySettingsIfChanged();
 
     GifCaptureQueue m_ring{150, 270};
     bool m_recording = false;

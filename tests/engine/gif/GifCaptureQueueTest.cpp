@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/gif/GifCaptureQueue.h"
 
 using engine::GifCaptureQueue;
@@ -45,3 +48,30 @@ TEST(GifCaptureQueue, RefusesBadPicturesAndStopsWithFramesWaiting) {
 }
 
 }  // namespace
+
+namespace gif_capture_queue_test {
+
+TEST(GifCaptureQueue, HeldPicturesAreScaledUncopiedAndLetGoOnceStored) {
+    GifCaptureQueue q(50, 2);
+    std::vector<std::weak_ptr<const void>> lets;
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> pictures;
+    for (int i = 0; i < 20; ++i) {
+        auto p = std::make_shared<std::vector<uint8_t>>(Picture(static_cast<uint8_t>(10 * i)));
+        const uint8_t* data = p->data();
+        pictures.push_back(p);
+        lets.push_back(p);
+        ASSERT_TRUE(q.Push(std::shared_ptr<const void>(p), data, 4, 2));
+    }
+    EXPECT_FALSE(q.Push(nullptr, pictures[0]->data(), 4, 2)) << "no hold";
+    EXPECT_FALSE(q.Push(std::shared_ptr<const void>(pictures[0]), pictures[0]->data(), 4, 2, 8));
+    pictures.clear();
+    const auto frames = q.Snapshot();
+    ASSERT_EQ(frames.size(), 20u) << "none lost";
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->width, 2);
+        EXPECT_EQ(frames[i]->rgba[0], 10 * i);
+        EXPECT_TRUE(lets[i].expired()) << "the queue still holds picture " << i;
+    }
+}
+
+}  // namespace gif_capture_queue_test

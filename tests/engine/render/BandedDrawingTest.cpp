@@ -1,9 +1,11 @@
 // A big frame drawn in horizontal bands on several threads shows exactly the picture one
 // thread draws: whole frames and partial redraws of upright, turned, reduced, enlarged, tinted
-// and translucent sprites, a text and a solid background; a frame that needs SDL (a line) is
-// drawn by one thread, and so is a small change.
+// and translucent sprites, a grid's line batches, sparks (turned solid quads), a text and a
+// solid background; a frame that needs SDL (a polyline) is drawn by one thread, and so is a
+// small change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,6 +35,29 @@ Bitmap Busy(int w, int h, bool translucent) {
         }
     return b;
 }
+
+// Streaks of colour like an explosion's sparks: turned solid quads.
+class Sparks : public WorldRenderable {
+  public:
+    struct Spark {
+        Vec2 at;
+        float turn, length;
+        Color color;
+    };
+    std::vector<Spark> sparks;
+    void Draw(RenderContext& ctx) override {
+        for (const Spark& s : sparks) {
+            const Vec2 along{std::cos(s.turn) * s.length, std::sin(s.turn) * s.length};
+            const Vec2 side{-along.y * 0.08f, along.x * 0.08f};
+            const Vec2 c[4] = {ctx.WorldToPixel(Vec3{s.at.x - along.x - side.x, s.at.y - along.y - side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x - along.x + side.x, s.at.y - along.y + side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x + along.x + side.x, s.at.y + along.y + side.y, 0}),
+                               ctx.WorldToPixel(Vec3{s.at.x + along.x - side.x, s.at.y + along.y - side.y, 0})};
+            const Vec2 uvs[4] = {};
+            ctx.DrawQuad(nullptr, c, uvs, s.color);
+        }
+    }
+};
 
 struct Frames {
     std::vector<Bitmap> shots;
@@ -64,6 +89,25 @@ Frames Play(int threads) {
         if (i % 5 == 2) sr->color = Color(1, 0.6f, 0.3f, 0.7f);
         sprites.push_back(sr);
     }
+    // A grid's line batches: thin, thick and wide translucent segments at every angle, some
+    // reaching off the screen.
+    std::vector<LineBatch*> grid;
+    for (float width : {0.012f, 0.05f, 0.16f}) {
+        auto* lines = NewObject("G")->AddComponent<LineBatch>();
+        lines->width = width;
+        lines->color = Color(0.6f, 0.5f, 1, width > 0.1f ? 0.15f : 0.4f);
+        for (int i = 0; i < 40; ++i) {
+            const Vec3 a{Random::Range(-5.0f, 5.0f), Random::Range(-6.0f, 6.0f), 0};
+            const float turn = Random::Range(0.0f, 6.283f), length = Random::Range(0.1f, 9.0f);
+            lines->segments.push_back({a, a + Vec3{std::cos(turn), std::sin(turn), 0} * length});
+        }
+        grid.push_back(lines);
+    }
+    auto* sparks = NewObject("Sparks")->AddComponent<Sparks>();
+    for (int i = 0; i < 200; ++i)
+        sparks->sparks.push_back({{Random::Range(-4.5f, 4.5f), Random::Range(-5.5f, 5.5f)},
+                                  Random::Range(0.0f, 6.283f), Random::Range(0.02f, 0.6f),
+                                  Color(1, Random::Range(0.2f, 1.0f), 0.5f, Random::Range(0.3f, 1.0f))});
     auto* text = NewObject("T")->AddComponent<TextMesh>();
     text->text = "Bands 42";
     text->fontSize = 40;
@@ -79,8 +123,11 @@ Frames Play(int threads) {
     // A small change: one thread.
     sprites[2]->transform().SetPosition({0.1f, 0.1f, 0});
     shoot();
-    // Everything turns.
+    // Everything turns; the grid bends.
     for (SpriteRenderer* s : sprites) s->transform().Rotate({0, 0, 17});
+    for (LineBatch* lines : grid)
+        for (LineBatch::Segment& seg : lines->segments) seg.b.x += 0.37f;
+    for (Sparks::Spark& spark : sparks->sparks) spark.turn += 0.4f, spark.at.y -= 0.05f;
     shoot();
     out.banded = r->framesBanded();
     // A line needs SDL: drawn whole by one thread.

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/gif/GifDecoder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdsInterstitial.h"
 #include "engine/services/AdsNetwork.h"
@@ -180,3 +181,34 @@ TEST(GifRecorderLateRenderer, PicksUpARendererMadeAfterItWasEnabled) {
     eng.RunFrames(30);
     EXPECT_GT(rec->frameCount(), 5u);
 }
+
+namespace gif_recorder_hold_test {
+
+// Every drawn frame is taken while the next ones are drawn (a big screen scales slower than
+// it draws): each kept frame shows the colour of the frame it was taken from, none is lost.
+TEST(GifRecorderHeldFrames, EachFrameShowsTheFrameItWasTakenFrom) {
+    Engine eng;
+    eng.AddSubsystem(Renderer::CreateHeadless(720, 1280));
+    auto* cam = eng.CreateObject("Main Camera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -10});
+    auto* rec = eng.CreateObject("Recorder")->AddComponent<GifRecorder>();
+    rec->framesPerSecond = 1e6f;  // every frame
+    rec->captureWidth = 36;
+    rec->maxFramesKept = 100;
+    eng.Tick(1.0 / 60);
+    rec->Record();
+    const int frames = 24;
+    for (int i = 0; i < frames; ++i) {
+        cam->backgroundColor = Color::Hex(static_cast<uint32_t>(0x0A0000 * (i + 1) + 0x40));
+        eng.Tick(1.0 / 60);
+    }
+    rec->Stop();
+    const auto kept = rec->Frames();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(kept[static_cast<size_t>(i)]->valid());
+        EXPECT_EQ(kept[static_cast<size_t>(i)]->rgba[0], 10 * (i + 1)) << "frame " << i;
+    }
+}
+
+}  // namespace gif_recorder_hold_test

@@ -1,0 +1,77 @@
+// A big frame's first commands that stay the same (a backdrop) are kept as a picture and copied
+// in instead of drawn: every frame still shows exactly what a renderer drawing it afresh shows,
+// when the backdrop's pixels change, when it moves, when what is over it changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace kept_layer_test {
+
+using namespace engine;
+
+// A picture with no two neighbours alike, opaque.
+Bitmap Busy(int w, int h, int seed) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = b.At(x, y);
+            p[0] = static_cast<uint8_t>(x * 37 + y * 11 + seed);
+            p[1] = static_cast<uint8_t>(y * 53 + x * 7);
+            p[2] = static_cast<uint8_t>((x ^ y) * 29 + seed * 3);
+            p[3] = 255;
+        }
+    return b;
+}
+
+TEST(KeptLayerTest, FramesShowWhatAFreshRendererDraws) {
+    Engine eng;
+    auto r = Renderer::CreateHeadless(540, 960);
+    r->SetDrawThreads(1);
+    auto* camGo = NewObject("Main Camera");
+    camGo->transform().SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    // A backdrop enlarged past the screen (bilinear, costly to draw), a sprite over it.
+    auto backTex = Texture::FromBitmap(Busy(200, 360, 0));
+    auto* back = NewObject("Backdrop")->AddComponent<SpriteRenderer>();
+    back->sprite = Sprite::Create(backTex, 32);
+    auto* mover = NewObject("Mover")->AddComponent<SpriteRenderer>();
+    mover->sprite = Sprite::Create(Texture::FromBitmap(Busy(40, 40, 5)), 20);
+    mover->color = Color(1, 1, 1, 0.7f);
+    // A veil over the whole screen that changes every frame (as a grid does): frames are
+    // drawn whole.
+    auto* veil = NewObject("Veil")->AddComponent<SpriteRenderer>();
+    veil->sprite = Sprite::Create(Texture::FromBitmap(Busy(20, 36, 2)), 3);
+    int frame = 0;
+    const std::vector<std::function<void()>> steps = {
+        [] {},
+        [&] { mover->transform().SetPosition({1, 2, 0}); },
+        [&] { mover->transform().SetPosition({-1, -2, 0}); },
+        [&] { backTex->SetPixels(Busy(200, 360, 9)); },
+        [&] { mover->transform().SetPosition({0.5f, 0, 0}); },
+        [&] { mover->transform().SetPosition({0.7f, 0.1f, 0}); },
+        [&] { cam->backgroundColor = Color(1, 0, 0); },
+        [&] { back->transform().SetPosition({0.013f, 0.02f, 0}); },
+        [&] { mover->transform().SetPosition({2, 3, 0}); },
+        [&] { mover->transform().SetPosition({-2, 3, 0}); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        veil->color = Color(1, 1, 1, 0.1f + 0.05f * static_cast<float>(++frame % 5));
+        r->Render();
+        auto fresh = Renderer::CreateHeadless(540, 960);
+        fresh->Render();
+        EXPECT_TRUE(fresh->ReadScreen().rgba == r->ReadScreen().rgba);
+    }
+    EXPECT_EQ(r->framesDrawn(), static_cast<long long>(steps.size()));
+}
+
+}  // namespace kept_layer_test
