@@ -970,11 +970,15 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     // Earlier queued SDL drawing must land first.
     if (!m_detached) SDL_RenderFlush(m_sdl);
     // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
+    // pixman has SIMD solid fills for a8r8g8b8 only (a8b8g8r8 takes its generic path, about
+    // six times slower): the surface is handed over as a8r8g8b8, with the colour's red and
+    // blue swapped to match. Every channel of a solid fill is worked out on its own, so the
+    // pixels are the same.
     const SDL_Color c8 = ToSdl(color);
     auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
-    const pixman_color_t pc{premul(c8.r), premul(c8.g), premul(c8.b),
+    const pixman_color_t pc{premul(c8.b), premul(c8.g), premul(c8.r),
                             static_cast<uint16_t>(c8.a * 257)};
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8b8g8r8, dst->w, dst->h,
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, dst->w, dst->h,
                                                    static_cast<uint32_t*>(dst->pixels), dst->pitch);
     if (!img) return false;
     const pixman_rectangle16_t rect{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
@@ -982,8 +986,8 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     if (replace) {
         // The colour as it stands (straight alpha), as SDL's clear writes it.
         const pixman_color_t raw{
-            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
-            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.a * 257)};
+            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.g * 257),
+            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.a * 257)};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, img, &raw, 1, &rect);
     } else {
         pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);
