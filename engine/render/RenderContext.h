@@ -56,6 +56,10 @@ struct DrawCommand {
     std::vector<Vec2> uvs;      // with hasUvs
     std::vector<Color> colors;  // polyline
     Texture* tex = nullptr;     // not compared (see above)
+    // What the command covers (RenderContext::Cover), found when its frame is drawn; not
+    // compared (it follows from the rest), kept with the shown frame to tell what it hid.
+    bool covers = false;
+    Rect cover{};
     bool operator==(const DrawCommand& o) const {
         return kind == o.kind && hasUvs == o.hasUvs && loop == o.loop && clipped == o.clipped &&
                filter == o.filter && texVersion == o.texVersion && Same(color, o.color) &&
@@ -144,6 +148,14 @@ class RenderContext {
     /// calling SDL (clears, solid rectangles, textured quads whose pixels are in memory), so
     /// that parts of a frame can be drawn on several threads at once.
     static bool DrawsWithoutSdl(const DrawCommand& cmd);
+    /// A rectangle of whole pass pixels (from the bottom left) that replaying `cmd` into the
+    /// headless surface sets to values that do not depend on what the pixels held: a clear,
+    /// a solid rectangle of an opaque colour, an upright untranslucent texture where every
+    /// texel it samples is opaque (Texture::OpaqueRect), inside its clip. What was drawn under
+    /// it there cannot show, so the renderer does not draw it (see Renderer.h). False when
+    /// there is none (or it cannot be told); the rectangle may be smaller than what is
+    /// covered, never larger.
+    static bool Cover(const DrawCommand& cmd, Rect& out);
     /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
     /// that drawing it from other threads only reads them. Draws nothing.
     void Prepare(const DrawCommand& cmd);

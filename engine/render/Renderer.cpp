@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <pixman.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -227,15 +228,17 @@ bool Renderer::DrawBands(Rect area) {
     if (!m_workers || m_workers->threads() != m_drawThreads - 1)
         m_workers = std::make_unique<Workers>(m_drawThreads - 1);
     m_workers->Run(bands, [&](int i) {
-        const int b0 = y0 + (y1 - y0) * i / bands, b1 = y0 + (y1 - y0) * (i + 1) / bands;
-        const Rect band{area.x, static_cast<float>(b0), area.width, static_cast<float>(b1 - b0)};
-        for (const DrawCommand& c : m_frame) {
-            const Rect b = RenderContext::Bounds(c);
-            if (b.x >= band.x + band.width || b.x + b.width <= band.x ||
-                b.y >= band.y + band.height || b.y + b.height <= band.y)
-                continue;  // nothing of it in the band
-            ctxs[static_cast<size_t>(i)]->Replay(c, &band);
-        }
+        const float b0 = static_cast<float>(y0 + (y1 - y0) * i / bands),
+                    b1 = static_cast<float>(y0 + (y1 - y0) * (i + 1) / bands);
+        // Each command's parts (see DrawFrame), cut to the band.
+        for (size_t j = 0; j < m_frame.size(); ++j)
+            for (size_t k = 0; k < m_partsOf[j].second; ++k) {
+                Rect p = m_parts[m_partsOf[j].first + k];
+                const float top = std::min(p.y + p.height, b1);
+                p.y = std::max(p.y, b0);
+                p.height = top - p.y;
+                if (p.height > 0) ctxs[static_cast<size_t>(i)]->Replay(m_frame[j], &p);
+            }
     });
     ++m_framesBanded;
     return true;
@@ -403,59 +406,155 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
     SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
+namespace {
+// A set of pixels as pixman keeps it: y-x banded rectangles, here in pass pixels from the
+// bottom left (pixman's y grows the other way; only set operations are used, so that does
+// not matter).
+struct Region {
+    Region() { pixman_region32_init(&r); }
+    ~Region() { pixman_region32_fini(&r); }
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+    static pixman_box32_t Box(Rect b) {
+        return {static_cast<int32_t>(std::floor(b.x)), static_cast<int32_t>(std::floor(b.y)),
+                static_cast<int32_t>(std::ceil(b.x + b.width)),
+                static_cast<int32_t>(std::ceil(b.y + b.height))};
+    }
+    void Add(Rect b) {
+        const pixman_box32_t x = Box(b);
+        if (x.x1 >= x.x2 || x.y1 >= x.y2) return;
+        pixman_region32_union_rect(&r, &r, x.x1, x.y1, static_cast<uint32_t>(x.x2 - x.x1),
+                                   static_cast<uint32_t>(x.y2 - x.y1));
+    }
+    // Adds (within `screen`) the rectangle b less the pixels of `less`.
+    void AddLess(Rect b, const Region& less, pixman_box32_t screen) {
+        pixman_box32_t x = Box(b);
+        x.x1 = std::max(x.x1, screen.x1), x.y1 = std::max(x.y1, screen.y1);
+        x.x2 = std::min(x.x2, screen.x2), x.y2 = std::min(x.y2, screen.y2);
+        if (x.x1 >= x.x2 || x.y1 >= x.y2) return;
+        Region part;
+        pixman_region32_init_rect(&part.r, x.x1, x.y1, static_cast<uint32_t>(x.x2 - x.x1),
+                                  static_cast<uint32_t>(x.y2 - x.y1));
+        pixman_region32_subtract(&part.r, &part.r, const_cast<pixman_region32_t*>(&less.r));
+        pixman_region32_union(&r, &r, &part.r);
+    }
+    bool empty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&r)); }
+    const pixman_box32_t* Boxes(int& n) const {
+        return pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+    }
+    pixman_box32_t Extents() const { return *pixman_region32_extents(const_cast<pixman_region32_t*>(&r)); }
+    void SetBox(pixman_box32_t b) {
+        pixman_region32_fini(&r);
+        pixman_region32_init_rect(&r, b.x1, b.y1, static_cast<uint32_t>(b.x2 - b.x1),
+                                  static_cast<uint32_t>(b.y2 - b.y1));
+    }
+    pixman_region32_t r;
+};
+// Rectangles beyond which the area to draw, or a command's part of it, is drawn as one
+// rectangle around it instead (fewer, bigger clips).
+constexpr int kMaxDirtyRects = 16, kMaxCommandRects = 8;
+}  // namespace
+
 void Renderer::DrawFrame() {
     SDL_SetRenderTarget(m_sdl, m_screen);
     m_frame.clear();
     m_recording = true;
     RecordFrame();
     m_recording = false;
+    // What each command covers, where the frame is drawn into the surface by RenderContext's
+    // own code (elsewhere what covers what is SDL's business).
+    const bool culls = m_culling && m_surface && (!m_window || m_surfaceWindow) && m_surface->pixels &&
+                       !SDL_MUSTLOCK(m_surface) &&
+                       m_surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    for (DrawCommand& c : m_frame) c.covers = culls && RenderContext::Cover(c, c.cover);
     // Only a frame that starts by clearing the whole screen can be kept or redrawn in part:
     // anything else draws over what the screen held.
     const bool clears = !m_frame.empty() && m_frame[0].kind == DrawCommand::Kind::Clear;
-    Rect dirty{};
-    bool partial = false;
+    const pixman_box32_t screen{0, 0, m_width, m_height};
+    Region dirty;
     if (m_keptValid && clears && m_frame.size() == m_kept.size()) {
-        // The union of what the changed commands covered and cover now.
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (size_t i = 0; i < m_frame.size(); ++i) {
-            if (m_frame[i] == m_kept[i]) continue;
-            for (const DrawCommand* c : {&m_frame[i], &m_kept[i]}) {
-                const Rect b = RenderContext::Bounds(*c);
-                if (b.width <= 0 || b.height <= 0) continue;
-                x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
-                x1 = std::max(x1, b.x + b.width), y1 = std::max(y1, b.y + b.height);
+        // The pixels where a changed command showed or shows now: its rectangle less what
+        // later commands of its frame cover. Elsewhere every pixel is as the screen has it.
+        Region hidNew, hidOld;
+        for (size_t i = m_frame.size(); i-- > 0;) {
+            const DrawCommand& now = m_frame[i];
+            const DrawCommand& was = m_kept[i];
+            if (!(now == was)) {
+                dirty.AddLess(RenderContext::Bounds(now), hidNew, screen);
+                dirty.AddLess(RenderContext::Bounds(was), hidOld, screen);
             }
+            if (now.covers) hidNew.Add(now.cover);
+            if (was.covers) hidOld.Add(was.cover);
         }
-        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
-        x1 = std::min(x1, static_cast<float>(m_width));
-        y1 = std::min(y1, static_cast<float>(m_height));
-        if (x0 >= x1 || y0 >= y1) {
+        if (dirty.empty()) {
             ++m_framesKept;
             std::swap(m_frame, m_kept);  // equal in what shows; keep the newer pointers
             return;
         }
-        dirty = {x0, y0, x1 - x0, y1 - y0};
-        // A change over most of the screen is drawn whole: clipping would save little.
-        partial = dirty.width * dirty.height < 0.6f * static_cast<float>(m_width) * m_height;
+        int n = 0;
+        dirty.Boxes(n);
+        if (!culls || n > kMaxDirtyRects) dirty.SetBox(dirty.Extents());
+    } else {
+        dirty.SetBox(screen);
+    }
+    // Each command inside the area to draw, less what later commands cover there: a pixel
+    // shows only what its last cover and the commands after it put down.
+    m_parts.clear();
+    m_partsOf.assign(m_frame.size(), {0, 0});
+    {
+        Region hid, mine;
+        int dirtyRects = 0;
+        const pixman_box32_t* dirtyBoxes = dirty.Boxes(dirtyRects);
+        for (size_t i = m_frame.size(); i-- > 0;) {
+            const DrawCommand& c = m_frame[i];
+            pixman_box32_t b = Region::Box(RenderContext::Bounds(c));
+            const size_t first = m_parts.size();
+            for (int k = 0; k < dirtyRects; ++k) {
+                const pixman_box32_t& d = dirtyBoxes[k];
+                const pixman_box32_t x{std::max(b.x1, d.x1), std::max(b.y1, d.y1),
+                                       std::min(b.x2, d.x2), std::min(b.y2, d.y2)};
+                if (x.x1 < x.x2 && x.y1 < x.y2)
+                    m_parts.push_back(
+                        {static_cast<float>(x.x1), static_cast<float>(x.y1),
+                         static_cast<float>(x.x2 - x.x1), static_cast<float>(x.y2 - x.y1)});
+            }
+            if (m_parts.size() > first && !hid.empty()) {
+                // Less the covered pixels.
+                pixman_region32_fini(&mine.r);
+                pixman_region32_init(&mine.r);
+                for (size_t k = first; k < m_parts.size(); ++k) mine.Add(m_parts[k]);
+                pixman_region32_subtract(&mine.r, &mine.r, &hid.r);
+                m_parts.resize(first);
+                int n = 0;
+                const pixman_box32_t* boxes = mine.Boxes(n);
+                if (n > kMaxCommandRects) {
+                    // Around them, inside the area to draw: pixels drawn there in vain are
+                    // covered again by what hid them, which is drawn there too.
+                    const pixman_box32_t e = mine.Extents();
+                    pixman_region32_intersect_rect(&mine.r, &dirty.r, e.x1, e.y1,
+                                                   static_cast<uint32_t>(e.x2 - e.x1),
+                                                   static_cast<uint32_t>(e.y2 - e.y1));
+                    boxes = mine.Boxes(n);
+                }
+                for (int k = 0; k < n; ++k)
+                    m_parts.push_back({static_cast<float>(boxes[k].x1),
+                                       static_cast<float>(boxes[k].y1),
+                                       static_cast<float>(boxes[k].x2 - boxes[k].x1),
+                                       static_cast<float>(boxes[k].y2 - boxes[k].y1)});
+            }
+            m_partsOf[i] = {first, m_parts.size() - first};
+            if (c.covers) hid.Add(c.cover);
+        }
     }
     ++m_framesDrawn;
     SDL_SetRenderTarget(m_sdl, m_screen);
     RenderContext ctx(*this, m_width, m_height, nullptr);
-    if (DrawBands(partial
-                      ? dirty
-                      : Rect{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)})) {
-        // Drawn by the bands.
-    } else if (partial) {
-        // Every command again, inside the changed area only: the rest of the screen is right.
-        for (const DrawCommand& c : m_frame) {
-            const Rect b = RenderContext::Bounds(c);
-            if (b.x >= dirty.x + dirty.width || b.x + b.width <= dirty.x ||
-                b.y >= dirty.y + dirty.height || b.y + b.height <= dirty.y)
-                continue;  // nothing of it in the area
-            ctx.Replay(c, &dirty);
-        }
-    } else {
-        for (const DrawCommand& c : m_frame) ctx.Replay(c);
+    const pixman_box32_t e = dirty.Extents();
+    if (!DrawBands({static_cast<float>(e.x1), static_cast<float>(e.y1),
+                    static_cast<float>(e.x2 - e.x1), static_cast<float>(e.y2 - e.y1)})) {
+        for (size_t i = 0; i < m_frame.size(); ++i)
+            for (size_t k = 0; k < m_partsOf[i].second; ++k)
+                ctx.Replay(m_frame[i], &m_parts[m_partsOf[i].first + k]);
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     std::swap(m_frame, m_kept);

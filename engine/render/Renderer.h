@@ -167,6 +167,14 @@ class Renderer : public Subsystem {
     void SetDrawThreads(int n);
     int drawThreads() const { return m_drawThreads; }
     static constexpr int kMaxDrawThreads = 4;
+    /// Whether commands hidden under what later commands cover (RenderContext::Cover) are
+    /// left undrawn there (the default). Off, every command is drawn wherever it reaches, with
+    /// the same picture at a higher cost: for comparing the two.
+    void SetCulling(bool on) {
+        m_culling = on;
+        m_keptValid = false;
+    }
+    bool culling() const { return m_culling; }
     /// Frames (of framesDrawn) drawn in bands on several threads.
     long long framesBanded() const { return m_framesBanded; }
     /// The frame list being recorded, while the screen pass of a frame records (else null).
@@ -186,8 +194,9 @@ class Renderer : public Subsystem {
     void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
-    // Draws m_frame inside `area` (pass pixels) in bands on the draw threads; false (nothing
-    // drawn) when the frame is small, single-threaded or needs SDL for some command.
+    // Draws m_frame's parts (m_parts), which lie inside `area` (pass pixels), in bands on the
+    // draw threads; false (nothing drawn) when the frame is small, single-threaded or needs
+    // SDL for some command.
     bool DrawBands(Rect area);
     class Workers;
 
@@ -208,8 +217,12 @@ class Renderer : public Subsystem {
     bool m_recording = false;
     bool m_keptValid = false;                  // m_kept is what the screen shows
     std::vector<DrawCommand> m_frame, m_kept;  // this frame's commands, the shown frame's
+    // The rectangles each command of m_frame is drawn in (m_partsOf[i]: first, count).
+    std::vector<Rect> m_parts;
+    std::vector<std::pair<size_t, size_t>> m_partsOf;
     long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
     int m_drawThreads = 1;
+    bool m_culling = true;
     std::unique_ptr<Workers> m_workers;  // made on the first banded frame
     Renderer* m_previous = nullptr;
 };
