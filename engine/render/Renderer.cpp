@@ -407,6 +407,9 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
 }
 
 namespace {
+// Covers smaller than this are not worth the bookkeeping; nor more rectangles of covers.
+constexpr float kMinCoverPixels = 2048;
+constexpr int kMaxCoverRects = 24;
 // A set of pixels as pixman keeps it: y-x banded rectangles, here in pass pixels from the
 // bottom left (pixman's y grows the other way; only set operations are used, so that does
 // not matter).
@@ -437,6 +440,12 @@ struct Region {
                                   static_cast<uint32_t>(x.y2 - x.y1));
         pixman_region32_subtract(&part.r, &part.r, const_cast<pixman_region32_t*>(&less.r));
         pixman_region32_union(&r, &r, &part.r);
+    }
+    // Adds a cover unless it is small or would split the region into too many pieces.
+    void AddCover(Rect b) {
+        if (b.width * b.height < kMinCoverPixels) return;
+        if (pixman_region32_n_rects(&r) >= kMaxCoverRects) return;
+        Add(b);
     }
     bool empty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&r)); }
     const pixman_box32_t* Boxes(int& n) const {
@@ -475,16 +484,46 @@ void Renderer::DrawFrame() {
     if (m_keptValid && clears && m_frame.size() == m_kept.size()) {
         // The pixels where a changed command showed or shows now: its rectangle less what
         // later commands of its frame cover. Elsewhere every pixel is as the screen has it.
+        // (Any larger area would do: past a few rectangles it is taken as the box around
+        // them, and covers that would split what they hide into too many pieces are left
+        // out, so that many small changes cost no more than before.)
+        size_t changed = 0;  // one past the last changed command; 0: none changed
+        for (size_t i = 0; i < m_frame.size(); ++i)
+            if (!(m_frame[i] == m_kept[i])) changed = i + 1;
         Region hidNew, hidOld;
-        for (size_t i = m_frame.size(); i-- > 0;) {
+        bool boxed = false;
+        float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+        for (size_t i = m_frame.size(); changed > 0 && i-- > 0;) {
             const DrawCommand& now = m_frame[i];
             const DrawCommand& was = m_kept[i];
-            if (!(now == was)) {
-                dirty.AddLess(RenderContext::Bounds(now), hidNew, screen);
-                dirty.AddLess(RenderContext::Bounds(was), hidOld, screen);
+            if (i < changed && !(now == was)) {
+                for (const DrawCommand* c : {&now, &was}) {
+                    if (boxed) {
+                        const Rect b = RenderContext::Bounds(*c);
+                        if (b.width <= 0 || b.height <= 0) continue;
+                        bx0 = std::min(bx0, b.x), by0 = std::min(by0, b.y);
+                        bx1 = std::max(bx1, b.x + b.width), by1 = std::max(by1, b.y + b.height);
+                        continue;
+                    }
+                    dirty.AddLess(RenderContext::Bounds(*c), c == &now ? hidNew : hidOld, screen);
+                    if (pixman_region32_n_rects(&dirty.r) > kMaxDirtyRects) {
+                        const pixman_box32_t e = dirty.Extents();
+                        boxed = true;
+                        bx0 = static_cast<float>(e.x1), by0 = static_cast<float>(e.y1);
+                        bx1 = static_cast<float>(e.x2), by1 = static_cast<float>(e.y2);
+                    }
+                }
             }
-            if (now.covers) hidNew.Add(now.cover);
-            if (was.covers) hidOld.Add(was.cover);
+            if (!boxed) {
+                if (now.covers) hidNew.AddCover(now.cover);
+                if (was.covers) hidOld.AddCover(was.cover);
+            }
+        }
+        if (boxed) {
+            pixman_box32_t b = Region::Box({bx0, by0, bx1 - bx0, by1 - by0});
+            b.x1 = std::max(b.x1, 0), b.y1 = std::max(b.y1, 0);
+            b.x2 = std::min(b.x2, m_width), b.y2 = std::min(b.y2, m_height);
+            if (b.x1 < b.x2 && b.y1 < b.y2) dirty.SetBox(b);
         }
         if (dirty.empty()) {
             ++m_framesKept;
@@ -518,7 +557,9 @@ void Renderer::DrawFrame() {
                         {static_cast<float>(x.x1), static_cast<float>(x.y1),
                          static_cast<float>(x.x2 - x.x1), static_cast<float>(x.y2 - x.y1)});
             }
-            if (m_parts.size() > first && !hid.empty()) {
+            const pixman_box32_t* he = pixman_region32_extents(&hid.r);
+            if (m_parts.size() > first && !hid.empty() && he->x1 < b.x2 && b.x1 < he->x2 &&
+                he->y1 < b.y2 && b.y1 < he->y2) {
                 // Less the covered pixels.
                 pixman_region32_fini(&mine.r);
                 pixman_region32_init(&mine.r);
@@ -543,7 +584,7 @@ void Renderer::DrawFrame() {
                                        static_cast<float>(boxes[k].y2 - boxes[k].y1)});
             }
             m_partsOf[i] = {first, m_parts.size() - first};
-            if (c.covers) hid.Add(c.cover);
+            if (c.covers) hid.AddCover(c.cover);
         }
     }
     ++m_framesDrawn;
