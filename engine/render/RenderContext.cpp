@@ -394,7 +394,8 @@ bool RenderContext::Cover(const DrawCommand& c, Rect& out) {
             const float e1x = X(p[1].x) - p0x, e1y = FlipY(p[1].y) - p0y;
             const float e2x = X(p[3].x) - p0x, e2y = FlipY(p[3].y) - p0y;
             const float det = e1x * e2y - e2x * e1y;
-            if (std::fabs(det) < 1e-6f) return false;
+            // (Small quads hide too little to be worth finding the texture's opaque texels.)
+            if (!(std::fabs(det) >= kMinCoverArea)) return false;
             const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
             const int level = QuadLevel(*c.tex, q, sx, sy, tx, ty);
             const Texture::TexelRect o = c.tex->OpaqueRect(level);

@@ -154,8 +154,10 @@ class RenderContext {
     /// texel it samples is opaque (Texture::OpaqueRect), inside its clip. What was drawn under
     /// it there cannot show, so the renderer does not draw it (see Renderer.h). False when
     /// there is none (or it cannot be told); the rectangle may be smaller than what is
-    /// covered, never larger.
+    /// covered, never larger. Textured quads of fewer than kMinCoverArea pixels are not looked
+    /// at (finding a texture's opaque texels costs more than they hide).
     static bool Cover(const DrawCommand& cmd, Rect& out);
+    static constexpr float kMinCoverArea = 2048;
     /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
     /// that drawing it from other threads only reads them. Draws nothing.
     void Prepare(const DrawCommand& cmd);

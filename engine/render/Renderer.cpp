@@ -407,8 +407,14 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
 }
 
 namespace {
+// Commands whose drawing costs by what they hold more than by the pixels they reach (every
+// segment or triangle is set up again for each part it is drawn in): drawn in one part.
+bool CostsPerCall(const DrawCommand& c) {
+    return c.kind == DrawCommand::Kind::Segments || c.kind == DrawCommand::Kind::Triangles ||
+           c.kind == DrawCommand::Kind::Polyline;
+}
 // Covers smaller than this are not worth the bookkeeping; nor more rectangles of covers.
-constexpr float kMinCoverPixels = 2048;
+constexpr float kMinCoverPixels = RenderContext::kMinCoverArea;
 constexpr int kMaxCoverRects = 24;
 // A set of pixels as pixman keeps it: y-x banded rectangles, here in pass pixels from the
 // bottom left (pixman's y grows the other way; only set operations are used, so that does
@@ -532,7 +538,9 @@ void Renderer::DrawFrame() {
         }
         int n = 0;
         dirty.Boxes(n);
-        if (!culls || n > kMaxDirtyRects) dirty.SetBox(dirty.Extents());
+        if (!culls || n > kMaxDirtyRects || (n > 1 && std::any_of(m_frame.begin(), m_frame.end(),
+                                                                  CostsPerCall)))
+            dirty.SetBox(dirty.Extents());
     } else {
         dirty.SetBox(screen);
     }
@@ -582,6 +590,17 @@ void Renderer::DrawFrame() {
                                        static_cast<float>(boxes[k].y1),
                                        static_cast<float>(boxes[k].x2 - boxes[k].x1),
                                        static_cast<float>(boxes[k].y2 - boxes[k].y1)});
+            }
+            if (m_parts.size() > first + 1 && CostsPerCall(c)) {
+                // One part around them (inside the area to draw, a single box then).
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (size_t k = first; k < m_parts.size(); ++k) {
+                    const Rect& p = m_parts[k];
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x + p.width), y1 = std::max(y1, p.y + p.height);
+                }
+                m_parts.resize(first);
+                m_parts.push_back({x0, y0, x1 - x0, y1 - y0});
             }
             m_partsOf[i] = {first, m_parts.size() - first};
             if (c.covers) hid.AddCover(c.cover);

@@ -92,7 +92,7 @@ Frames Play(bool cull) {
     // badge on it, and a sprite that is almost opaque.
     auto* veil = sprite(Bitmap(8, 8, Color::white()), 4, {0, 0, 0}, Color(0.1f, 0.1f, 0.2f, 0.6f));
     auto* panel = sprite(Busy(36, 30, 4), 40, {0.05f, 0.1f, 0}, Color(1, 0.9f, 0.8f, 1));
-    auto* badge = sprite(Busy(6, 5, 0), 20, {0.3f, 0.35f, 0});
+    auto* badge = sprite(Busy(6, 5, 0), 10, {0.3f, 0.35f, 0});
     badge->sprite->texture->filter = Texture::Filter::Point;
     auto* almost = sprite(Busy(16, 16, 0), 40, {-0.55f, -0.7f, 0}, Color(1, 1, 1, 0.98f));
     auto* label = NewObject("T")->AddComponent<TextMesh>();
@@ -155,7 +155,7 @@ TEST(HiddenDrawingTest, CulledFramesShowExactlyWhatDrawingEverythingShows) {
 TEST(HiddenDrawingTest, CoversHoldOnlyPixelsSetWhateverWasUnder) {
     Engine eng;
     auto r = Renderer::CreateHeadless(100, 80);
-    auto opaque = Texture::FromBitmap(Busy(20, 10, 0));
+    auto opaque = Texture::FromBitmap(Busy(64, 40, 0));
     auto soft = Texture::FromBitmap(Busy(20, 10, 2));
     auto cmd = [&](Texture* tex, Rect at, Color c) {
         DrawCommand d;
@@ -170,27 +170,31 @@ TEST(HiddenDrawingTest, CoversHoldOnlyPixelsSetWhateverWasUnder) {
     };
     Rect c{};
     // An opaque texture at 1:1 covers all of itself.
-    ASSERT_TRUE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 20, 10}, Color::white()), c));
+    ASSERT_TRUE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 64, 40}, Color::white()), c));
     EXPECT_EQ(c.x, 10);
     EXPECT_EQ(c.y, 20);
-    EXPECT_EQ(c.width, 20);
-    EXPECT_EQ(c.height, 10);
-    // Enlarged 3x with soft edges: inside the opaque texels, less the filter's reach.
-    ASSERT_TRUE(RenderContext::Cover(cmd(soft.get(), {10, 10, 60, 30}, Color::white()), c));
-    EXPECT_GE(c.x, 10 + 2 * 3);
-    EXPECT_LE(c.x + c.width, 70 - 2 * 3);
-    EXPECT_GE(c.y, 10 + 2 * 3);
-    EXPECT_LE(c.y + c.height, 40 - 2 * 3);
-    EXPECT_GT(c.width, 40);
-    EXPECT_GT(c.height, 10);
+    EXPECT_EQ(c.width, 64);
+    EXPECT_EQ(c.height, 40);
+    // Enlarged 4x with soft edges: inside the opaque texels, less the filter's reach.
+    ASSERT_TRUE(RenderContext::Cover(cmd(soft.get(), {10, 10, 80, 40}, Color::white()), c));
+    EXPECT_GE(c.x, 10 + 2 * 4);
+    EXPECT_LE(c.x + c.width, 90 - 2 * 4);
+    EXPECT_GE(c.y, 10 + 2 * 4);
+    EXPECT_LE(c.y + c.height, 50 - 2 * 4);
+    EXPECT_GT(c.width, 50);
+    EXPECT_GT(c.height, 15);
+    // Small quads are not looked at.
+    EXPECT_FALSE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 32, 20}, Color::white()), c));
     // Translucent tints, translucent or turned quads cover nothing; tints of colour do.
-    EXPECT_FALSE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 20, 10}, Color(1, 1, 1, 0.99f)), c));
-    EXPECT_TRUE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 20, 10}, Color(0.3f, 1, 0.5f, 1)), c));
-    auto turned = cmd(opaque.get(), {10, 20, 20, 10}, Color::white());
+    EXPECT_FALSE(
+        RenderContext::Cover(cmd(opaque.get(), {10, 20, 64, 40}, Color(1, 1, 1, 0.99f)), c));
+    EXPECT_TRUE(
+        RenderContext::Cover(cmd(opaque.get(), {10, 20, 64, 40}, Color(0.3f, 1, 0.5f, 1)), c));
+    auto turned = cmd(opaque.get(), {10, 20, 64, 40}, Color::white());
     turned.points[1].y += 1;
     EXPECT_FALSE(RenderContext::Cover(turned, c));
-    auto clear = Texture::FromBitmap(Busy(20, 10, 0, true));
-    EXPECT_FALSE(RenderContext::Cover(cmd(clear.get(), {10, 20, 20, 10}, Color::white()), c));
+    auto clear = Texture::FromBitmap(Busy(64, 40, 0, true));
+    EXPECT_FALSE(RenderContext::Cover(cmd(clear.get(), {10, 20, 64, 40}, Color::white()), c));
     // Solid rectangles: opaque ones cover the pixels whose centres they hold, in the clip.
     DrawCommand fill;
     fill.kind = DrawCommand::Kind::FillRect;
