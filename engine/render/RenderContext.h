@@ -4,7 +4,9 @@
 // and Input use; the context flips them for SDL. Colours multiply the texture (tint, alpha).
 //
 // Into the headless screen, rectangles of one colour (FillRect, untextured unrotated quads)
-// are filled by pixman, which blends several pixels at a time and copies opaque ones, and so
+// are filled by pixman, which blends several pixels at a time and copies opaque ones (its
+// SIMD solid fills exist for a8r8g8b8 only, so the RGBA surface is handed to it as that with
+// the colour's red and blue swapped: channels of a solid fill are independent), and so
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear

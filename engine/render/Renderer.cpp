@@ -415,7 +415,7 @@ bool CostsPerCall(const DrawCommand& c) {
 }
 // Covers smaller than this are not worth the bookkeeping; nor more rectangles of covers.
 constexpr float kMinCoverPixels = RenderContext::kMinCoverArea;
-constexpr int kMaxCoverRects = 24;
+constexpr int kMaxCoverRects = 64;
 // A set of pixels as pixman keeps it: y-x banded rectangles, here in pass pixels from the
 // bottom left (pixman's y grows the other way; only set operations are used, so that does
 // not matter).
@@ -467,7 +467,7 @@ struct Region {
 };
 // Rectangles beyond which the area to draw, or a command's part of it, is drawn as one
 // rectangle around it instead (fewer, bigger clips).
-constexpr int kMaxDirtyRects = 16, kMaxCommandRects = 8;
+constexpr int kMaxDirtyRects = 16, kMaxCommandRects = 48;
 }  // namespace
 
 void Renderer::DrawFrame() {
@@ -487,31 +487,36 @@ void Renderer::DrawFrame() {
     const bool clears = !m_frame.empty() && m_frame[0].kind == DrawCommand::Kind::Clear;
     const pixman_box32_t screen{0, 0, m_width, m_height};
     Region dirty;
-    if (m_keptValid && clears && m_frame.size() == m_kept.size()) {
+    if (m_keptValid && clears) {
         // The pixels where a changed command showed or shows now: its rectangle less what
         // later commands of its frame cover. Elsewhere every pixel is as the screen has it.
+        // The commands that changed lie between those the two frames start and end with
+        // alike (things coming and going change the count in between).
         // (Any larger area would do: past a few rectangles it is taken as the box around
         // them, and covers that would split what they hide into too many pieces are left
         // out, so that many small changes cost no more than before.)
-        size_t changed = 0;  // one past the last changed command; 0: none changed
-        for (size_t i = 0; i < m_frame.size(); ++i)
-            if (!(m_frame[i] == m_kept[i])) changed = i + 1;
-        Region hidNew, hidOld;
+        const size_t n = m_frame.size(), m = m_kept.size();
+        size_t head = 0, tail = 0;
+        while (head < std::min(n, m) && m_frame[head] == m_kept[head]) ++head;
+        while (tail < std::min(n, m) - head && m_frame[n - 1 - tail] == m_kept[m - 1 - tail])
+            ++tail;
         bool boxed = false;
         float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-        for (size_t i = m_frame.size(); changed > 0 && i-- > 0;) {
-            const DrawCommand& now = m_frame[i];
-            const DrawCommand& was = m_kept[i];
-            if (i < changed && !(now == was)) {
-                for (const DrawCommand* c : {&now, &was}) {
+        for (const std::vector<DrawCommand>* list : {&m_frame, &m_kept}) {
+            const size_t end = list->size() - tail;
+            if (head >= end) continue;
+            Region hid;
+            for (size_t i = list->size(); i-- > head;) {
+                const DrawCommand& c = (*list)[i];
+                if (i < end) {
                     if (boxed) {
-                        const Rect b = RenderContext::Bounds(*c);
+                        const Rect b = RenderContext::Bounds(c);
                         if (b.width <= 0 || b.height <= 0) continue;
                         bx0 = std::min(bx0, b.x), by0 = std::min(by0, b.y);
                         bx1 = std::max(bx1, b.x + b.width), by1 = std::max(by1, b.y + b.height);
                         continue;
                     }
-                    dirty.AddLess(RenderContext::Bounds(*c), c == &now ? hidNew : hidOld, screen);
+                    dirty.AddLess(RenderContext::Bounds(c), hid, screen);
                     if (pixman_region32_n_rects(&dirty.r) > kMaxDirtyRects) {
                         const pixman_box32_t e = dirty.Extents();
                         boxed = true;
@@ -519,10 +524,7 @@ void Renderer::DrawFrame() {
                         bx1 = static_cast<float>(e.x2), by1 = static_cast<float>(e.y2);
                     }
                 }
-            }
-            if (!boxed) {
-                if (now.covers) hidNew.AddCover(now.cover);
-                if (was.covers) hidOld.AddCover(was.cover);
+                if (c.covers) hid.AddCover(c.cover);
             }
         }
         if (boxed) {
@@ -536,10 +538,10 @@ void Renderer::DrawFrame() {
             std::swap(m_frame, m_kept);  // equal in what shows; keep the newer pointers
             return;
         }
-        int n = 0;
-        dirty.Boxes(n);
-        if (!culls || n > kMaxDirtyRects || (n > 1 && std::any_of(m_frame.begin(), m_frame.end(),
-                                                                  CostsPerCall)))
+        int rects = 0;
+        dirty.Boxes(rects);
+        if (!culls || rects > kMaxDirtyRects ||
+            (rects > 1 && std::any_of(m_frame.begin(), m_frame.end(), CostsPerCall)))
             dirty.SetBox(dirty.Extents());
     } else {
         dirty.SetBox(screen);

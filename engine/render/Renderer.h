@@ -30,10 +30,18 @@
 //   A frame is first recorded as a list of draw commands (RenderContext, DrawCommand): when the
 //   list equals the previous frame's, the picture on the screen is already right and is kept
 //   (a static menu, a panel over a frozen screen, a paused game cost next to nothing);
-//   otherwise only the area that the changed commands covered or cover now is drawn again
-//   (every command, clipped to it; the whole screen when most of it changed). Anything that
+//   otherwise only the pixels where a changed command showed or shows now are drawn again
+//   (the changed commands lie between the runs of equal commands the two frames start and
+//   end with, so things coming and going count as changes there only). Anything that
 //   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
-//   the frame it changes. Passes into render textures are drawn at once and count as changed
+//   the frame it changes.
+//   Headless, a command covers pixels when it sets them whatever they held (a clear, an
+//   opaque solid rectangle, an upright untranslucent texture over its opaque texels: see
+//   RenderContext::Cover). "No pixel blended that cannot show": what earlier commands put
+//   under a cover is not drawn (each command is drawn only in the rectangles of the area to
+//   draw that no later command covers), and a change under a cover is no change on the screen
+//   (a world moving behind an opaque panel does not redraw the panel). Many small pieces are
+//   merged into the box around them, which is always allowed: more pixels drawn, same picture. Passes into render textures are drawn at once and count as changed
 //   every frame; a frame that does not start by clearing the screen is always drawn whole.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size;

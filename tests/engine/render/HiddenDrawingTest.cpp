@@ -1,8 +1,8 @@
 // What later drawing covers whatever lies under it (an opaque backdrop, a panel's opaque
 // middle, a solid rectangle) hides the drawing under it, which is then not drawn: every frame
-// shows exactly, byte for byte, what drawing everything shows, while things move under,
-// across and over partial, translucent, tinted, turned, reduced and point-sampled covers;
-// and a change that only happens under a cover keeps the frame.
+// shows exactly, byte for byte, what drawing everything shows, while things move, come and
+// go under, across and over partial, translucent, tinted, turned, reduced and point-sampled
+// covers; and a change that only happens under a cover keeps the frame.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -129,6 +129,15 @@ Frames Play(bool cull) {
     backdrop->transform().SetPosition({-0.063f, 0.052f, 0});
     label->text = "43";
     shoot();
+    // Something new comes under the panel's opaque middle (the frame holds one more
+    // command, and nothing that shows changes), then one in sight, and another goes.
+    auto* under = sprite(Busy(10, 10, 0), 100, {0.0f, 0.25f, 0});
+    under->sortingOrder = mover->sortingOrder;
+    shoot();
+    sprite(Busy(12, 12, 0, true), 50, {0.55f, -0.75f, 0})->sortingOrder = mover->sortingOrder;
+    shoot();
+    turned->SetEnabled(false);
+    shoot();
     // The panel turns (a turned texture covers nothing).
     panel->transform().SetLocalEulerAngles({0, 0, 3});
     mover->transform().SetPosition({-0.3f, 0.3f, 0});
@@ -148,7 +157,7 @@ TEST(HiddenDrawingTest, CulledFramesShowExactlyWhatDrawingEverythingShows) {
         EXPECT_EQ(differing, 0) << "frame " << f;
     }
     EXPECT_EQ(all.kept, 0);
-    EXPECT_EQ(culled.kept, 1) << "a move under the panel's opaque middle is not drawn";
+    EXPECT_EQ(culled.kept, 2) << "a move or a new sprite under the panel's opaque middle is not drawn";
 }
 
 // Covers found for single commands: what they hold and what they leave out.
