@@ -491,7 +491,8 @@ void Renderer::DrawFrame() {
         // The pixels where a changed command showed or shows now: its rectangle less what
         // later commands of its frame cover. Elsewhere every pixel is as the screen has it.
         // The commands that changed lie between those the two frames start and end with
-        // alike (things coming and going change the count in between).
+        // alike (things coming and going change the count in between), and when both have as
+        // many, they are those that differ pairwise.
         // (Any larger area would do: past a few rectangles it is taken as the box around
         // them, and covers that would split what they hide into too many pieces are left
         // out, so that many small changes cost no more than before.)
@@ -506,9 +507,12 @@ void Renderer::DrawFrame() {
             const size_t end = list->size() - tail;
             if (head >= end) continue;
             Region hid;
+            const std::vector<DrawCommand>& other = list == &m_frame ? m_kept : m_frame;
             for (size_t i = list->size(); i-- > head;) {
                 const DrawCommand& c = (*list)[i];
-                if (i < end) {
+                // (With as many commands in both, those in between that are alike pairwise
+                // have not changed either.)
+                if (i < end && !(n == m && c == other[i])) {
                     if (boxed) {
                         const Rect b = RenderContext::Bounds(c);
                         if (b.width <= 0 || b.height <= 0) continue;
