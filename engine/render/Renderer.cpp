@@ -481,7 +481,17 @@ void Renderer::DrawFrame() {
     const bool culls = m_culling && m_surface && (!m_window || m_surfaceWindow) && m_surface->pixels &&
                        !SDL_MUSTLOCK(m_surface) &&
                        m_surface->format->format == SDL_PIXELFORMAT_RGBA32;
-    for (DrawCommand& c : m_frame) c.covers = culls && RenderContext::Cover(c, c.cover);
+    // (An unchanged command covers what it covered: a still frame finds nothing anew.)
+    const bool same = m_keptValid && m_frame.size() == m_kept.size();
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+        DrawCommand& c = m_frame[i];
+        if (same && c == m_kept[i]) {
+            c.covers = m_kept[i].covers;
+            c.cover = m_kept[i].cover;
+        } else {
+            c.covers = culls && RenderContext::Cover(c, c.cover);
+        }
+    }
     // Only a frame that starts by clearing the whole screen can be kept or redrawn in part:
     // anything else draws over what the screen held.
     const bool clears = !m_frame.empty() && m_frame[0].kind == DrawCommand::Kind::Clear;
