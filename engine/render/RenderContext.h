@@ -61,6 +61,7 @@ struct DrawCommand {
     // What the command covers (RenderContext::Cover), found when its frame is drawn; not
     // compared (it follows from the rest), kept with the shown frame to tell what it hid.
     bool covers = false;
+    bool coverFound = false;  // Cover was asked (not put off for new texture pixels)
     Rect cover{};
     bool operator==(const DrawCommand& o) const {
         return kind == o.kind && hasUvs == o.hasUvs && loop == o.loop && clipped == o.clipped &&

@@ -481,15 +481,24 @@ void Renderer::DrawFrame() {
     const bool culls = m_culling && m_surface && (!m_window || m_surfaceWindow) && m_surface->pixels &&
                        !SDL_MUSTLOCK(m_surface) &&
                        m_surface->format->format == SDL_PIXELFORMAT_RGBA32;
-    // (An unchanged command covers what it covered: a still frame finds nothing anew.)
+    // (An unchanged command covers what it covered: a still frame finds nothing anew. A
+    // texture whose pixels are new this frame is not looked at until they stay: finding its
+    // opaque texels each frame would cost more than they hide.)
     const bool same = m_keptValid && m_frame.size() == m_kept.size();
+    m_keptVersions.clear();
+    for (const DrawCommand& c : m_kept)
+        if (c.texVersion) m_keptVersions.push_back(c.texVersion);
+    std::sort(m_keptVersions.begin(), m_keptVersions.end());
     for (size_t i = 0; i < m_frame.size(); ++i) {
         DrawCommand& c = m_frame[i];
-        if (same && c == m_kept[i]) {
+        if (same && m_kept[i].coverFound && c == m_kept[i]) {
             c.covers = m_kept[i].covers;
             c.cover = m_kept[i].cover;
+            c.coverFound = true;
         } else {
-            c.covers = culls && RenderContext::Cover(c, c.cover);
+            c.coverFound = !c.texVersion || std::binary_search(m_keptVersions.begin(),
+                                                               m_keptVersions.end(), c.texVersion);
+            c.covers = culls && c.coverFound && RenderContext::Cover(c, c.cover);
         }
     }
     // Only a frame that starts by clearing the whole screen can be kept or redrawn in part:

@@ -228,6 +228,7 @@ class Renderer : public Subsystem {
     // The rectangles each command of m_frame is drawn in (m_partsOf[i]: first, count).
     std::vector<Rect> m_parts;
     std::vector<std::pair<size_t, size_t>> m_partsOf;
+    std::vector<uint64_t> m_keptVersions;  // texture versions the shown frame drew
     long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
     int m_drawThreads = 1;
     bool m_culling = true;

@@ -107,6 +107,7 @@ Frames Play(bool cull) {
         out.shots.push_back(r->ReadScreen());
     };
     shoot();  // whole
+    shoot();  // unchanged (and texture pixels seen twice are looked at for covers)
     // Under the panel's opaque middle only: nothing that shows changes.
     mover->transform().SetPosition({0.1f, 0.08f, 0});
     shoot();
@@ -156,8 +157,8 @@ TEST(HiddenDrawingTest, CulledFramesShowExactlyWhatDrawingEverythingShows) {
             differing += std::memcmp(&all.shots[f].rgba[i], &culled.shots[f].rgba[i], 4) != 0;
         EXPECT_EQ(differing, 0) << "frame " << f;
     }
-    EXPECT_EQ(all.kept, 0);
-    EXPECT_EQ(culled.kept, 2) << "a move or a new sprite under the panel's opaque middle is not drawn";
+    EXPECT_EQ(all.kept, 1);
+    EXPECT_EQ(culled.kept, 3) << "a move or a new sprite under the panel's opaque middle is not drawn";
 }
 
 // Covers found for single commands: what they hold and what they leave out.
