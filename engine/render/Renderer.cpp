@@ -657,16 +657,28 @@ void Renderer::DrawFrame() {
     }
     plan.end = plan.first;
     plan.holds = culls && m_layer.Holds(m_frame, plan.first, m_width, m_height);
+    size_t end = plan.first;
     if (culls && !plan.holds && m_keptValid && m_kept.size() == m_frame.size()) {
-        size_t end = plan.first;
         while (end < m_frame.size() && m_frame[end] == m_kept[end]) ++end;
+        if (end == m_frame.size()) end = plan.first;  // nothing after it: nothing to gain
+        for (size_t i = plan.first; i < m_frame.size() && end > plan.first; ++i)
+            if (!RenderContext::DrawsWithoutSdl(m_frame[i])) end = plan.first;
+    }
+    if (end > plan.first) {
+        // Kept when the frame redraws most of the screen anyway, or once the commands have
+        // stayed the same for three frames (the frame drawn whole for it costs once).
+        const bool again = plan.first == m_layerPlan.first && end == m_layerPlan.end;
+        m_layerStreak = again ? m_layerStreak + 1 : 1;
+        m_layerPlan = {plan.first, end, false};
         const pixman_box32_t e = dirty.Extents();
-        if (end < m_frame.size() && end > plan.first &&
+        if (m_layerStreak >= 2 ||
             static_cast<float>(e.x2 - e.x1) * static_cast<float>(e.y2 - e.y1) >=
                 kWholeShare * static_cast<float>(m_width) * static_cast<float>(m_height)) {
             dirty.SetBox(screen);
             plan.end = end;
         }
+    } else {
+        m_layerStreak = 0;
     }
     {
         const pixman_box32_t e = dirty.Extents();

@@ -273,6 +273,9 @@ class Renderer : public Subsystem {
         bool Holds(const std::vector<DrawCommand>& frame, size_t from, int w, int h) const;
     };
     Layer m_layer;
+    // The bottom layer that could be kept, and for how many frames running it could.
+    BottomLayer m_layerPlan;
+    int m_layerStreak = 0;
     // The headless screen's pixels (m_surface shows them), and earlier ones that were held
     // (HoldScreen) when a frame had to be drawn, for reuse once let go.
     struct ScreenBuffer {
