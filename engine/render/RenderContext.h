@@ -22,8 +22,9 @@
 // coverage mask it makes for each call (slow for thousands of small ones) with its own edge
 // sampling, and a shape drawn in pieces (stripes, bands) must give the pixels it gives drawn
 // whole: here its pixels are found without regard to the clip, then cut to it, so batches
-// and sparks are drawn in stripes and bands too. Everything else (triangles, polylines, render-texture targets, a
-// window and its accelerated renderer) goes through SDL.
+// and sparks are drawn in stripes and bands too, and in the rectangles a command is cut into
+// where later ones cover it (see Renderer.h). Everything else (triangles, polylines,
+// render-texture targets, a window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
 
