@@ -355,7 +355,153 @@ void SpanGeneral(uint32_t* o, int n, const uint8_t* sp, int W, int H, int64_t U,
         *o = Bilinear(Load(ra + ua), Load(ra + ub), Load(rb + ua), Load(rb + ub), wu, wv);
     }
 }
+// The reduced copy of `tex` a quad samples, given the inverse of its parallelogram (s and t
+// per pixel along x and y). Drawn at well under the texture's size in both directions, a
+// reduced copy is sampled instead: bilinear filtering alone would skip texels and shimmer,
+// and costs the same. The copy may then be enlarged a little (at most 1.75 / 2 texels a pixel).
+int QuadLevel(const Texture& tex, const Vec2 uvs[4], float sx, float sy, float tx, float ty) {
+    int level = 0;
+    if (tex.filter != Texture::Filter::Bilinear) return level;
+    const float w0 = static_cast<float>(tex.pixels().width),
+                h0 = static_cast<float>(tex.pixels().height);
+    const float us = (uvs[1].x - uvs[0].x) * w0, vs = (uvs[1].y - uvs[0].y) * h0;
+    const float ut = (uvs[3].x - uvs[0].x) * w0, vt = (uvs[3].y - uvs[0].y) * h0;
+    // Texels per target pixel along the target's x and y.
+    const float perX = std::hypot(us * sx + ut * tx, vs * sx + vt * tx);
+    const float perY = std::hypot(us * sy + ut * ty, vs * sy + vt * ty);
+    for (float m = std::min(perX, perY); m >= 1.75f && level < Texture::kMaxLevel; m *= 0.5f)
+        ++level;
+    return level;
+}
+
+// Pixels [lo, hi) whose centres (pixel + 0.5) lie in [a, b], within [0, n).
+void CentresIn(double a, double b, int n, int& lo, int& hi) {
+    lo = static_cast<int>(std::clamp(std::ceil(a - 0.5), 0.0, static_cast<double>(n)));
+    hi = static_cast<int>(std::clamp(std::floor(b - 0.5) + 1, 0.0, static_cast<double>(n)));
+    if (hi < lo) hi = lo;
+}
+
+// Along one axis of an upright textured quad: the pixels [lo, hi) of 0..n whose samples take
+// only texels of [o0, o1) (of a side of `size` texels) and whose centres are well inside the
+// quad's side from p0 to p0 + e. The texture coordinate at a pixel centre c is
+// t0 + dt (c - p0) / e, less half a texel when filtered. Margins (in texels and pixels) keep
+// this inside what the fixed-point stepping of the drawing reaches.
+void OpaqueSpan(double p0, double e, double t0, double dt, bool bilinear, int o0, int o1,
+                int size, int n, int& lo, int& hi) {
+    lo = hi = 0;
+    if (o1 <= o0 || !(std::fabs(e) > 1e-6) || !(std::fabs(dt) > 0)) return;
+    const double half = bilinear ? 0.5 : 0.0;
+    const double margin = 0.02 + n / 100000.0;
+    constexpr double kInf = 1e30;
+    // The sample's first texel index must be in [o0, ...), its last in (..., o1): clamped
+    // indices at the texture's edges stay inside when the rectangle reaches them.
+    const double tlo = o0 == 0 ? -kInf : o0 + margin;
+    const double thi = o1 == size ? kInf : (bilinear ? o1 - 1 : o1) - margin;
+    if (tlo >= thi) return;
+    // Pixel centres for those coordinates, and inside the quad.
+    const double k = dt / e;
+    double a = p0 + (tlo + half - t0) / k, b = p0 + (thi + half - t0) / k;
+    if (a > b) std::swap(a, b);
+    const double q0 = std::min(p0, p0 + e) + 0.01, q1 = std::max(p0, p0 + e) - 0.01;
+    a = std::max(a, q0), b = std::min(b, q1);
+    if (!(a < b)) return;
+    CentresIn(a, b, n, lo, hi);
+}
 }  // namespace
+
+bool RenderContext::Cover(const DrawCommand& c, Rect& out) {
+    // Pixels of the surface (y down), then turned into pass pixels.
+    const float ox = c.origin.x, oy = c.origin.y, th = static_cast<float>(c.targetH);
+    if (ox != std::floor(ox) || oy != std::floor(oy) || c.w <= 0 || c.targetH <= 0) return false;
+    auto X = [&](float x) { return x - ox; };
+    auto FlipY = [&](float y) { return th - (y - oy); };
+    const int sw = c.w, sh = c.targetH;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // A solid rectangle of an opaque colour, as DirectFill covers it.
+    auto solid = [&](float l, float t, float r, float b) {
+        if (ToSdl(c.color).a != 255) return false;
+        if (!(l < 1e7f && r > -1e7f && t < 1e7f && b > -1e7f)) return false;
+        // The pixels whose centres are inside, as DirectFill takes them.
+        x0 = std::max(0, static_cast<int>(std::ceil(std::max(l, -1e7f) - 0.5f)));
+        x1 = std::min(sw, static_cast<int>(std::ceil(std::min(r, 1e7f) - 0.5f)));
+        y0 = std::max(0, static_cast<int>(std::ceil(std::max(t, -1e7f) - 0.5f)));
+        y1 = std::min(sh, static_cast<int>(std::ceil(std::min(b, 1e7f) - 0.5f)));
+        return true;
+    };
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            // A clear replaces the pixels whatever its colour.
+            x0 = 0, y0 = 0, x1 = sw, y1 = sh;
+            break;
+        case DrawCommand::Kind::FillRect:
+            if (!solid(X(c.rect.x), FlipY(c.rect.y + c.rect.height), X(c.rect.x + c.rect.width),
+                       FlipY(c.rect.y)))
+                return false;
+            break;
+        case DrawCommand::Kind::Quad: {
+            if (c.points.size() != 4 || c.uvs.size() != 4) return false;
+            const Vec2* p = c.points.data();
+            const Vec2* q = c.uvs.data();
+            const bool rows =
+                p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+            if (!c.tex) {
+                const bool cols =
+                    p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y;
+                if (!(rows || cols)) return false;
+                if (!solid(X(std::min(p[0].x, p[2].x)), FlipY(std::max(p[0].y, p[2].y)),
+                           X(std::max(p[0].x, p[2].x)), FlipY(std::min(p[0].y, p[2].y))))
+                    return false;
+                break;
+            }
+            // A texture drawn upright, untranslucent (the tint keeps alpha), from its pixels
+            // in memory: its opaque texels come out opaque, whatever was under them.
+            if (!rows || !(q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x &&
+                           q[1].x == q[2].x))
+                return false;
+            if (c.color.a < 1 || c.tex->pixels().empty()) return false;
+            for (const Vec2& v : c.points)
+                if (!(std::fabs(v.x) < 1e7f && std::fabs(v.y) < 1e7f)) return false;
+            // As DirectQuad sets the quad up.
+            const float p0x = X(p[0].x), p0y = FlipY(p[0].y);
+            const float e1x = X(p[1].x) - p0x, e1y = FlipY(p[1].y) - p0y;
+            const float e2x = X(p[3].x) - p0x, e2y = FlipY(p[3].y) - p0y;
+            const float det = e1x * e2y - e2x * e1y;
+            // (Small quads hide too little to be worth finding the texture's opaque texels.)
+            if (!(std::fabs(det) >= kMinCoverArea)) return false;
+            const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+            const int level = QuadLevel(*c.tex, q, sx, sy, tx, ty);
+            const Texture::TexelRect o = c.tex->OpaqueRect(level);
+            const Bitmap& src = c.tex->Premultiplied(level);
+            const bool bilinear = c.tex->filter == Texture::Filter::Bilinear;
+            const double tw = src.width, tht = src.height;
+            OpaqueSpan(p0x, e1x, q[0].x * tw, (q[1].x - q[0].x) * tw, bilinear, o.x0, o.x1,
+                       src.width, sw, x0, x1);
+            OpaqueSpan(p0y, e2y, q[0].y * tht, (q[3].y - q[0].y) * tht, bilinear, o.y0, o.y1,
+                       src.height, sh, y0, y1);
+            break;
+        }
+        default:
+            return false;
+    }
+    if (c.clipped && c.kind != DrawCommand::Kind::Clear) {
+        // Only whole pixels of the clip.
+        x0 = std::max(x0, static_cast<int>(std::ceil(X(c.clip.x))));
+        x1 = std::min(x1, static_cast<int>(std::floor(X(c.clip.x + c.clip.width))));
+        y0 = std::max(y0, static_cast<int>(std::ceil(FlipY(c.clip.y + c.clip.height))));
+        y1 = std::min(y1, static_cast<int>(std::floor(FlipY(c.clip.y))));
+    } else if (c.clipped) {
+        // A clear inside a clip fills the clip's pixels, rounded outwards; inwards is safe.
+        x0 = std::max(0, static_cast<int>(std::ceil(X(c.clip.x))));
+        x1 = std::min(sw, static_cast<int>(std::floor(X(c.clip.x + c.clip.width))));
+        y0 = std::max(0, static_cast<int>(std::ceil(FlipY(c.clip.y + c.clip.height))));
+        y1 = std::min(sh, static_cast<int>(std::floor(FlipY(c.clip.y))));
+    }
+    if (x0 >= x1 || y0 >= y1) return false;
+    // Surface rows y0..y1 from the top are pass pixels th - y1 .. th - y0 from the bottom.
+    out = {static_cast<float>(x0) + ox, th - static_cast<float>(y1) + oy,
+           static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    return true;
+}
 
 RenderContext::RenderContext(Renderer& renderer, int width, int height, const Camera* camera)
     : m_renderer(renderer),
@@ -428,32 +574,6 @@ Rect RenderContext::Bounds(const DrawCommand& c) {
         y1 = std::min(y1, std::ceil(c.clip.y + c.clip.height));
     }
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool RenderContext::Covers(const DrawCommand& c, Rect area) {
-    if (c.kind == DrawCommand::Kind::Clear) return true;  // replaces the pixels
-    if (c.color.a < 1) return false;
-    if (c.clipped && !(c.clip.x <= area.x && c.clip.y <= area.y &&
-                       c.clip.x + c.clip.width >= area.x + area.width &&
-                       c.clip.y + c.clip.height >= area.y + area.height))
-        return false;
-    float x0, y0, x1, y1;
-    if (c.kind == DrawCommand::Kind::FillRect) {
-        x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.width, y1 = c.rect.y + c.rect.height;
-    } else if (c.kind == DrawCommand::Kind::Quad && c.points.size() == 4 && c.uvs.size() == 4) {
-        if (c.tex && !c.tex->opaque()) return false;
-        const Vec2* p = c.points.data();
-        if (!((p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
-              (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y)))
-            return false;
-        x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
-        y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
-    } else {
-        return false;
-    }
-    // A pixel of margin: edge rules decide about pixels on the border.
-    return x0 <= area.x - 1 && y0 <= area.y - 1 && x1 >= area.x + area.width + 1 &&
-           y1 >= area.y + area.height + 1;
 }
 
 bool RenderContext::DrawsWithoutSdl(const DrawCommand& c) {
@@ -775,22 +895,8 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
     if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
     // Inverse: s = (x e2y - y e2x) / det, t = (y e1x - x e1y) / det, with x, y from p0.
     const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
-    // Drawn at well under the texture's size in both directions, a reduced copy is sampled
-    // instead: bilinear filtering alone would skip texels and shimmer, and costs the same.
-    // The copy may then be enlarged a little (at most 1.75 / 2 texels a pixel).
     const bool bilinear = tex.filter == Texture::Filter::Bilinear;
-    int level = 0;
-    if (bilinear) {
-        const float w0 = static_cast<float>(tex.pixels().width),
-                    h0 = static_cast<float>(tex.pixels().height);
-        const float us = (uvs[1].x - uvs[0].x) * w0, vs = (uvs[1].y - uvs[0].y) * h0;
-        const float ut = (uvs[3].x - uvs[0].x) * w0, vt = (uvs[3].y - uvs[0].y) * h0;
-        // Texels per target pixel along the target's x and y.
-        const float perX = std::hypot(us * sx + ut * tx, vs * sx + vt * tx);
-        const float perY = std::hypot(us * sy + ut * ty, vs * sy + vt * ty);
-        for (float m = std::min(perX, perY); m >= 1.75f && level < Texture::kMaxLevel; m *= 0.5f)
-            ++level;
-    }
+    const int level = QuadLevel(tex, uvs, sx, sy, tx, ty);
     const Bitmap& src = tex.Premultiplied(level);
     if (m_prepareOnly) return true;
     const float tw = static_cast<float>(src.width), th = static_cast<float>(src.height);
@@ -1209,11 +1315,15 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     // Earlier queued SDL drawing must land first.
     if (!m_detached) SDL_RenderFlush(m_sdl);
     // The colour as SDL quantises a vertex colour, premultiplied in 16 bits for pixman.
+    // pixman has SIMD solid fills for a8r8g8b8 only (a8b8g8r8 takes its generic path, about
+    // six times slower): the surface is handed over as a8r8g8b8, with the colour's red and
+    // blue swapped to match. Every channel of a solid fill is worked out on its own, so the
+    // pixels are the same.
     const SDL_Color c8 = ToSdl(color);
     auto premul = [&](Uint8 v) { return static_cast<uint16_t>((v * c8.a + 127) / 255 * 257); };
-    const pixman_color_t pc{premul(c8.r), premul(c8.g), premul(c8.b),
+    const pixman_color_t pc{premul(c8.b), premul(c8.g), premul(c8.r),
                             static_cast<uint16_t>(c8.a * 257)};
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8b8g8r8, dst->w, dst->h,
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, dst->w, dst->h,
                                                    static_cast<uint32_t*>(dst->pixels), dst->pitch);
     if (!img) return false;
     const pixman_rectangle16_t rect{static_cast<int16_t>(x0), static_cast<int16_t>(y0),
@@ -1221,8 +1331,8 @@ bool RenderContext::DirectFill(float left, float top, float right, float bottom,
     if (replace) {
         // The colour as it stands (straight alpha), as SDL's clear writes it.
         const pixman_color_t raw{
-            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.g * 257),
-            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.a * 257)};
+            static_cast<uint16_t>(c8.b * 257), static_cast<uint16_t>(c8.g * 257),
+            static_cast<uint16_t>(c8.r * 257), static_cast<uint16_t>(c8.a * 257)};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, img, &raw, 1, &rect);
     } else {
         pixman_image_fill_rectangles(PIXMAN_OP_OVER, img, &pc, 1, &rect);

@@ -4,7 +4,9 @@
 // and Input use; the context flips them for SDL. Colours multiply the texture (tint, alpha).
 //
 // Into the headless screen, rectangles of one colour (FillRect, untextured unrotated quads)
-// are filled by pixman, which blends several pixels at a time and copies opaque ones, and so
+// are filled by pixman, which blends several pixels at a time and copies opaque ones (its
+// SIMD solid fills exist for a8r8g8b8 only, so the RGBA surface is handed to it as that with
+// the colour's red and blue swapped: channels of a solid fill are independent), and so
 // are spans of untinted textures drawn texel for pixel. Other textured quads use the
 // rasteriser here, kept because it samples premultiplied texels with the engine's own
 // rounding (the pictures stay those the games were drawn and tested with; pixman's bilinear
@@ -20,8 +22,9 @@
 // coverage mask it makes for each call (slow for thousands of small ones) with its own edge
 // sampling, and a shape drawn in pieces (stripes, bands) must give the pixels it gives drawn
 // whole: here its pixels are found without regard to the clip, then cut to it, so batches
-// and sparks are drawn in stripes and bands too. Everything else (triangles, polylines, render-texture targets, a
-// window and its accelerated renderer) goes through SDL.
+// and sparks are drawn in stripes and bands too, and in the rectangles a command is cut into
+// where later ones cover it (see Renderer.h). Everything else (triangles, polylines,
+// render-texture targets, a window and its accelerated renderer) goes through SDL.
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +66,11 @@ struct DrawCommand {
     std::vector<Vec2> uvs;      // with hasUvs
     std::vector<Color> colors;  // polyline
     Texture* tex = nullptr;     // not compared (see above)
+    // What the command covers (RenderContext::Cover), found when its frame is drawn; not
+    // compared (it follows from the rest), kept with the shown frame to tell what it hid.
+    bool covers = false;
+    bool coverFound = false;  // Cover was asked (not put off for new texture pixels)
+    Rect cover{};
     bool operator==(const DrawCommand& o) const {
         return kind == o.kind && hasUvs == o.hasUvs && loop == o.loop && clipped == o.clipped &&
                filter == o.filter && texVersion == o.texVersion && Same(color, o.color) &&
@@ -147,17 +155,21 @@ class RenderContext {
     /// A rectangle (pass pixels from the bottom left) holding every pixel `cmd` can touch,
     /// inside its clip; the whole pass when that cannot be told (a clear, broken positions).
     static Rect Bounds(const DrawCommand& cmd);
-    /// Whether replaying `cmd` leaves every pixel of `area` (pass pixels from the bottom left)
-    /// with a colour that does not depend on what was there before: a clear, or an opaque
-    /// upright rectangle (a solid colour or a texture without a clear pixel, untranslucent)
-    /// reaching a pixel past the area on every side. What was drawn there before it cannot
-    /// show and need not be drawn.
-    static bool Covers(const DrawCommand& cmd, Rect area);
     /// Whether Replay with a `within` rectangle draws `cmd` into the headless surface without
     /// calling SDL (clears, solid rectangles, segment batches, textured quads whose pixels are
     /// in memory), so
     /// that parts of a frame can be drawn on several threads at once.
     static bool DrawsWithoutSdl(const DrawCommand& cmd);
+    /// A rectangle of whole pass pixels (from the bottom left) that replaying `cmd` into the
+    /// headless surface sets to values that do not depend on what the pixels held: a clear,
+    /// a solid rectangle of an opaque colour, an upright untranslucent texture where every
+    /// texel it samples is opaque (Texture::OpaqueRect), inside its clip. What was drawn under
+    /// it there cannot show, so the renderer does not draw it (see Renderer.h). False when
+    /// there is none (or it cannot be told); the rectangle may be smaller than what is
+    /// covered, never larger. Textured quads of fewer than kMinCoverArea pixels are not looked
+    /// at (finding a texture's opaque texels costs more than they hide).
+    static bool Cover(const DrawCommand& cmd, Rect& out);
+    static constexpr float kMinCoverArea = 2048;
     /// Makes the texture copies (reduced, premultiplied) that replaying `cmd` here reads, so
     /// that drawing it from other threads only reads them. Draws nothing.
     void Prepare(const DrawCommand& cmd);

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <pixman.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -57,6 +58,9 @@ constexpr float kMinBandedPixels = 200000;
 // Rows of a stripe (see DrawBands): at 1080 pixels a row, about 550 KB, what a core's cache
 // holds (fewer rows cost more in cutting commands up than they save).
 constexpr int kStripeRows = 128;
+// A change over at least this share of the screen is drawn whole when that lets the bottom
+// layer's picture be kept.
+constexpr float kWholeShare = 0.6f;
 }  // namespace
 
 // Threads that wait for jobs and run them: Run(n, job) calls job(0) .. job(n - 1), the
@@ -207,7 +211,7 @@ void Renderer::SetDrawThreads(int n) {
     m_workers.reset();  // remade with the new count when next needed
 }
 
-bool Renderer::DrawBands(Rect area) {
+bool Renderer::DrawBands(Rect area, const BottomLayer& plan) {
     if (m_window || !m_surface || !m_surface->pixels || SDL_MUSTLOCK(m_surface) ||
         m_surface->format->format != SDL_PIXELFORMAT_RGBA32 || m_surface->w > 32767 ||
         m_surface->h > 32767)
@@ -216,70 +220,64 @@ bool Renderer::DrawBands(Rect area) {
     const int y1 = std::min(m_height, static_cast<int>(std::ceil(area.y + area.height)));
     if (y0 >= y1 || area.width * static_cast<float>(y1 - y0) < kMinBandedPixels) return false;
     const int bands = std::clamp(std::min(m_drawThreads, (y1 - y0) / 16), 1, kMaxDrawThreads);
-    const size_t first = FirstShown(area);
-    for (size_t i = first; i < m_frame.size(); ++i)
-        if (!RenderContext::DrawsWithoutSdl(m_frame[i])) return false;
+    // Commands before the first shown one have no parts; those the kept layer holds are
+    // copied in.
+    const size_t first = plan.first;
+    const size_t from = plan.holds ? first + m_layer.commands.size() : first;
+    for (size_t i = from; i < m_frame.size(); ++i)
+        if (m_partsOf[i].second && !RenderContext::DrawsWithoutSdl(m_frame[i])) return false;
     SDL_RenderFlush(m_sdl);
-    std::vector<Rect> bounds(m_frame.size());
-    for (size_t k = first; k < m_frame.size(); ++k) bounds[k] = RenderContext::Bounds(m_frame[k]);
-    // The bottom layer: when the kept picture of the first commands is theirs, it is copied
-    // in and drawing starts after them; otherwise, on a whole frame whose first commands did
-    // not change since the last one, their picture is kept for the frames to come.
-    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= m_width &&
-                       area.y + area.height >= m_height;
-    size_t from = first, layerEnd = first;
-    if (m_layer.Holds(m_frame, first, m_width, m_height)) {
-        from = first + m_layer.commands.size();
-    } else if (whole && m_keptValid && m_kept.size() == m_frame.size()) {
-        while (layerEnd < m_frame.size() && m_frame[layerEnd] == m_kept[layerEnd]) ++layerEnd;
-        if (layerEnd == m_frame.size()) layerEnd = first;  // nothing after it: nothing to gain
-    }
-    const bool keep = layerEnd > first;
+    const bool keep = !plan.holds && plan.end > first;
     if (keep) {
         m_layer.commands.assign(m_frame.begin() + static_cast<ptrdiff_t>(first),
-                                m_frame.begin() + static_cast<ptrdiff_t>(layerEnd));
+                                m_frame.begin() + static_cast<ptrdiff_t>(plan.end));
         m_layer.first = first;
         m_layer.width = m_width, m_layer.height = m_height;
         m_layer.pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
     }
-    const int ax0 = std::clamp(static_cast<int>(std::floor(area.x)), 0, m_width);
-    const int ax1 = std::clamp(static_cast<int>(std::ceil(area.x + area.width)), 0, m_width);
-    // Copies the area's part of pass rows [s0, s1) between the screen and the layer.
+    // Copies pass rows [s0, s1) of the area to draw (m_dirty) between the screen and the
+    // layer.
     auto copyRows = [&](int s0, int s1, bool toLayer) {
         auto* screen = static_cast<uint8_t*>(m_surface->pixels);
-        const size_t bytes = static_cast<size_t>(ax1 - ax0) * 4;
-        for (int y = m_height - s1; y < m_height - s0; ++y) {
-            uint8_t* a = screen + static_cast<size_t>(y) * m_surface->pitch + ax0 * 4;
-            uint8_t* b = m_layer.pixels.data() + (static_cast<size_t>(y) * m_width + ax0) * 4;
-            if (toLayer)
-                std::memcpy(b, a, bytes);
-            else
-                std::memcpy(a, b, bytes);
-        }
-    };
-    // Rows b0..b1 of the area, a stripe at a time: every command that reaches into the stripe,
-    // clipped to it. A stripe's pixels stay in the cache while the frame's layers are put down
-    // (a backdrop, a grid's lines, the sprites over them), instead of each layer going through
-    // the whole screen in memory in turn.
-    auto draw = [&](RenderContext& ctx, int b0, int b1) {
-        for (int s0 = b0; s0 < b1; s0 += kStripeRows) {
-            const int s1 = std::min(b1, s0 + kStripeRows);
-            const Rect stripe{area.x, static_cast<float>(s0), area.width,
-                              static_cast<float>(s1 - s0)};
-            if (from > first) copyRows(s0, s1, false);
-            for (size_t k = from; k < m_frame.size(); ++k) {
-                if (keep && k == layerEnd) copyRows(s0, s1, true);
-                const Rect& b = bounds[k];
-                if (b.x >= stripe.x + stripe.width || b.x + b.width <= stripe.x ||
-                    b.y >= stripe.y + stripe.height || b.y + b.height <= stripe.y)
-                    continue;  // nothing of it in the stripe
-                ctx.Replay(m_frame[k], &stripe);
+        for (const Rect& d : m_dirty) {
+            const int dx0 = std::clamp(static_cast<int>(d.x), 0, m_width);
+            const int dx1 = std::clamp(static_cast<int>(d.x + d.width), 0, m_width);
+            const int r0 = std::max(s0, static_cast<int>(d.y));
+            const int r1 = std::min(s1, static_cast<int>(d.y + d.height));
+            if (dx0 >= dx1 || r0 >= r1) continue;
+            const size_t bytes = static_cast<size_t>(dx1 - dx0) * 4;
+            for (int y = m_height - r1; y < m_height - r0; ++y) {
+                uint8_t* a = screen + static_cast<size_t>(y) * m_surface->pitch + dx0 * 4;
+                uint8_t* b = m_layer.pixels.data() + (static_cast<size_t>(y) * m_width + dx0) * 4;
+                if (toLayer)
+                    std::memcpy(b, a, bytes);
+                else
+                    std::memcpy(a, b, bytes);
             }
         }
     };
-    auto done = [&] {
-        m_layer.valid = keep || (m_layer.valid && from > first);
+    // Rows b0..b1 of the area, a stripe at a time: each command's parts (see DrawFrame) cut
+    // to the stripe. A stripe's pixels stay in the cache while the frame's layers are put
+    // down (a backdrop, a grid's lines, the sprites over them), instead of each layer going
+    // through the whole screen in memory in turn.
+    auto draw = [&](RenderContext& ctx, int b0, int b1) {
+        for (int s0 = b0; s0 < b1; s0 += kStripeRows) {
+            const int s1 = std::min(b1, s0 + kStripeRows);
+            const float f0 = static_cast<float>(s0), f1 = static_cast<float>(s1);
+            if (plan.holds) copyRows(s0, s1, false);
+            for (size_t j = from; j < m_frame.size(); ++j) {
+                if (keep && j == plan.end) copyRows(s0, s1, true);
+                for (size_t k = 0; k < m_partsOf[j].second; ++k) {
+                    Rect p = m_parts[m_partsOf[j].first + k];
+                    const float top = std::min(p.y + p.height, f1);
+                    p.y = std::max(p.y, f0);
+                    p.height = top - p.y;
+                    if (p.height > 0) ctx.Replay(m_frame[j], &p);
+                }
+            }
+        }
     };
+    auto done = [&] { m_layer.valid = keep || (m_layer.valid && plan.holds); };
     if (bands < 2) {
         RenderContext ctx(*this, m_width, m_height, nullptr);
         ctx.DetachFromSdl();
@@ -290,7 +288,8 @@ bool Renderer::DrawBands(Rect area) {
     // Everything the bands read is made here first; they only read textures and write rows
     // of their own.
     RenderContext prep(*this, m_width, m_height, nullptr);
-    for (size_t i = first; i < m_frame.size(); ++i) prep.Prepare(m_frame[i]);
+    for (size_t i = from; i < m_frame.size(); ++i)
+        if (m_partsOf[i].second) prep.Prepare(m_frame[i]);
     std::vector<std::unique_ptr<RenderContext>> ctxs;
     for (int i = 0; i < bands; ++i) {
         ctxs.push_back(std::make_unique<RenderContext>(*this, m_width, m_height, nullptr));
@@ -474,63 +473,308 @@ void Renderer::DrawCameraPass(Camera& cam, int w, int h) {
     SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
+namespace {
+// Commands whose drawing costs by what they hold more than by the pixels they reach (every
+// segment or triangle is set up again for each part it is drawn in): drawn in one part.
+bool CostsPerCall(const DrawCommand& c) {
+    return c.kind == DrawCommand::Kind::Segments || c.kind == DrawCommand::Kind::Triangles ||
+           c.kind == DrawCommand::Kind::Polyline;
+}
+// Covers smaller than this are not worth the bookkeeping; nor more rectangles of covers.
+constexpr float kMinCoverPixels = RenderContext::kMinCoverArea;
+constexpr int kMaxCoverRects = 64;
+// A set of pixels as pixman keeps it: y-x banded rectangles, here in pass pixels from the
+// bottom left (pixman's y grows the other way; only set operations are used, so that does
+// not matter).
+struct Region {
+    Region() { pixman_region32_init(&r); }
+    ~Region() { pixman_region32_fini(&r); }
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+    static pixman_box32_t Box(Rect b) {
+        return {static_cast<int32_t>(std::floor(b.x)), static_cast<int32_t>(std::floor(b.y)),
+                static_cast<int32_t>(std::ceil(b.x + b.width)),
+                static_cast<int32_t>(std::ceil(b.y + b.height))};
+    }
+    void Add(Rect b) {
+        const pixman_box32_t x = Box(b);
+        if (x.x1 >= x.x2 || x.y1 >= x.y2) return;
+        pixman_region32_union_rect(&r, &r, x.x1, x.y1, static_cast<uint32_t>(x.x2 - x.x1),
+                                   static_cast<uint32_t>(x.y2 - x.y1));
+    }
+    // Adds (within `screen`) the rectangle b less the pixels of `less`.
+    void AddLess(Rect b, const Region& less, pixman_box32_t screen) {
+        pixman_box32_t x = Box(b);
+        x.x1 = std::max(x.x1, screen.x1), x.y1 = std::max(x.y1, screen.y1);
+        x.x2 = std::min(x.x2, screen.x2), x.y2 = std::min(x.y2, screen.y2);
+        if (x.x1 >= x.x2 || x.y1 >= x.y2) return;
+        Region part;
+        pixman_region32_init_rect(&part.r, x.x1, x.y1, static_cast<uint32_t>(x.x2 - x.x1),
+                                  static_cast<uint32_t>(x.y2 - x.y1));
+        pixman_region32_subtract(&part.r, &part.r, const_cast<pixman_region32_t*>(&less.r));
+        pixman_region32_union(&r, &r, &part.r);
+    }
+    // Adds a cover unless it is small or would split the region into too many pieces.
+    // (One holding all the rest, as a full-screen backdrop, is always added: it leaves one.)
+    void AddCover(Rect b) {
+        if (b.width * b.height < kMinCoverPixels) return;
+        if (pixman_region32_n_rects(&r) >= kMaxCoverRects) {
+            const pixman_box32_t x = Box(b), e = Extents();
+            if (x.x1 <= e.x1 && x.y1 <= e.y1 && x.x2 >= e.x2 && x.y2 >= e.y2) SetBox(x);
+            return;
+        }
+        Add(b);
+    }
+    bool empty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&r)); }
+    const pixman_box32_t* Boxes(int& n) const {
+        return pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+    }
+    pixman_box32_t Extents() const { return *pixman_region32_extents(const_cast<pixman_region32_t*>(&r)); }
+    void SetBox(pixman_box32_t b) {
+        pixman_region32_fini(&r);
+        pixman_region32_init_rect(&r, b.x1, b.y1, static_cast<uint32_t>(b.x2 - b.x1),
+                                  static_cast<uint32_t>(b.y2 - b.y1));
+    }
+    pixman_region32_t r;
+};
+// Rectangles beyond which the area to draw, or a command's part of it, is drawn as one
+// rectangle around it instead (fewer, bigger clips).
+constexpr int kMaxDirtyRects = 16, kMaxCommandRects = 48;
+}  // namespace
+
 void Renderer::DrawFrame() {
     SDL_SetRenderTarget(m_sdl, m_screen);
     m_frame.clear();
     m_recording = true;
     RecordFrame();
     m_recording = false;
+    // What each command covers, where the frame is drawn into the surface by RenderContext's
+    // own code (elsewhere what covers what is SDL's business).
+    const bool culls = m_culling && m_surface && (!m_window || m_surfaceWindow) && m_surface->pixels &&
+                       !SDL_MUSTLOCK(m_surface) &&
+                       m_surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    // (An unchanged command covers what it covered: a still frame finds nothing anew. A
+    // texture whose pixels are new this frame is not looked at until they stay: finding its
+    // opaque texels each frame would cost more than they hide.)
+    const bool same = m_keptValid && m_frame.size() == m_kept.size();
+    m_keptVersions.clear();
+    for (const DrawCommand& c : m_kept)
+        if (c.texVersion) m_keptVersions.push_back(c.texVersion);
+    std::sort(m_keptVersions.begin(), m_keptVersions.end());
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+        DrawCommand& c = m_frame[i];
+        if (same && m_kept[i].coverFound && c == m_kept[i]) {
+            c.covers = m_kept[i].covers;
+            c.cover = m_kept[i].cover;
+            c.coverFound = true;
+        } else {
+            c.coverFound = !c.texVersion || std::binary_search(m_keptVersions.begin(),
+                                                               m_keptVersions.end(), c.texVersion);
+            c.covers = culls && c.coverFound && RenderContext::Cover(c, c.cover);
+        }
+    }
     // Only a frame that starts by clearing the whole screen can be kept or redrawn in part:
     // anything else draws over what the screen held.
     const bool clears = !m_frame.empty() && m_frame[0].kind == DrawCommand::Kind::Clear;
-    Rect dirty{};
-    bool partial = false;
-    if (m_keptValid && clears && m_frame.size() == m_kept.size()) {
-        // The union of what the changed commands covered and cover now.
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (size_t i = 0; i < m_frame.size(); ++i) {
-            if (m_frame[i] == m_kept[i]) continue;
-            for (const DrawCommand* c : {&m_frame[i], &m_kept[i]}) {
-                const Rect b = RenderContext::Bounds(*c);
-                if (b.width <= 0 || b.height <= 0) continue;
-                x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
-                x1 = std::max(x1, b.x + b.width), y1 = std::max(y1, b.y + b.height);
+    const pixman_box32_t screen{0, 0, m_width, m_height};
+    Region dirty;
+    if (m_keptValid && clears) {
+        // The pixels where a changed command showed or shows now: its rectangle less what
+        // later commands of its frame cover. Elsewhere every pixel is as the screen has it.
+        // The commands that changed lie between those the two frames start and end with
+        // alike (things coming and going change the count in between), and when both have as
+        // many, they are those that differ pairwise.
+        // (Any larger area would do: past a few rectangles it is taken as the box around
+        // them, and covers that would split what they hide into too many pieces are left
+        // out, so that many small changes cost no more than before.)
+        const size_t n = m_frame.size(), m = m_kept.size();
+        size_t head = 0, tail = 0;
+        while (head < std::min(n, m) && m_frame[head] == m_kept[head]) ++head;
+        while (tail < std::min(n, m) - head && m_frame[n - 1 - tail] == m_kept[m - 1 - tail])
+            ++tail;
+        bool boxed = false;
+        float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
+        for (const std::vector<DrawCommand>* list : {&m_frame, &m_kept}) {
+            const size_t end = list->size() - tail;
+            if (head >= end) continue;
+            Region hid;
+            const std::vector<DrawCommand>& other = list == &m_frame ? m_kept : m_frame;
+            for (size_t i = list->size(); i-- > head;) {
+                const DrawCommand& c = (*list)[i];
+                // (With as many commands in both, those in between that are alike pairwise
+                // have not changed either.)
+                if (i < end && !(n == m && c == other[i])) {
+                    if (boxed) {
+                        const Rect b = RenderContext::Bounds(c);
+                        if (b.width <= 0 || b.height <= 0) continue;
+                        bx0 = std::min(bx0, b.x), by0 = std::min(by0, b.y);
+                        bx1 = std::max(bx1, b.x + b.width), by1 = std::max(by1, b.y + b.height);
+                        continue;
+                    }
+                    dirty.AddLess(RenderContext::Bounds(c), hid, screen);
+                    if (pixman_region32_n_rects(&dirty.r) > kMaxDirtyRects) {
+                        const pixman_box32_t e = dirty.Extents();
+                        boxed = true;
+                        bx0 = static_cast<float>(e.x1), by0 = static_cast<float>(e.y1);
+                        bx1 = static_cast<float>(e.x2), by1 = static_cast<float>(e.y2);
+                    }
+                }
+                if (c.covers) hid.AddCover(c.cover);
             }
         }
-        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
-        x1 = std::min(x1, static_cast<float>(m_width));
-        y1 = std::min(y1, static_cast<float>(m_height));
-        if (x0 >= x1 || y0 >= y1) {
+        if (boxed) {
+            pixman_box32_t b = Region::Box({bx0, by0, bx1 - bx0, by1 - by0});
+            b.x1 = std::max(b.x1, 0), b.y1 = std::max(b.y1, 0);
+            b.x2 = std::min(b.x2, m_width), b.y2 = std::min(b.y2, m_height);
+            if (b.x1 < b.x2 && b.y1 < b.y2) dirty.SetBox(b);
+        }
+        if (dirty.empty()) {
             ++m_framesKept;
             std::swap(m_frame, m_kept);  // equal in what shows; keep the newer pointers
             return;
         }
-        dirty = {x0, y0, x1 - x0, y1 - y0};
-        // A change over most of the screen is drawn whole: clipping would save little.
-        partial = dirty.width * dirty.height < 0.6f * static_cast<float>(m_width) * m_height;
+        int rects = 0;
+        dirty.Boxes(rects);
+        if (!culls || rects > kMaxDirtyRects ||
+            (rects > 1 && std::any_of(m_frame.begin(), m_frame.end(), CostsPerCall)))
+            dirty.SetBox(dirty.Extents());
+    } else {
+        dirty.SetBox(screen);
     }
-    ++m_framesDrawn;
-    // Only the changed area is drawn, or nothing clears first: the rest must be there.
-    UnshareScreen(partial || !clears);
-    SDL_SetRenderTarget(m_sdl, m_screen);
-    RenderContext ctx(*this, m_width, m_height, nullptr);
-    if (DrawBands(partial
-                      ? dirty
-                      : Rect{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)})) {
-        // Drawn by the bands.
-    } else if (partial) {
-        // Every command again, inside the changed area only: the rest of the screen is right.
-        for (size_t k = FirstShown(dirty); k < m_frame.size(); ++k) {
-            const DrawCommand& c = m_frame[k];
-            const Rect b = RenderContext::Bounds(c);
-            if (b.x >= dirty.x + dirty.width || b.x + b.width <= dirty.x ||
-                b.y >= dirty.y + dirty.height || b.y + b.height <= dirty.y)
-                continue;  // nothing of it in the area
-            ctx.Replay(c, &dirty);
+    // The bottom layer (drawn without SDL, see DrawBands): the frame's commands from the last
+    // one covering the whole screen on. When the kept picture of the first of them is theirs,
+    // it is copied in and drawing starts after them; otherwise, when they did not change since
+    // the last frame and more follow, their picture is kept for the frames to come (a frame
+    // redrawing most of the screen is then drawn whole, so that the picture is all there).
+    BottomLayer plan;
+    for (size_t i = m_frame.size(); culls && i-- > 1;) {
+        const Rect& v = m_frame[i].cover;
+        if (m_frame[i].covers && v.x <= 0 && v.y <= 0 && v.x + v.width >= m_width &&
+            v.y + v.height >= m_height) {
+            plan.first = i;
+            break;
+        }
+    }
+    plan.end = plan.first;
+    plan.holds = culls && m_layer.Holds(m_frame, plan.first, m_width, m_height);
+    size_t end = plan.first;
+    if (culls && !plan.holds && m_keptValid && m_kept.size() == m_frame.size()) {
+        while (end < m_frame.size() && m_frame[end] == m_kept[end]) ++end;
+        if (end == m_frame.size()) end = plan.first;  // nothing after it: nothing to gain
+        for (size_t i = plan.first; i < m_frame.size() && end > plan.first; ++i)
+            if (!RenderContext::DrawsWithoutSdl(m_frame[i])) end = plan.first;
+    }
+    if (end > plan.first) {
+        // Kept when the frame redraws most of the screen anyway, or once the commands have
+        // stayed the same for three frames (the frame drawn whole for it costs once).
+        const bool again = plan.first == m_layerPlan.first && end == m_layerPlan.end;
+        m_layerStreak = again ? m_layerStreak + 1 : 1;
+        m_layerPlan = {plan.first, end, false};
+        const pixman_box32_t e = dirty.Extents();
+        if (m_layerStreak >= 2 ||
+            static_cast<float>(e.x2 - e.x1) * static_cast<float>(e.y2 - e.y1) >=
+                kWholeShare * static_cast<float>(m_width) * static_cast<float>(m_height)) {
+            dirty.SetBox(screen);
+            plan.end = end;
         }
     } else {
-        const Rect all{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
-        for (size_t k = FirstShown(all); k < m_frame.size(); ++k) ctx.Replay(m_frame[k]);
+        m_layerStreak = 0;
+    }
+    {
+        const pixman_box32_t e = dirty.Extents();
+        const bool whole = e.x1 <= 0 && e.y1 <= 0 && e.x2 >= m_width && e.y2 >= m_height &&
+                           pixman_region32_n_rects(&dirty.r) == 1;
+        if (!whole) plan.end = plan.first;  // the picture is kept only when drawn whole
+    }
+    // Each command inside the area to draw, less what later commands cover there: a pixel
+    // shows only what its last cover and the commands after it put down. (The commands of a
+    // layer to keep are drawn whole, as nothing after them hides them in the frames to come.)
+    m_parts.clear();
+    m_partsOf.assign(m_frame.size(), {0, 0});
+    {
+        Region hid, mine;
+        int dirtyRects = 0;
+        const pixman_box32_t* dirtyBoxes = dirty.Boxes(dirtyRects);
+        for (size_t i = m_frame.size(); i-- > 0;) {
+            const DrawCommand& c = m_frame[i];
+            if (plan.end > plan.first && i + 1 == plan.end) {
+                pixman_region32_fini(&hid.r);
+                pixman_region32_init(&hid.r);
+            }
+            pixman_box32_t b = Region::Box(RenderContext::Bounds(c));
+            const size_t first = m_parts.size();
+            for (int k = 0; k < dirtyRects; ++k) {
+                const pixman_box32_t& d = dirtyBoxes[k];
+                const pixman_box32_t x{std::max(b.x1, d.x1), std::max(b.y1, d.y1),
+                                       std::min(b.x2, d.x2), std::min(b.y2, d.y2)};
+                if (x.x1 < x.x2 && x.y1 < x.y2)
+                    m_parts.push_back(
+                        {static_cast<float>(x.x1), static_cast<float>(x.y1),
+                         static_cast<float>(x.x2 - x.x1), static_cast<float>(x.y2 - x.y1)});
+            }
+            const pixman_box32_t* he = pixman_region32_extents(&hid.r);
+            if (m_parts.size() > first && !hid.empty() && he->x1 < b.x2 && b.x1 < he->x2 &&
+                he->y1 < b.y2 && b.y1 < he->y2) {
+                // Less the covered pixels.
+                pixman_region32_fini(&mine.r);
+                pixman_region32_init(&mine.r);
+                for (size_t k = first; k < m_parts.size(); ++k) mine.Add(m_parts[k]);
+                pixman_region32_subtract(&mine.r, &mine.r, &hid.r);
+                m_parts.resize(first);
+                int n = 0;
+                const pixman_box32_t* boxes = mine.Boxes(n);
+                if (n > kMaxCommandRects) {
+                    // Around them, inside the area to draw: pixels drawn there in vain are
+                    // covered again by what hid them, which is drawn there too.
+                    const pixman_box32_t e = mine.Extents();
+                    pixman_region32_intersect_rect(&mine.r, &dirty.r, e.x1, e.y1,
+                                                   static_cast<uint32_t>(e.x2 - e.x1),
+                                                   static_cast<uint32_t>(e.y2 - e.y1));
+                    boxes = mine.Boxes(n);
+                }
+                for (int k = 0; k < n; ++k)
+                    m_parts.push_back({static_cast<float>(boxes[k].x1),
+                                       static_cast<float>(boxes[k].y1),
+                                       static_cast<float>(boxes[k].x2 - boxes[k].x1),
+                                       static_cast<float>(boxes[k].y2 - boxes[k].y1)});
+            }
+            if (m_parts.size() > first + 1 && CostsPerCall(c)) {
+                // One part around them (inside the area to draw, a single box then).
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (size_t k = first; k < m_parts.size(); ++k) {
+                    const Rect& p = m_parts[k];
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x + p.width), y1 = std::max(y1, p.y + p.height);
+                }
+                m_parts.resize(first);
+                m_parts.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+            m_partsOf[i] = {first, m_parts.size() - first};
+            if (c.covers) hid.AddCover(c.cover);
+        }
+    }
+    ++m_framesDrawn;
+    int dirtyRects = 0;
+    const pixman_box32_t* dirtyBoxes = dirty.Boxes(dirtyRects);
+    m_dirty.clear();
+    for (int k = 0; k < dirtyRects; ++k) {
+        const pixman_box32_t& d = dirtyBoxes[k];
+        m_dirty.push_back({static_cast<float>(d.x1), static_cast<float>(d.y1),
+                           static_cast<float>(d.x2 - d.x1), static_cast<float>(d.y2 - d.y1)});
+    }
+    const pixman_box32_t e = dirty.Extents();
+    const bool whole = dirtyRects == 1 && e.x1 <= 0 && e.y1 <= 0 && e.x2 >= m_width &&
+                       e.y2 >= m_height;
+    // Only the changed area is drawn, or nothing clears first: the rest must be there.
+    UnshareScreen(!whole || !clears);
+    SDL_SetRenderTarget(m_sdl, m_screen);
+    RenderContext ctx(*this, m_width, m_height, nullptr);
+    if (!DrawBands({static_cast<float>(e.x1), static_cast<float>(e.y1),
+                    static_cast<float>(e.x2 - e.x1), static_cast<float>(e.y2 - e.y1)},
+                   plan)) {
+        for (size_t i = 0; i < m_frame.size(); ++i)
+            for (size_t k = 0; k < m_partsOf[i].second; ++k)
+                ctx.Replay(m_frame[i], &m_parts[m_partsOf[i].first + k]);
     }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     std::swap(m_frame, m_kept);
@@ -545,12 +789,6 @@ bool Renderer::Layer::Holds(const std::vector<DrawCommand>& frame, size_t from, 
     for (size_t i = 0; i < commands.size(); ++i)
         if (!(frame[from + i] == commands[i])) return false;
     return true;
-}
-
-size_t Renderer::FirstShown(Rect area) const {
-    for (size_t i = m_frame.size(); i-- > 1;)
-        if (RenderContext::Covers(m_frame[i], area)) return i;
-    return 0;
 }
 
 void Renderer::RecordFrame() {

@@ -30,13 +30,22 @@
 //   A frame is first recorded as a list of draw commands (RenderContext, DrawCommand): when the
 //   list equals the previous frame's, the picture on the screen is already right and is kept
 //   (a static menu, a panel over a frozen screen, a paused game cost next to nothing);
-//   otherwise only the area that the changed commands covered or cover now is drawn again
-//   (every command, clipped to it; the whole screen when most of it changed). Anything that
+//   otherwise only the pixels where a changed command showed or shows now are drawn again
+//   (the changed commands lie between the runs of equal commands the two frames start and
+//   end with, so things coming and going count as changes there only). Anything that
 //   moves, blinks, changes colour, text or texture pixels changes its commands and so is drawn
-//   the frame it changes. Passes into render textures are drawn at once and count as changed
-//   every frame; a frame that does not start by clearing the screen is always drawn whole.
-//   Commands hidden under a later opaque one covering the whole area being drawn (a clear
-//   under a full-screen backdrop) are not drawn at all.
+//   the frame it changes.
+//   Headless, a command covers pixels when it sets them whatever they held (a clear, an
+//   opaque solid rectangle, an upright untranslucent texture over its opaque texels: see
+//   RenderContext::Cover). "No pixel blended that cannot show": what earlier commands put
+//   under a cover is not drawn (each command is drawn only in the rectangles of the area to
+//   draw that no later command covers), and a change under a cover is no change on the screen
+//   (a world moving behind an opaque panel does not redraw the panel). Many small pieces are
+//   merged into the box around them, which is always allowed: more pixels drawn, same
+//   picture. So commands under a later one covering the whole screen (a clear under a
+//   full-screen backdrop) are not drawn at all. Passes into render textures are drawn at once
+//   and count as changed every frame; a frame that does not start by clearing the screen is
+//   always drawn whole.
 //   Headless, textured quads are drawn straight into the surface (bilinear, tinted, clipped,
 //   from the texture's premultiplied copies, reduced ones when drawn at well under its size;
 //   texel-for-pixel untinted spans and solid rectangles through pixman, see RenderContext.h),
@@ -45,9 +54,12 @@
 //   whose commands all draw without SDL is drawn a stripe of 128 rows at a time (each command
 //   clipped to the stripe; the same pixels as one pass), so that the stripe stays in the
 //   cache while its layers go down, and in bands of stripes on the draw threads. The picture
-//   of a frame's first commands (a backdrop, say) is kept in memory once they are the same
-//   in two frames running, and copied in for as long as they stay the same, instead of
-//   drawn again (a screen's worth of memory; the same pixels as drawing them).
+//   of a frame's first shown commands (from the last one covering the whole screen: a
+//   backdrop, say) is kept in memory once they are the same in two frames running, and
+//   copied into the area to draw for as long as they stay the same, instead of drawn again
+//   (a screen's worth of memory; the same pixels as drawing them). The frame that keeps it
+//   draws them whole (not less what later commands cover: those may move away), and a change
+//   over most of the screen is then drawn whole.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -182,6 +194,14 @@ class Renderer : public Subsystem {
     void SetDrawThreads(int n);
     int drawThreads() const { return m_drawThreads; }
     static constexpr int kMaxDrawThreads = 4;
+    /// Whether commands hidden under what later commands cover (RenderContext::Cover) are
+    /// left undrawn there (the default). Off, every command is drawn wherever it reaches, with
+    /// the same picture at a higher cost: for comparing the two.
+    void SetCulling(bool on) {
+        m_culling = on;
+        m_keptValid = false;
+    }
+    bool culling() const { return m_culling; }
     /// Frames (of framesDrawn) drawn in bands on several threads.
     long long framesBanded() const { return m_framesBanded; }
     /// The frame list being recorded, while the screen pass of a frame records (else null).
@@ -201,13 +221,18 @@ class Renderer : public Subsystem {
     void PresentSurface();
     // The screen pass into m_frame (render-texture cameras draw at once).
     void RecordFrame();
-    // Draws m_frame inside `area` (pass pixels) a stripe of rows at a time, in bands of
-    // stripes on the draw threads when there are several; false (nothing drawn) when the
-    // area is small or some command needs SDL.
-    bool DrawBands(Rect area);
-    // The first command of m_frame whose pixels inside `area` can show: the last one that
-    // covers the area (RenderContext::Covers) hides everything before it there.
-    size_t FirstShown(Rect area) const;
+    // The frame's bottom layer: commands [first, end) of m_frame, from the last one covering
+    // the whole screen (nothing before it shows); `holds` when m_layer is their picture (it
+    // is copied in), else a picture of them to keep when end > first (see DrawFrame).
+    struct BottomLayer {
+        size_t first = 0, end = 0;
+        bool holds = false;
+    };
+    // Draws m_frame's parts (m_parts), which lie inside `area` (pass pixels), a stripe of
+    // rows at a time, in bands of stripes on the draw threads when there are several, with
+    // the bottom layer as `plan` says; false (nothing drawn) when the area is small or some
+    // command needs SDL.
+    bool DrawBands(Rect area, const BottomLayer& plan);
     class Workers;
 
     SDL_Renderer* m_sdl = nullptr;
@@ -227,8 +252,14 @@ class Renderer : public Subsystem {
     bool m_recording = false;
     bool m_keptValid = false;                  // m_kept is what the screen shows
     std::vector<DrawCommand> m_frame, m_kept;  // this frame's commands, the shown frame's
+    // The rectangles each command of m_frame is drawn in (m_partsOf[i]: first, count).
+    std::vector<Rect> m_parts;
+    std::vector<std::pair<size_t, size_t>> m_partsOf;
+    std::vector<Rect> m_dirty;  // the area to draw, as rectangles (pass pixels)
+    std::vector<uint64_t> m_keptVersions;  // texture versions the shown frame drew
     long long m_framesDrawn = 0, m_framesKept = 0, m_framesBanded = 0;
     int m_drawThreads = 1;
+    bool m_culling = true;
     std::unique_ptr<Workers> m_workers;  // made on the first banded frame
     // The picture of a frame's first commands (from its first shown one), kept while they
     // stay the same so that they are copied in instead of drawn (see DrawBands).
@@ -242,6 +273,9 @@ class Renderer : public Subsystem {
         bool Holds(const std::vector<DrawCommand>& frame, size_t from, int w, int h) const;
     };
     Layer m_layer;
+    // The bottom layer that could be kept, and for how many frames running it could.
+    BottomLayer m_layerPlan;
+    int m_layerStreak = 0;
     // The headless screen's pixels (m_surface shows them), and earlier ones that were held
     // (HoldScreen) when a frame had to be drawn, for reuse once let go.
     struct ScreenBuffer {

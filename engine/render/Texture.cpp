@@ -82,17 +82,8 @@ void Texture::SetPixels(Bitmap pixels) {
     m_pixels = std::move(pixels);
     m_levels.clear();
     m_premul.clear();
-    m_opaque = -1;
+    m_opaque.clear();
     m_dirty = true;
-}
-
-bool Texture::opaque() const {
-    if (m_opaque < 0) {
-        bool all = !m_pixels.empty();
-        for (size_t i = 3; all && i < m_pixels.rgba.size(); i += 4) all = m_pixels.rgba[i] == 255;
-        m_opaque = all ? 1 : 0;
-    }
-    return m_opaque == 1;
 }
 
 const Bitmap& Texture::Premultiplied(int level) const {
@@ -108,6 +99,42 @@ const Bitmap& Texture::Premultiplied(int level) const {
         }
     }
     return out;
+}
+
+Texture::TexelRect Texture::OpaqueRect(int level) const {
+    level = std::clamp(level, 0, kMaxLevel);
+    if (m_opaque.size() <= static_cast<size_t>(level)) m_opaque.resize(level + 1);
+    auto& [made, best] = m_opaque[static_cast<size_t>(level)];
+    if (made) return best;
+    made = true;
+    const Bitmap& b = Premultiplied(level);
+    if (b.empty()) return best;
+    // The largest rectangle under the histogram of opaque runs ending at each row, row by row
+    // (each column's run of opaque texels up to this row), with a stack of rising heights.
+    const int w = b.width, h = b.height;
+    std::vector<int> run(static_cast<size_t>(w) + 1, 0);
+    std::vector<int> stack;
+    long long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = b.At(0, y);
+        for (int x = 0; x < w; ++x) run[static_cast<size_t>(x)] = row[4 * x + 3] == 255 ? run[static_cast<size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int height = x < w ? run[static_cast<size_t>(x)] : 0;
+            while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= height) {
+                const int top = run[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(top) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y + 1 - top, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
 }
 
 const Bitmap& Texture::Level(int level) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
@@ -50,9 +51,14 @@ class Texture {
     /// Level(level) with each colour channel multiplied by alpha (c * a / 255, rounded), as
     /// drawing blends it; made on first use and kept until the pixels change.
     const Bitmap& Premultiplied(int level) const;
-    /// Whether every pixel is fully opaque (alpha 255); false without pixels (render
-    /// textures). Worked out on first use and kept until the pixels change.
-    bool opaque() const;
+    /// Texels (columns x0..x1, rows y0..y1 from the top, ends excluded) of Premultiplied(level)
+    /// that are all opaque: the largest such rectangle, so that the renderer can tell which
+    /// pixels a draw of it covers whatever lies under them. Empty (x0 == x1) when there is
+    /// none; made on first use and kept until the pixels change.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    TexelRect OpaqueRect(int level) const;
     Filter filter = Filter::Bilinear;
     /// A number that changes whenever the pixels may have changed, unique among all textures
     /// ever made: (version, filter) names what a draw of this texture shows, so the renderer
@@ -78,7 +84,7 @@ class Texture {
     std::string m_name;
     mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1
     mutable std::vector<Bitmap> m_premul;  // premultiplied copies by level (empty: not made)
-    mutable int m_opaque = -1;             // opaque(): -1 not worked out yet
+    mutable std::vector<std::pair<bool, TexelRect>> m_opaque;  // by level: (made, rectangle)
 };
 
 }  // namespace engine

@@ -31,7 +31,18 @@ Bitmap Busy(int w, int h, int seed) {
     return b;
 }
 
+void Frames(bool veiled);
+
+// With the veil, frames are drawn whole; without it, only where the mover was or is (the
+// kept picture copied into that area only, once the backdrop stayed for a few frames).
 TEST(KeptLayerTest, FramesShowWhatAFreshRendererDraws) {
+    for (const bool veiled : {true, false}) {
+        SCOPED_TRACE(veiled ? "veiled" : "small changes");
+        Frames(veiled);
+    }
+}
+
+void Frames(bool veiled) {
     Engine eng;
     auto r = Renderer::CreateHeadless(540, 960);
     r->SetDrawThreads(1);
@@ -43,12 +54,15 @@ TEST(KeptLayerTest, FramesShowWhatAFreshRendererDraws) {
     auto* back = NewObject("Backdrop")->AddComponent<SpriteRenderer>();
     back->sprite = Sprite::Create(backTex, 32);
     auto* mover = NewObject("Mover")->AddComponent<SpriteRenderer>();
-    mover->sprite = Sprite::Create(Texture::FromBitmap(Busy(40, 40, 5)), 20);
+    // (Big enough that a small move of it is drawn in stripes, as a backdrop's kept picture
+    // is copied in.)
+    mover->sprite = Sprite::Create(Texture::FromBitmap(Busy(40, 40, 5)), 9);
     mover->color = Color(1, 1, 1, 0.7f);
     // A veil over the whole screen that changes every frame (as a grid does): frames are
     // drawn whole.
     auto* veil = NewObject("Veil")->AddComponent<SpriteRenderer>();
     veil->sprite = Sprite::Create(Texture::FromBitmap(Busy(20, 36, 2)), 3);
+    veil->SetEnabled(veiled);
     int frame = 0;
     const std::vector<std::function<void()>> steps = {
         [] {},
@@ -61,17 +75,22 @@ TEST(KeptLayerTest, FramesShowWhatAFreshRendererDraws) {
         [&] { back->transform().SetPosition({0.013f, 0.02f, 0}); },
         [&] { mover->transform().SetPosition({2, 3, 0}); },
         [&] { mover->transform().SetPosition({-2, 3, 0}); },
+        [&] { mover->transform().SetPosition({-2.5f, 3, 0}); },
+        [&] { mover->transform().SetPosition({-2, 2, 0}); },
+        [&] { back->transform().SetPosition({0.5f, 0.02f, 0}); },
+        [&] { mover->transform().SetPosition({2, -2, 0}); },
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         steps[i]();
-        veil->color = Color(1, 1, 1, 0.1f + 0.05f * static_cast<float>(++frame % 5));
+        if (veiled) veil->color = Color(1, 1, 1, 0.1f + 0.05f * static_cast<float>(++frame % 5));
         r->Render();
         auto fresh = Renderer::CreateHeadless(540, 960);
         fresh->Render();
         EXPECT_TRUE(fresh->ReadScreen().rgba == r->ReadScreen().rgba);
     }
-    EXPECT_EQ(r->framesDrawn(), static_cast<long long>(steps.size()));
+    // (Without the veil, a new colour under the backdrop shows nowhere.)
+    if (veiled) EXPECT_EQ(r->framesDrawn(), static_cast<long long>(steps.size()));
 }
 
 }  // namespace kept_layer_test
