@@ -166,6 +166,13 @@ async function playWeb(app, steps, shots, measure) {
   }
 }
 
+// The page's character save file, parsed (null when there is none or it does not parse).
+function savedData(page) {
+  return page.evaluate(() => {
+    try { return JSON.parse(new TextDecoder().decode(FS.readFile('/data/data/savedata.txt'))); } catch (e) { return null; }
+  });
+}
+
 // Compares two screenshots, or the part [x0, x1) x [y0, y1) of them.
 function compare(a, b, [x0, y0, x1, y1] = [0, 0, W, H]) {
   const x = PNG.sync.read(fs.readFileSync(a)), y = PNG.sync.read(fs.readFileSync(b));
@@ -258,17 +265,14 @@ try {
       ['tap', 270, 850], ['wait', 1], ['shot', 'characters_before'],
     ];
     await playWeb(app, make, path.join(outDir, 'web'), measure);
-    const saved = async page => page.evaluate(() => {
-      try { return JSON.parse(new TextDecoder().decode(FS.readFile('/data/data/savedata.txt'))); } catch (e) { return null; }
-    });
-    const before = await saved(app.page);
+    const before = await savedData(app.page);
     check(before && before.AllPlayers && before.AllPlayers.length === 1, 'a character was saved from the picture');
     // IndexedDB has it once the copy made after the save is done.
     await app.page.waitForFunction(() => Module.muglooSync && !Module.muglooSync.busy && Module.muglooSync.count > 0);
     await app.page.reload();
     await app.page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
       typeof Module._mugloo_web_frames_left === 'function', null, { timeout: 60000 });
-    const after = await saved(app.page);
+    const after = await savedData(app.page);
     check(after && after.AllPlayers && after.AllPlayers.length === 1 &&
       after.AllPlayers[0].PlayerId === before.AllPlayers[0].PlayerId, 'the character is still there after a reload');
     const image = after && after.AllPlayers && after.AllPlayers[0].ImageFilePath;
@@ -299,9 +303,7 @@ try {
     const [r, g, b] = png.data.subarray(i, i + 3);
     check(g > r + 60 && g > b + 60, `the camera's picture is in the oval (rgb ${r} ${g} ${b} at 200, 360)`);
     await playWeb(app, [['tap', 270, 850], ['wait', 1]], shots, measure);
-    const saved = await app.page.evaluate(() => {
-      try { return JSON.parse(new TextDecoder().decode(FS.readFile('/data/data/savedata.txt'))); } catch (e) { return null; }
-    });
+    const saved = await savedData(app.page);
     check(saved && saved.AllPlayers && saved.AllPlayers.length === 1 && !!saved.AllPlayers[0].ImageFilePath,
       'a character was saved from the camera');
     await context.close();
