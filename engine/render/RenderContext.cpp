@@ -470,10 +470,17 @@ bool RenderContext::Cover(const DrawCommand& c, Rect& out) {
             if (!(std::fabs(det) >= kMinCoverArea)) return false;
             const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
             const int level = QuadLevel(*c.tex, q, sx, sy, tx, ty);
-            const Texture::TexelRect o = c.tex->OpaqueRect(level);
             const Bitmap& src = c.tex->Premultiplied(level);
             const bool bilinear = c.tex->filter == Texture::Filter::Bilinear;
             const double tw = src.width, tht = src.height;
+            // The opaque texels within the part sampled (and a texel around it, which
+            // filtering reaches at the edges).
+            const double ua = std::min(q[0].x, q[1].x) * tw, ub = std::max(q[0].x, q[1].x) * tw;
+            const double va = std::min(q[0].y, q[3].y) * tht, vb = std::max(q[0].y, q[3].y) * tht;
+            if (!(ua > -1e7 && ub < 1e7 && va > -1e7 && vb < 1e7)) return false;
+            const Texture::TexelRect o = c.tex->OpaqueRect(
+                level, {static_cast<int>(std::floor(ua)) - 1, static_cast<int>(std::floor(va)) - 1,
+                        static_cast<int>(std::ceil(ub)) + 1, static_cast<int>(std::ceil(vb)) + 1});
             OpaqueSpan(p0x, e1x, q[0].x * tw, (q[1].x - q[0].x) * tw, bilinear, o.x0, o.x1,
                        src.width, sw, x0, x1);
             OpaqueSpan(p0y, e2y, q[0].y * tht, (q[3].y - q[0].y) * tht, bilinear, o.y0, o.y1,
@@ -965,6 +972,17 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             if (dst) pixman_image_unref(dst);
         }
     } pm;
+    // Texel-for-pixel rows go to pixman in runs: a rectangle of rows that start at the same
+    // column and take consecutive texture rows is one call.
+    struct Run {
+        int xs = 0, xe = 0, iu = 0, iv = 0, y = 0, rows = 0;
+    } run;
+    auto flush = [&] {
+        if (run.rows > 0)
+            pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, run.iu, run.iv, 0, 0,
+                                     run.xs, run.y, run.xe - run.xs, run.rows);
+        run.rows = 0;
+    };
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
         const float ry = y + 0.5f - p0y;
@@ -1002,11 +1020,16 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             // pixels at a time, opaque ones copied; the same rounding as Over.
             const int iu = static_cast<int>(U >> 16), iv = static_cast<int>(V >> 16);
             if (iu >= 0 && iu + (xe - xs) <= W && iv >= 0 && iv < H && pm.Ready(dst, src)) {
-                pixman_image_composite32(PIXMAN_OP_OVER, pm.src, nullptr, pm.dst, iu, iv, 0, 0, xs,
-                                         y, xe - xs, 1);
+                if (!(run.rows > 0 && run.xs == xs && run.xe == xe && run.iu == iu &&
+                      run.iv + run.rows == iv && run.y + run.rows == y)) {
+                    flush();
+                    run = {xs, xe, iu, iv, y, 0};
+                }
+                ++run.rows;
                 continue;
             }
         }
+        flush();
         if (dV == 0) {
             // The usual unrotated case: one source row pair for the whole span, and per-column
             // texel offsets and weights shared by every row with the same start and step.
@@ -1051,6 +1074,7 @@ bool RenderContext::DirectQuad(Texture& tex, const Vec2 corners[4], const Vec2 u
             BlendSpan(d, m_samples.data(), nullptr, 0, xe - xs, tint);
         }
     }
+    flush();
     return true;
 }
 

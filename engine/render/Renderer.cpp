@@ -61,6 +61,9 @@ constexpr int kStripeRows = 128;
 // A change over at least this share of the screen is drawn whole when that lets the bottom
 // layer's picture be kept.
 constexpr float kWholeShare = 0.6f;
+// Covers of at least this share of the screen are kept out of a changed area taken as the box
+// around many changes (see DrawFrame).
+constexpr float kStayCoverShare = 1.0f / 64;
 }  // namespace
 
 // Threads that wait for jobs and run them: Run(n, job) calls job(0) .. job(n - 1), the
@@ -594,30 +597,44 @@ void Renderer::DrawFrame() {
             ++tail;
         bool boxed = false;
         float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-        for (const std::vector<DrawCommand>* list : {&m_frame, &m_kept}) {
+        // Pixels that stayed for certain, should the area be boxed: those under a big cover
+        // that did not change, less the rectangles of changed commands after it (in each
+        // frame; a pixel must stay in both). What is drawn there is the same commands, alike,
+        // from the last such cover on, in either frame.
+        Region stayed[2];
+        const float bigCover = kStayCoverShare * static_cast<float>(m_width) * static_cast<float>(m_height);
+        for (int l = 0; l < 2; ++l) {
+            const std::vector<DrawCommand>* list = l == 0 ? &m_frame : &m_kept;
             const size_t end = list->size() - tail;
             if (head >= end) continue;
-            Region hid;
+            Region hid, above;
             const std::vector<DrawCommand>& other = list == &m_frame ? m_kept : m_frame;
             for (size_t i = list->size(); i-- > head;) {
                 const DrawCommand& c = (*list)[i];
                 // (With as many commands in both, those in between that are alike pairwise
                 // have not changed either.)
                 if (i < end && !(n == m && c == other[i])) {
+                    const Rect b = RenderContext::Bounds(c);
+                    if (b.width > 0 && b.height > 0) {
+                        above.Add(b);
+                        if (pixman_region32_n_rects(&above.r) > kMaxDirtyRects)
+                            above.SetBox(above.Extents());
+                    }
                     if (boxed) {
-                        const Rect b = RenderContext::Bounds(c);
                         if (b.width <= 0 || b.height <= 0) continue;
                         bx0 = std::min(bx0, b.x), by0 = std::min(by0, b.y);
                         bx1 = std::max(bx1, b.x + b.width), by1 = std::max(by1, b.y + b.height);
                         continue;
                     }
-                    dirty.AddLess(RenderContext::Bounds(c), hid, screen);
+                    dirty.AddLess(b, hid, screen);
                     if (pixman_region32_n_rects(&dirty.r) > kMaxDirtyRects) {
                         const pixman_box32_t e = dirty.Extents();
                         boxed = true;
                         bx0 = static_cast<float>(e.x1), by0 = static_cast<float>(e.y1);
                         bx1 = static_cast<float>(e.x2), by1 = static_cast<float>(e.y2);
                     }
+                } else if (c.covers && c.cover.width * c.cover.height >= bigCover) {
+                    stayed[l].AddLess(c.cover, above, screen);
                 }
                 if (c.covers) hid.AddCover(c.cover);
             }
@@ -626,7 +643,18 @@ void Renderer::DrawFrame() {
             pixman_box32_t b = Region::Box({bx0, by0, bx1 - bx0, by1 - by0});
             b.x1 = std::max(b.x1, 0), b.y1 = std::max(b.y1, 0);
             b.x2 = std::min(b.x2, m_width), b.y2 = std::min(b.y2, m_height);
-            if (b.x1 < b.x2 && b.y1 < b.y2) dirty.SetBox(b);
+            if (b.x1 < b.x2 && b.y1 < b.y2) {
+                dirty.SetBox(b);
+                // Less what stayed in both frames, unless that splits it too finely.
+                Region both;
+                pixman_region32_intersect(&both.r, &stayed[0].r, &stayed[1].r);
+                if (!both.empty()) {
+                    Region less;
+                    pixman_region32_subtract(&less.r, &dirty.r, &both.r);
+                    if (pixman_region32_n_rects(&less.r) <= kMaxDirtyRects)
+                        pixman_region32_copy(&dirty.r, &less.r);
+                }
+            }
         }
         if (dirty.empty()) {
             ++m_framesKept;
@@ -658,7 +686,9 @@ void Renderer::DrawFrame() {
     plan.end = plan.first;
     plan.holds = culls && m_layer.Holds(m_frame, plan.first, m_width, m_height);
     size_t end = plan.first;
-    if (culls && !plan.holds && m_keptValid && m_kept.size() == m_frame.size()) {
+    // (Only a screen drawn in bands keeps the picture: see DrawBands.)
+    const bool keeps = static_cast<float>(m_width) * static_cast<float>(m_height) >= kMinBandedPixels;
+    if (culls && keeps && !plan.holds && m_keptValid && m_kept.size() == m_frame.size()) {
         while (end < m_frame.size() && m_frame[end] == m_kept[end]) ++end;
         if (end == m_frame.size()) end = plan.first;  // nothing after it: nothing to gain
         for (size_t i = plan.first; i < m_frame.size() && end > plan.first; ++i)

@@ -83,6 +83,7 @@ void Texture::SetPixels(Bitmap pixels) {
     m_levels.clear();
     m_premul.clear();
     m_opaque.clear();
+    m_opaqueWindows.clear();
     m_dirty = true;
 }
 
@@ -101,23 +102,21 @@ const Bitmap& Texture::Premultiplied(int level) const {
     return out;
 }
 
-Texture::TexelRect Texture::OpaqueRect(int level) const {
-    level = std::clamp(level, 0, kMaxLevel);
-    if (m_opaque.size() <= static_cast<size_t>(level)) m_opaque.resize(level + 1);
-    auto& [made, best] = m_opaque[static_cast<size_t>(level)];
-    if (made) return best;
-    made = true;
-    const Bitmap& b = Premultiplied(level);
-    if (b.empty()) return best;
-    // The largest rectangle under the histogram of opaque runs ending at each row, row by row
-    // (each column's run of opaque texels up to this row), with a stack of rising heights.
-    const int w = b.width, h = b.height;
+namespace {
+// The largest rectangle of opaque texels of `b` inside columns x0..x1 and rows y0..y1: the
+// largest under the histogram of opaque runs ending at each row, row by row (each column's
+// run of opaque texels up to this row), with a stack of rising heights.
+Texture::TexelRect LargestOpaque(const Bitmap& b, int x0, int y0, int x1, int y1) {
+    Texture::TexelRect best;
+    const int w = x1 - x0;
+    if (w <= 0 || y1 <= y0) return best;
     std::vector<int> run(static_cast<size_t>(w) + 1, 0);
     std::vector<int> stack;
     long long bestArea = 0;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = b.At(0, y);
-        for (int x = 0; x < w; ++x) run[static_cast<size_t>(x)] = row[4 * x + 3] == 255 ? run[static_cast<size_t>(x)] + 1 : 0;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = b.At(x0, y);
+        for (int x = 0; x < w; ++x)
+            run[static_cast<size_t>(x)] = row[4 * x + 3] == 255 ? run[static_cast<size_t>(x)] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= w; ++x) {
             const int height = x < w ? run[static_cast<size_t>(x)] : 0;
@@ -128,13 +127,55 @@ Texture::TexelRect Texture::OpaqueRect(int level) const {
                 const long long area = static_cast<long long>(top) * (x - left);
                 if (area > bestArea) {
                     bestArea = area;
-                    best = {left, y + 1 - top, x, y + 1};
+                    best = {x0 + left, y + 1 - top, x0 + x, y + 1};
                 }
             }
             stack.push_back(x);
         }
     }
     return best;
+}
+// Windows kept per texture; a window at least this share of its level takes the whole
+// level's rectangle.
+constexpr size_t kMaxOpaqueWindows = 32;
+constexpr double kWholeWindowShare = 0.5;
+}  // namespace
+
+Texture::TexelRect Texture::OpaqueRect(int level) const {
+    level = std::clamp(level, 0, kMaxLevel);
+    if (m_opaque.size() <= static_cast<size_t>(level)) m_opaque.resize(level + 1);
+    auto& [made, best] = m_opaque[static_cast<size_t>(level)];
+    if (made) return best;
+    made = true;
+    const Bitmap& b = Premultiplied(level);
+    if (!b.empty()) best = LargestOpaque(b, 0, 0, b.width, b.height);
+    return best;
+}
+
+Texture::TexelRect Texture::OpaqueRect(int level, TexelRect within) const {
+    level = std::clamp(level, 0, kMaxLevel);
+    const Bitmap& b = Premultiplied(level);
+    within.x0 = std::clamp(within.x0, 0, b.width), within.x1 = std::clamp(within.x1, 0, b.width);
+    within.y0 = std::clamp(within.y0, 0, b.height), within.y1 = std::clamp(within.y1, 0, b.height);
+    auto whole = [&] {
+        TexelRect r = OpaqueRect(level);
+        r.x0 = std::max(r.x0, within.x0), r.x1 = std::min(r.x1, within.x1);
+        r.y0 = std::max(r.y0, within.y0), r.y1 = std::min(r.y1, within.y1);
+        if (r.x0 >= r.x1 || r.y0 >= r.y1) r = {};
+        return r;
+    };
+    const double area = static_cast<double>(within.x1 - within.x0) * (within.y1 - within.y0);
+    if (area >= kWholeWindowShare * b.width * b.height) return whole();
+    for (const WindowRect& w : m_opaqueWindows)
+        if (w.level == level && w.within.x0 == within.x0 && w.within.y0 == within.y0 &&
+            w.within.x1 == within.x1 && w.within.y1 == within.y1)
+            return w.rect;
+    // (A window that moves every frame would cost a search each time: past a few, the whole
+    // level's rectangle serves.)
+    if (m_opaqueWindows.size() >= kMaxOpaqueWindows) return whole();
+    const TexelRect r = LargestOpaque(b, within.x0, within.y0, within.x1, within.y1);
+    m_opaqueWindows.push_back({level, within, r});
+    return r;
 }
 
 const Bitmap& Texture::Level(int level) const {

@@ -59,6 +59,11 @@ class Texture {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     TexelRect OpaqueRect(int level) const;
+    /// The largest rectangle of opaque texels inside `within` (clamped to the level), as a
+    /// nine-sliced edge or a sheet's frame samples it. Kept for a few windows per level; past
+    /// those, and for a window holding most of the level, it is OpaqueRect(level) cut to the
+    /// window.
+    TexelRect OpaqueRect(int level, TexelRect within) const;
     Filter filter = Filter::Bilinear;
     /// A number that changes whenever the pixels may have changed, unique among all textures
     /// ever made: (version, filter) names what a draw of this texture shows, so the renderer
@@ -85,6 +90,11 @@ class Texture {
     mutable std::vector<Bitmap> m_levels;  // reduced copies: [0] is level 1
     mutable std::vector<Bitmap> m_premul;  // premultiplied copies by level (empty: not made)
     mutable std::vector<std::pair<bool, TexelRect>> m_opaque;  // by level: (made, rectangle)
+    struct WindowRect {
+        int level;
+        TexelRect within, rect;
+    };
+    mutable std::vector<WindowRect> m_opaqueWindows;  // OpaqueRect(level, within) made so far
 };
 
 }  // namespace engine

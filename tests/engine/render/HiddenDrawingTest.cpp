@@ -3,8 +3,10 @@
 // shows exactly, byte for byte, what drawing everything shows, while things move, come and
 // go under, across and over partial, translucent, tinted, turned, reduced and point-sampled
 // covers; and a change that only happens under a cover keeps the frame.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -161,6 +163,61 @@ TEST(HiddenDrawingTest, CulledFramesShowExactlyWhatDrawingEverythingShows) {
     EXPECT_EQ(culled.kept, 3) << "a move or a new sprite under the panel's opaque middle is not drawn";
 }
 
+// Many changes all over the screen (more than the area to draw keeps as rectangles) and one on
+// a panel: the panel's opaque middle, unchanged, is still left as it was, and the frame is the
+// same as one drawn whole.
+TEST(HiddenDrawingTest, ManyChangesLeaveAnUnchangedPanelAsItWas) {
+    Engine eng;
+    auto r = Renderer::CreateHeadless(200, 160);
+    r->SetDrawThreads(1);
+    auto* camGo = NewObject("Main Camera");
+    camGo->transform().SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 0.8f;  // 100 pixels a unit
+    int order = 0;
+    auto sprite = [&](Bitmap b, float ppu, Vec3 pos, Color c = Color::white()) {
+        auto* sr = NewObject("S")->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(Texture::FromBitmap(std::move(b)), ppu);
+        sr->transform().SetPosition(pos);
+        sr->color = c;
+        sr->sortingOrder = order++;
+        return sr;
+    };
+    sprite(Busy(50, 40, 0), 25, {0, 0, 0});
+    std::vector<SpriteRenderer*> movers;
+    for (int i = 0; i < 24; ++i)
+        movers.push_back(sprite(Busy(8, 8, 0, i % 2 == 1), 100,
+                                {-0.9f + 0.08f * i, (i % 5) * 0.3f - 0.6f, 0}));
+    sprite(Bitmap(4, 4, Color::white()), 2, {0, 0, 0}, Color(0, 0, 0.1f, 0.5f));
+    sprite(Busy(80, 60, 3), 100, {0, 0, 0});  // 80 x 60 pixels in the middle
+    auto* badge = sprite(Busy(10, 10, 0), 100, {0.25f, 0.2f, 0});
+    auto move = [&] {
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->transform().Translate({0.013f * (i % 3 + 1), -0.011f, 0});
+    };
+    // (A few frames in, the backdrop's picture is kept.)
+    for (int f = 0; f < 4; ++f) {
+        r->Render();
+        move();
+    }
+    SDL_Surface* s = r->surface();
+    // A pixel of the panel's middle (100 - 20, 80 + 10 from the top), away from the badge.
+    uint8_t* mark = static_cast<uint8_t*>(s->pixels) + 90 * s->pitch + 80 * 4;
+    const uint8_t m[4] = {1, 2, 3, 255};
+    std::memcpy(mark, m, 4);
+    move();
+    badge->transform().Translate({0.02f, 0, 0});
+    r->Render();
+    EXPECT_EQ(std::memcmp(mark, m, 4), 0) << "the panel's middle was drawn again";
+    Bitmap now = r->ReadScreen();
+    r->Invalidate();
+    r->Render();
+    const Bitmap full = r->ReadScreen();
+    const size_t at = static_cast<size_t>(90 * 200 + 80) * 4;
+    std::memcpy(&now.rgba[at], &full.rgba[at], 4);
+    EXPECT_EQ(now.rgba, full.rgba);
+}
+
 // Covers found for single commands: what they hold and what they leave out.
 TEST(HiddenDrawingTest, CoversHoldOnlyPixelsSetWhateverWasUnder) {
     Engine eng;
@@ -179,6 +236,23 @@ TEST(HiddenDrawingTest, CoversHoldOnlyPixelsSetWhateverWasUnder) {
         return d;
     };
     Rect c{};
+    // The top edge of a nine-sliced rounded card, 4x: opaque through, though the card's
+    // largest opaque rectangle starts below its rounded corners.
+    {
+        Bitmap round(60, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const float dx = std::max({15.0f - (x + 0.5f), x + 0.5f - 45.0f, 0.0f});
+                const float dy = std::max({15.0f - (y + 0.5f), y + 0.5f - 45.0f, 0.0f});
+                round.At(x, y)[3] = dx * dx + dy * dy <= 15.0f * 15.0f ? 255 : 0;
+            }
+        auto card = Texture::FromBitmap(std::move(round));
+        auto top = cmd(card.get(), {10, 10, 80, 60}, Color::white());
+        top.uvs = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0}, {0.25f, 0}};
+        ASSERT_TRUE(RenderContext::Cover(top, c));
+        EXPECT_GE(c.height, 56);
+        EXPECT_GE(c.width, 76);
+    }
     // An opaque texture at 1:1 covers all of itself.
     ASSERT_TRUE(RenderContext::Cover(cmd(opaque.get(), {10, 20, 64, 40}, Color::white()), c));
     EXPECT_EQ(c.x, 10);
