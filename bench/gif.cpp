@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +28,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/gif/GifDecoder.h"
+#include "engine/gif/GifFrameRing.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/GifRecorder.h"
 #include "tools/GifQuality.h"
@@ -107,6 +109,24 @@ int Capture() {
     };
     CaptureAt(540, 960);
     CaptureAt(1080, 1920);
+    // The worker's share of a capture: a busy screen scaled down to the capture widths games
+    // use (median of 30).
+    for (const auto [w, h, out] : {std::array<int, 3>{1080, 1920, 270}, {1920, 1200, 320},
+                                   {1080, 1920, 320}}) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+        const auto [ow, oh] = engine::GifFrameRing::CaptureSize(w, h, out);
+        engine::GifFrame f;
+        std::vector<double> t;
+        for (int i = 0; i < 30; ++i) {
+            const auto t0 = Clock::now();
+            engine::GifFrameRing::Scale(px.data(), w, h, w * 4, ow, oh, f);
+            t.push_back(ms(Clock::now() - t0));
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("scaling a %dx%d screen to %dx%d on the worker: %.3f ms\n", w, h, ow, oh,
+                    t[t.size() / 2]);
+    }
     engine::Engine eng;
     eng.AddSubsystem(engine::Renderer::CreateHeadless(540, 960));
     auto* rec = eng.CreateObject("Recorder")->AddComponent<engine::GifRecorder>();

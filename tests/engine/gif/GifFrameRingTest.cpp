@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/gif/GifFrameRing.h"
 
 using namespace engine;
@@ -70,6 +73,41 @@ TEST(GifFrameRing, ScalesDownToTheCaptureWidthByAveraging) {
     f = ring.Snapshot().back();
     EXPECT_EQ(f->width, 4);
     EXPECT_EQ(f->rgba.size(), 4u * 3 * 4);
+}
+
+// Every output pixel is its block's rounded mean, channel by channel, for uneven factors,
+// tall blocks (past 16-bit row sums), padded rows and extreme values.
+TEST(GifFrameRing, ScaledPixelsAreTheRoundedMeansOfTheirBlocks) {
+    struct Case {
+        int w, h, stride, ow, oh;
+    };
+    for (const Case& k : {Case{37, 23, 37 * 4 + 12, 10, 6}, Case{37, 23, 37 * 4, 13, 9},
+                          Case{64, 600, 64 * 4, 7, 2}, Case{64, 600, 64 * 4, 1, 1},
+                          Case{9, 5, 9 * 4, 1, 1}}) {
+        std::vector<uint8_t> px(static_cast<size_t>(k.stride) * k.h);
+        uint32_t seed = 12345;
+        for (uint8_t& v : px) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t r = seed >> 16;
+            v = r % 7 == 0 ? 255 : r % 7 == 1 ? 0 : static_cast<uint8_t>(r);
+        }
+        GifFrame out;
+        GifFrameRing::Scale(px.data(), k.w, k.h, k.stride, k.ow, k.oh, out);
+        ASSERT_EQ(out.rgba.size(), static_cast<size_t>(k.ow) * k.oh * 4);
+        for (int oy = 0; oy < k.oh; ++oy)
+            for (int ox = 0; ox < k.ow; ++ox) {
+                const int x0 = ox * k.w / k.ow, x1 = std::max(x0 + 1, (ox + 1) * k.w / k.ow);
+                const int y0 = oy * k.h / k.oh, y1 = std::max(y0 + 1, (oy + 1) * k.h / k.oh);
+                for (int c = 0; c < 4; ++c) {
+                    long sum = 0;
+                    for (int y = y0; y < y1; ++y)
+                        for (int x = x0; x < x1; ++x) sum += px[static_cast<size_t>(y) * k.stride + x * 4 + c];
+                    const long n = static_cast<long>(x1 - x0) * (y1 - y0);
+                    ASSERT_EQ(out.rgba[(static_cast<size_t>(oy) * k.ow + ox) * 4 + c], (sum + n / 2) / n)
+                        << k.w << "x" << k.h << " -> " << k.ow << "x" << k.oh << " at " << ox << "," << oy;
+                }
+            }
+    }
 }
 
 TEST(GifFrameRing, IgnoresBadPictures) {
