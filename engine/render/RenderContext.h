@@ -163,7 +163,8 @@ class RenderContext {
     /// A rectangle of whole pass pixels (from the bottom left) that replaying `cmd` into the
     /// headless surface sets to values that do not depend on what the pixels held: a clear,
     /// a solid rectangle of an opaque colour, an upright untranslucent texture where every
-    /// texel it samples is opaque (Texture::OpaqueRect), inside its clip. What was drawn under
+    /// texel it samples is opaque (the largest opaque rectangle of the part it samples, as a
+    /// nine-sliced edge: Texture::OpaqueRect), inside its clip. What was drawn under
     /// it there cannot show, so the renderer does not draw it (see Renderer.h). False when
     /// there is none (or it cannot be told); the rectangle may be smaller than what is
     /// covered, never larger. Textured quads of fewer than kMinCoverArea pixels are not looked

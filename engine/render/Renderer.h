@@ -42,7 +42,8 @@
 //   draw that no later command covers), and a change under a cover is no change on the screen
 //   (a world moving behind an opaque panel does not redraw the panel). Many small pieces are
 //   merged into the box around them, which is always allowed: more pixels drawn, same
-//   picture. So commands under a later one covering the whole screen (a clear under a
+//   picture; the box leaves out what big unchanged covers hold in both frames, less what
+//   changed after them (a world scrolling round a panel does not redraw the panel). So commands under a later one covering the whole screen (a clear under a
 //   full-screen backdrop) are not drawn at all. Passes into render textures are drawn at once
 //   and count as changed every frame; a frame that does not start by clearing the screen is
 //   always drawn whole.
@@ -59,7 +60,8 @@
 //   copied into the area to draw for as long as they stay the same, instead of drawn again
 //   (a screen's worth of memory; the same pixels as drawing them). The frame that keeps it
 //   draws them whole (not less what later commands cover: those may move away), and a change
-//   over most of the screen is then drawn whole.
+//   over most of the screen is then drawn whole (only on screens big enough to be drawn in
+//   bands, where the picture is kept).
 #include <atomic>
 #include <cstdint>
 #include <memory>
