@@ -3,6 +3,7 @@
 #include "characters/CamCap.h"
 #include "characters/CameraCapture.h"
 #include "characters/FramedPhotoView.h"
+#include "characters/FramingLayout.h"
 #include "characters/GalleryListPanel.h"
 #include "characters/PanZoom.h"
 #include "characters/PlayerMenuController.h"
@@ -43,6 +44,16 @@ GameObject* WidthCanvas(const std::string& name, int order) {
     auto* c = o->GetComponent<engine::Canvas>();
     c->fitReferenceInside = false;
     c->matchWidthOrHeight = 0;
+    return o;
+}
+
+// The framing screen's canvases: the face frame is the square of the screen's shorter side
+// (the full width on a phone held upright), kFrame units across.
+GameObject* FrameCanvas(const std::string& name, int order) {
+    GameObject* o = ui::Canvas(name, order);
+    auto* c = o->GetComponent<engine::Canvas>();
+    c->referenceResolution = {kFrame, kFrame};
+    c->fitReferenceInside = true;
     return o;
 }
 
@@ -124,7 +135,7 @@ void BuildCreateCharacterScene() {
     cap->SelectCanvas = select->GetComponent<engine::Canvas>();
 
     // Framing panel: the photo inside the face frame, drawn by the main camera.
-    GameObject* adjust = WidthCanvas("AdjustCanvas", 0);
+    GameObject* adjust = FrameCanvas("AdjustCanvas", 0);
     auto* adjustCanvas = adjust->GetComponent<engine::Canvas>();
     adjustCanvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
     adjustCanvas->worldCamera = cam;
@@ -137,21 +148,27 @@ void BuildCreateCharacterScene() {
     pan->rawImageDisplay = cap->rawImageDisplay;
 
     // Its controls: a screen overlay, so none of it reaches the face image.
-    GameObject* controls = WidthCanvas("AdjustControls", 5);
+    // (Placed by FramingLayout in the room the screen's shape leaves round the frame.)
+    GameObject* controls = FrameCanvas("AdjustControls", 5);
     auto* outline =
         ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
-    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 300});
-    ui::Anchor(top, {0.5f, 1}, {0, -230});
-    ui::Label(top, "Title", "Fit the face in the oval", 68, {60, 50}, {820, 110}, ui::colors::ink);
-    ui::Label(top, "Hint",
-              "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.", 40,
-              {0, -70}, {940, 120}, ui::colors::ink);
-    auto* back = ui::IconButton(top, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
-    ui::Anchor(&back->gameObject(), {0, 1}, {90, -40});
+    auto* title = ui::Label(controls, "Title", "Fit the face in the oval", 68, {0, 0}, {820, 110},
+                            ui::colors::ink);
+    auto* hint = ui::Label(
+        controls, "Hint",
+        "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.", 40,
+        {0, 0}, {940, 120}, ui::colors::ink);
+    auto* back = ui::IconButton(controls, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
     auto* confirm =
         ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
-    ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
+    auto* layout = controls->AddComponent<FramingLayout>();
+    layout->canvas = controls->GetComponent<engine::RectTransform>();
+    layout->title = title->GetComponent<engine::RectTransform>();
+    layout->hint = hint->GetComponent<engine::RectTransform>();
+    layout->back = back->GetComponent<engine::RectTransform>();
+    layout->confirm = confirm->GetComponent<engine::RectTransform>();
+    layout->frame = kFrame;
     cap->AdjustControls = controls->GetComponent<engine::Canvas>();
 
     // The app's own picture list, for desktops without a file chooser (whole on any screen).

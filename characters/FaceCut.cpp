@@ -13,6 +13,8 @@
 namespace characters {
 
 PixelRect FaceCut::CreationRect(int w, int h) {
+    // (A screen wider than tall, as a desktop window can be, cuts the full-height square.)
+    if (w > h) return {w / 2 - h / 2, 0, h, h};
     return {0, h / 2 - w / 2, w, w};
 }
 

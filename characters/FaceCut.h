@@ -23,7 +23,8 @@ class FaceCut {
     static constexpr int kFaceSize = 500;
 
     /// The creation screen's cut: the full-width square centred vertically, with integer
-    /// halves (1080 x 1920 gives (0, 420, 1080, 1080)).
+    /// halves (1080 x 1920 gives (0, 420, 1080, 1080)); on a screen wider than tall, the
+    /// full-height square centred across (1920 x 1080 gives (420, 0, 1080, 1080)).
     static PixelRect CreationRect(int screenWidth, int screenHeight);
     /// Screen width / height rounded to 2 decimals (ties to even) as a float (9/16 -> 0.56).
     static float ScreenRatio(int screenWidth, int screenHeight);

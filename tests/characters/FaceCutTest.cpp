@@ -17,14 +17,16 @@ using characters::PixelRect;
 
 namespace {
 
-TEST(FaceCut, CreationRectIsTheCentredFullWidthSquare) {
+TEST(FaceCut, CreationRectIsTheCentredSquareOfTheShorterSide) {
     struct Case {
         int w, h;
         PixelRect want;
     };
     for (const Case& c :
          {Case{1080, 1920, {0, 420, 1080, 1080}}, Case{1080, 2340, {0, 630, 1080, 1080}},
-          Case{1081, 1921, {0, 420, 1081, 1081}}, Case{540, 960, {0, 210, 540, 540}}}) {
+          Case{1081, 1921, {0, 420, 1081, 1081}}, Case{540, 960, {0, 210, 540, 540}},
+          Case{1000, 1000, {0, 0, 1000, 1000}}, Case{1920, 1080, {420, 0, 1080, 1080}},
+          Case{1281, 720, {280, 0, 720, 720}}}) {
         EXPECT_EQ(FaceCut::CreationRect(c.w, c.h), c.want) << c.w << "x" << c.h;
     }
 }
