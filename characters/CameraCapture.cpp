@@ -120,10 +120,10 @@ std::string CameraCapture::takePhoto_Clicked() {
         engine::Debug::Log("Couldn't save the face: no camera or frame");
         return "";
     }
+    // The face is cut where the frame is on the screen, whatever the screen's shape.
     engine::Rect frame = RectTransformToScreenSpace(*imageParent, cam, true);
-    const float starty = FaceCut::LiveStartY(engine::Screen::width(), engine::Screen::height(),
-                                             imageParent->sizeDelta.y);
-    if (!FaceCut::TakeTransparentScreenshot(*cam, 0, static_cast<int>(starty),
+    if (!FaceCut::TakeTransparentScreenshot(*cam, static_cast<int>(frame.x),
+                                            static_cast<int>(frame.y),
                                             static_cast<int>(frame.width),
                                             static_cast<int>(frame.height), path))
         return "";

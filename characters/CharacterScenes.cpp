@@ -33,28 +33,32 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// The face frame is the full-width square in the middle of the screen, which is exactly
-// what the cut takes: canvases here match the screen's width (1080 units).
+// The face frame is the square of the screen's shorter side (the full width on a phone held
+// upright), kFrame canvas units across, in the middle of the creation screen, which is exactly
+// what its cut takes, and at the bottom of the camera screen, cut where it is.
 constexpr float kFrame = 1080;
 constexpr Color kBackdrop = ui::colors::sky;
 
-// A canvas laid out by width, so 1080 units are the screen's width whatever its height.
-GameObject* WidthCanvas(const std::string& name, int order) {
-    GameObject* o = ui::Canvas(name, order);
-    auto* c = o->GetComponent<engine::Canvas>();
-    c->fitReferenceInside = false;
-    c->matchWidthOrHeight = 0;
-    return o;
-}
-
-// The framing screen's canvases: the face frame is the square of the screen's shorter side
-// (the full width on a phone held upright), kFrame units across.
+// A face screen's canvas: the square of the screen's shorter side is kFrame units.
 GameObject* FrameCanvas(const std::string& name, int order) {
     GameObject* o = ui::Canvas(name, order);
     auto* c = o->GetComponent<engine::Canvas>();
     c->referenceResolution = {kFrame, kFrame};
     c->fitReferenceInside = true;
     return o;
+}
+
+// Moves a face screen's controls into the room its shape leaves round the frame.
+FramingLayout* ControlsLayout(GameObject* controls, engine::Text* title, engine::Text* hint,
+                              engine::Button* back, std::vector<engine::Button*> buttons) {
+    auto* layout = controls->AddComponent<FramingLayout>();
+    layout->canvas = controls->GetComponent<engine::RectTransform>();
+    layout->title = title->GetComponent<engine::RectTransform>();
+    layout->hint = hint->GetComponent<engine::RectTransform>();
+    layout->back = back->GetComponent<engine::RectTransform>();
+    for (engine::Button* b : buttons) layout->buttons.push_back(b->GetComponent<engine::RectTransform>());
+    layout->frame = kFrame;
+    return layout;
 }
 
 // The main camera draws only the framed photo, over a transparent background: what it leaves
@@ -148,27 +152,26 @@ void BuildCreateCharacterScene() {
     pan->rawImageDisplay = cap->rawImageDisplay;
 
     // Its controls: a screen overlay, so none of it reaches the face image.
-    // (Placed by FramingLayout in the room the screen's shape leaves round the frame.)
+    // Placed for a tall screen; FramingLayout moves them into the room other shapes leave.
     GameObject* controls = FrameCanvas("AdjustControls", 5);
     auto* outline =
         ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
-    auto* title = ui::Label(controls, "Title", "Fit the face in the oval", 68, {0, 0}, {820, 110},
-                            ui::colors::ink);
+    auto* title = ui::Label(controls, "Title", "Fit the face in the oval", 68, {60, -180},
+                            {820, 110}, ui::colors::ink);
+    ui::Anchor(&title->gameObject(), {0.5f, 1}, {60, -180});
     auto* hint = ui::Label(
         controls, "Hint",
         "Drag to move, pinch to zoom, twist to turn. Mouse: drag, scroll, Shift+scroll.", 40,
-        {0, 0}, {940, 120}, ui::colors::ink);
+        {0, -300}, {940, 120}, ui::colors::ink);
+    ui::Anchor(&hint->gameObject(), {0.5f, 1}, {0, -300});
     auto* back = ui::IconButton(controls, "BackToSelect", "ui/icon_back.svg", {0, 0}, 130);
+    ui::Anchor(&back->gameObject(), {0, 1}, {90, -120});
     auto* confirm =
         ui::TextButton(controls, "TakePhoto_Clicked", "Use this face", {0, 0}, {640, 170});
-    auto* layout = controls->AddComponent<FramingLayout>();
-    layout->canvas = controls->GetComponent<engine::RectTransform>();
-    layout->title = title->GetComponent<engine::RectTransform>();
-    layout->hint = hint->GetComponent<engine::RectTransform>();
-    layout->back = back->GetComponent<engine::RectTransform>();
-    layout->confirm = confirm->GetComponent<engine::RectTransform>();
-    layout->frame = kFrame;
+    ui::Anchor(&confirm->gameObject(), {0.5f, 0}, {0, 220});
+    FramingLayout* layout = ControlsLayout(controls, title, hint, back, {confirm});
+    layout->squeeze = true;
     cap->AdjustControls = controls->GetComponent<engine::Canvas>();
 
     // The app's own picture list, for desktops without a file chooser (whole on any screen).
@@ -230,41 +233,47 @@ void BuildPlayersScene() {
 
 void BuildCameraCaptureScene() {
     engine::Camera* cam = FramingCameras();
-    GameObject* view = WidthCanvas("CameraCanvas", 0);
+    GameObject* view = FrameCanvas("CameraCanvas", 0);
     auto* viewCanvas = view->GetComponent<engine::Canvas>();
     viewCanvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
     viewCanvas->worldCamera = cam;
     GameObject* capObj = engine::NewObject("CameraCapture");
     auto* cc = capObj->AddComponent<CameraCapture>();
-    // The saved area starts at the bottom of a 9:16 screen (starty 0), so the frame sits there.
+    // The frame sits at the bottom, under the controls; the face is cut where it is.
     cc->imageParent = FaceFrame(view);
     ui::Anchor(&cc->imageParent->gameObject(), {0.5f, 0}, {0, kFrame / 2});
     engine::AspectRatioFitter* fitter = nullptr;
     cc->rawImageDisplay = PhotoDisplay(&cc->imageParent->gameObject(), fitter);
     cc->imageFitter = fitter;
 
-    GameObject* controls = WidthCanvas("CameraControls", 5);
+    GameObject* controls = FrameCanvas("CameraControls", 5);
     auto* outline =
         ui::Picture(controls, "FaceOutline", "ui/face_outline.svg", {0, 0}, {kFrame, kFrame});
     outline->preserveAspect = false;
     ui::Anchor(&outline->gameObject(), {0.5f, 0}, {0, kFrame / 2});
-    GameObject* top = ui::Group(controls, "Top", {0, 0}, {1080, 700});
-    ui::Anchor(top, {0.5f, 1}, {0, -380});
+    // Placed for a tall screen, above the frame; FramingLayout moves them on other shapes.
     const bool any = !engine::CameraDevices::List().empty();
-    ui::Label(top, "Title", any ? "Look into the camera" : "No camera found", 68, {60, 200},
-              {820, 110}, ui::colors::ink);
-    ui::Label(top, "Hint",
-              any ? "Start the camera, put the face in the oval and save it."
-                  : "Connect a webcam to take a face photo here.",
-              40, {0, 80}, {940, 120}, ui::colors::ink);
-    auto* close = ui::IconButton(top, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 130);
-    ui::Anchor(&close->gameObject(), {0, 1}, {90, -90});
-    auto* start = ui::TextButton(top, "startStopCamera_Clicked", "Start", {-340, -120}, {300, 150},
+    auto* title = ui::Label(controls, "Title", any ? "Look into the camera" : "No camera found",
+                            68, {60, -180}, {820, 110}, ui::colors::ink);
+    ui::Anchor(&title->gameObject(), {0.5f, 1}, {60, -180});
+    auto* hint = ui::Label(controls, "Hint",
+                           any ? "Start the camera, put the face in the oval and save it."
+                               : "Connect a webcam to take a face photo here.",
+                           40, {0, -300}, {940, 120}, ui::colors::ink);
+    ui::Anchor(&hint->gameObject(), {0.5f, 1}, {0, -300});
+    auto* close =
+        ui::IconButton(controls, "CloseButtonClicked", "ui/icon_close.svg", {0, 0}, 130);
+    ui::Anchor(&close->gameObject(), {0, 1}, {90, -120});
+    auto* start = ui::TextButton(controls, "startStopCamera_Clicked", "Start", {0, 0}, {300, 150},
                                  ui::ButtonStyle::Secondary, 54);
-    auto* swap = ui::TextButton(top, "swapCamera_Clicked", "Switch", {0, -120}, {300, 150},
+    auto* swap = ui::TextButton(controls, "swapCamera_Clicked", "Switch", {0, 0}, {300, 150},
                                 ui::ButtonStyle::Secondary, 54);
-    auto* save = ui::TextButton(top, "takePhoto_Clicked", "Save", {340, -120}, {300, 150},
+    auto* save = ui::TextButton(controls, "takePhoto_Clicked", "Save", {0, 0}, {300, 150},
                                 ui::ButtonStyle::Primary, 54);
+    ui::Anchor(&start->gameObject(), {0.5f, 1}, {-340, -500});
+    ui::Anchor(&swap->gameObject(), {0.5f, 1}, {0, -500});
+    ui::Anchor(&save->gameObject(), {0.5f, 1}, {340, -500});
+    ControlsLayout(controls, title, hint, close, {start, swap, save});
     start->onClick.Subscribe(cc, &CameraCapture::startStopCamera_Clicked);
     swap->onClick.Subscribe(cc, &CameraCapture::swapCamera_Clicked);
     engine::Ref<CameraCapture> self(cc);

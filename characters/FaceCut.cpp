@@ -1,7 +1,6 @@
 #include "characters/FaceCut.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/Debug.h"
 #include "engine/Screen.h"
@@ -16,32 +15,6 @@ PixelRect FaceCut::CreationRect(int w, int h) {
     // (A screen wider than tall, as a desktop window can be, cuts the full-height square.)
     if (w > h) return {w / 2 - h / 2, 0, h, h};
     return {0, h / 2 - w / 2, w, w};
-}
-
-float FaceCut::ScreenRatio(int w, int h) {
-    if (h <= 0) return 0;
-    double r = static_cast<double>(w) / h;
-    return static_cast<float>(std::nearbyint(r * 100.0) / 100.0);
-}
-
-float FaceCut::LiveStartY(int w, int h, float frameLayoutHeight) {
-    const float ratio = ScreenRatio(w, h);
-    if (ratio == 0.56f) {
-        std::ostringstream s;
-        s << "keep 16/9 " << (h > 0 ? static_cast<float>(w) / h : 0.0f);
-        engine::Debug::Log(s.str());
-        return 0;
-    }
-    float starty = std::fabs(frameLayoutHeight * ratio);
-    if (ratio > 0.48f) {
-        starty /= 2;
-        engine::Debug::Log("hack");
-    } else {
-        std::ostringstream s;
-        s << "keepy " << starty;
-        engine::Debug::Log(s.str());
-    }
-    return starty;
 }
 
 bool FaceCut::TakeTransparentScreenshot(engine::Camera& cam, int startx, int starty, int width,

@@ -26,12 +26,6 @@ class FaceCut {
     /// halves (1080 x 1920 gives (0, 420, 1080, 1080)); on a screen wider than tall, the
     /// full-height square centred across (1920 x 1080 gives (420, 0, 1080, 1080)).
     static PixelRect CreationRect(int screenWidth, int screenHeight);
-    /// Screen width / height rounded to 2 decimals (ties to even) as a float (9/16 -> 0.56).
-    static float ScreenRatio(int screenWidth, int screenHeight);
-    /// The live camera screen's starty: 0 on a 9:16 screen (ratio 0.56); otherwise the frame's
-    /// layout height times the ratio, made positive, and halved when the ratio is above 0.48.
-    /// Writes the debug line that names the branch taken.
-    static float LiveStartY(int screenWidth, int screenHeight, float frameLayoutHeight);
 
     /// Renders `cam` once into a screen-sized target, clearing with its background colour,
     /// reads (startx, starty, width, height), scales it to 500 x 500 and writes a PNG to

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/AdsInterstitial.h"
+#include "engine/services/CameraDevices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/app/AppHarness.h"
@@ -127,9 +128,57 @@ TEST_F(LayoutTest, ChefsResultsTitleIsNotCoveredByThePanelsStars) {
     EXPECT_EQ(yellow, 0) << "star pixels inside the title";
 }
 
-// The framing screen on screens of every shape: the oval is the square of the shorter side,
-// whole on the screen, and its title, hint, way back and button stay on the screen, clear of
-// the oval and of each other.
+// The controls of a face screen, as laid out at w x h: on the screen, clear of the oval (the
+// square of the shorter side, centred across) and of each other.
+void ExpectClearOfTheOval(mugloo_test::AppHarness& app, int w, int h,
+                          const std::vector<std::string>& controls) {
+    auto rectOf = [&](const std::string& name) {
+        engine::GameObject* o = app.eng->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return Rect{};
+        Vec3 c[4];
+        o->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    const Rect oval = rectOf("FaceOutline");
+    const float side = static_cast<float>(std::min(w, h));
+    EXPECT_NEAR(oval.width, side, 1) << at;
+    EXPECT_NEAR(oval.height, side, 1) << at;
+    EXPECT_NEAR(oval.x + oval.width / 2, w / 2.0f, 1) << at;
+    // The drawn ellipse (face_outline.svg: radii 220 and 240 of 250, its stroke out to 228 and
+    // 248).
+    auto inOval = [&](float x, float y) {
+        const float dx = (x - (oval.x + oval.width / 2)) / (oval.width / 2 * 228 / 250);
+        const float dy = (y - (oval.y + oval.height / 2)) / (oval.height / 2 * 248 / 250);
+        return dx * dx + dy * dy <= 1;
+    };
+    std::vector<Rect> rects;
+    for (const std::string& name : controls) {
+        const Rect r = rectOf(name);
+        rects.push_back(r);
+        EXPECT_GE(r.x, 0) << name << " at " << at;
+        EXPECT_GE(r.y, 0) << name << " at " << at;
+        EXPECT_LE(r.x + r.width, w + 0.5f) << name << " at " << at;
+        EXPECT_LE(r.y + r.height, h + 0.5f) << name << " at " << at;
+        bool clear = true;
+        for (int i = 0; i <= 16; ++i)
+            for (int j = 0; j <= 16; ++j)
+                clear = clear && !inOval(r.x + r.width * i / 16, r.y + r.height * j / 16);
+        EXPECT_TRUE(clear) << name << " over the oval at " << at;
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect &a = rects[i], &b = rects[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                               a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << controls[i] << " / " << controls[j] << " at " << at;
+        }
+}
+
+const char* const kConsent = "frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\nwait 1\n";
+
+// The framing screen on screens of every shape (the oval centred up and down too).
 TEST(FramingLayoutTest, TheControlsStayClearOfTheOvalOnEveryShape) {
     struct Size {
         int w, h;
@@ -142,57 +191,38 @@ TEST(FramingLayoutTest, TheControlsStayClearOfTheOvalOnEveryShape) {
             mugloo_test::AppHarness app(dir, sz.w, sz.h);
             const std::string photo = (dir / "photo.png").string();
             ASSERT_TRUE(engine::Bitmap(300, 400, engine::Color(0.3f, 0.7f, 0.4f)).SavePng(photo));
-            ASSERT_TRUE(app.Play("frames 3\nselect ageDropdown 21\nframes 3\npress gdprClickYes\n"
-                                 "wait 1\nload CreateCharacterScene\npick " + photo +
-                                 "\npress GalleryButton\nwait 0.5\n"));
-            auto rectOf = [&](const char* name) {
-                engine::GameObject* o = app.eng->Find(name);
-                EXPECT_NE(o, nullptr) << name;
-                if (!o) return Rect{};
+            ASSERT_TRUE(app.Play(std::string(kConsent) + "load CreateCharacterScene\npick " +
+                                 photo + "\npress GalleryButton\nwait 0.5\n"));
+            ExpectClearOfTheOval(app, sz.w, sz.h,
+                                 {"AdjustControls/Title", "AdjustControls/Hint", "BackToSelect",
+                                  "TakePhoto_Clicked"});
+            const Rect oval = [&] {
                 Vec3 c[4];
-                o->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+                app.eng->Find("FaceOutline")->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
                 return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-            };
-            const std::string at = std::to_string(sz.w) + "x" + std::to_string(sz.h);
-            const Rect oval = rectOf("FaceOutline");
-            const float side = static_cast<float>(std::min(sz.w, sz.h));
-            EXPECT_NEAR(oval.width, side, 1) << at;
-            EXPECT_NEAR(oval.height, side, 1) << at;
-            EXPECT_NEAR(oval.x + oval.width / 2, sz.w / 2.0f, 1) << at;
-            EXPECT_NEAR(oval.y + oval.height / 2, sz.h / 2.0f, 1) << at;
-            // The drawn ellipse (face_outline.svg: radii 220 and 240 of 250, its stroke out to
-            // 228 and 248).
-            auto inOval = [&](float x, float y) {
-                const float dx = (x - (oval.x + oval.width / 2)) / (oval.width / 2 * 228 / 250);
-                const float dy = (y - (oval.y + oval.height / 2)) / (oval.height / 2 * 248 / 250);
-                return dx * dx + dy * dy <= 1;
-            };
-            const char* controls[] = {"AdjustControls/Title", "AdjustControls/Hint",
-                                      "BackToSelect", "TakePhoto_Clicked"};
-            std::vector<Rect> rects;
-            for (const char* name : controls) {
-                const Rect r = rectOf(name);
-                rects.push_back(r);
-                EXPECT_GE(r.x, 0) << name << " at " << at;
-                EXPECT_GE(r.y, 0) << name << " at " << at;
-                EXPECT_LE(r.x + r.width, sz.w + 0.5f) << name << " at " << at;
-                EXPECT_LE(r.y + r.height, sz.h + 0.5f) << name << " at " << at;
-                bool clear = true;
-                for (int i = 0; i <= 16; ++i)
-                    for (int j = 0; j <= 16; ++j)
-                        clear = clear && !inOval(r.x + r.width * i / 16, r.y + r.height * j / 16);
-                EXPECT_TRUE(clear) << name << " over the oval at " << at;
-            }
-            for (size_t i = 0; i < rects.size(); ++i)
-                for (size_t j = i + 1; j < rects.size(); ++j) {
-                    const Rect &a = rects[i], &b = rects[j];
-                    const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
-                                       a.y + a.height <= b.y || b.y + b.height <= a.y;
-                    EXPECT_TRUE(apart) << controls[i] << " / " << controls[j] << " at " << at;
-                }
+            }();
+            EXPECT_NEAR(oval.y + oval.height / 2, sz.h / 2.0f, 1) << sz.w << "x" << sz.h;
         }
         fs::remove_all(dir);
     }
+}
+
+// The camera screen, camera running, in a window wider than tall: its three buttons too.
+TEST(FramingLayoutTest, TheCameraScreensControlsStayClearOfTheOvalInAWideWindow) {
+    const fs::path dir = mugloo_test::TempRoot() / "mugloo-camera-layout";
+    fs::remove_all(dir);
+    engine::CameraDevices::AddSynthetic({});
+    {
+        mugloo_test::AppHarness app(dir, 1280, 720);
+        ASSERT_TRUE(app.Play(std::string(kConsent) + "load CameraCaptureScene\nframes 3\n"
+                             "press startStopCamera_Clicked\nframes 3\n"));
+        ExpectClearOfTheOval(app, 1280, 720,
+                             {"CameraControls/Title", "CameraControls/Hint", "CloseButtonClicked",
+                              "startStopCamera_Clicked", "swapCamera_Clicked",
+                              "takePhoto_Clicked"});
+    }
+    engine::CameraDevices::ClearSynthetic();
+    fs::remove_all(dir);
 }
 
 }  // namespace

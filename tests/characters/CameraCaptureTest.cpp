@@ -103,7 +103,6 @@ TEST_F(CameraCaptureTest, SavingWritesAFaceInThePlayersFolderAndAddsNoCharacter)
     EXPECT_TRUE(std::regex_search(
         path, std::regex(R"(/Players/capture_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-\d{3}\.png$)")))
         << path;
-    EXPECT_TRUE(engine::Debug::Contains("keep 16/9")) << "540 x 960 is a 9:16 screen";
     auto face = engine::Bitmap::Load(path);
     ASSERT_TRUE(face);
     EXPECT_EQ(face->width, 500);
@@ -112,6 +111,39 @@ TEST_F(CameraCaptureTest, SavingWritesAFaceInThePlayersFolderAndAddsNoCharacter)
     EXPECT_GT(face->GetPixel(250, 250).a, 0.99f) << "the camera picture inside it";
     EXPECT_TRUE(Data().AllPlayers.empty());
     EXPECT_EQ(eng->activeSceneName(), characters::kCameraCaptureScene);
+}
+
+// On a phone of any shape, or a window wider than tall, the saved face is the frame's picture:
+// the camera's picture (as wide as the oval) fills it across and nothing shows outside it.
+TEST_F(CameraCaptureTest, TheSavedFaceIsWhatTheFrameShowsOnEveryScreenShape) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size sz : {Size{540, 960}, Size{540, 1170}, Size{768, 1024}, Size{1280, 720}}) {
+        screenWidth = sz.w, screenHeight = sz.h;
+        NewEngine();
+        CameraDevices::ClearSynthetic();
+        CameraDevices::AddSynthetic({});
+        CameraCapture* cc = Open();
+        ASSERT_NE(cc, nullptr);
+        Press("startStopCamera_Clicked");
+        Frames(5);
+        const std::string path = cc->takePhoto_Clicked();
+        const std::string at = std::to_string(sz.w) + "x" + std::to_string(sz.h);
+        ASSERT_FALSE(path.empty()) << at;
+        auto face = engine::Bitmap::Load(path);
+        ASSERT_TRUE(face) << at;
+        ASSERT_EQ(face->width, 500) << at;
+        for (const auto [x, y] : {std::pair{250, 80}, std::pair{250, 420}, std::pair{40, 250},
+                                  std::pair{460, 250}, std::pair{250, 250}})
+            EXPECT_GT(face->GetPixel(x, y).a, 0.99f) << "inside the oval at " << x << "," << y
+                                                     << " on " << at;
+        for (const auto [x, y] : {std::pair{3, 3}, std::pair{496, 3}, std::pair{3, 496},
+                                  std::pair{496, 496}})
+            EXPECT_LT(face->GetPixel(x, y).a, 0.01f) << "outside the oval at " << x << "," << y
+                                                     << " on " << at;
+        engine::Files::Delete(path);
+    }
 }
 
 TEST_F(CameraCaptureTest, WithoutACameraOnlyTheWayBackShowsAndStartingDoesNothingHarmful) {

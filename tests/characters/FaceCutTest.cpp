@@ -31,30 +31,6 @@ TEST(FaceCut, CreationRectIsTheCentredSquareOfTheShorterSide) {
     }
 }
 
-TEST(FaceCut, LiveStartYFollowsTheScreenRatio) {
-    struct Case {
-        int w, h;
-        float layoutHeight;
-        float want;
-        const char* log;
-    };
-    const Case cases[] = {
-        {720, 1280, 800, 0, "keep 16/9 0.5625"},
-        {1440, 2560, -300, 0, "keep 16/9"},
-        {1080, 2340, 800, 800 * 0.46f, "keepy"},
-        {1080, 2340, -800, 800 * 0.46f, "keepy"},  // stretched frame: negative size
-        {1536, 2048, 800, 800 * 0.75f / 2, "hack"},
-    };
-    for (const Case& c : cases) {
-        engine::Debug::Clear();
-        EXPECT_FLOAT_EQ(FaceCut::LiveStartY(c.w, c.h, c.layoutHeight), c.want) << c.w << "x" << c.h;
-        EXPECT_TRUE(engine::Debug::Contains(c.log)) << c.w << "x" << c.h;
-    }
-    EXPECT_FLOAT_EQ(FaceCut::ScreenRatio(9, 16), 0.56f);
-    EXPECT_FLOAT_EQ(FaceCut::ScreenRatio(1080, 2340), 0.46f);
-    EXPECT_FLOAT_EQ(FaceCut::ScreenRatio(1, 8), 0.12f);  // 0.125: a tie, to even
-}
-
 // A camera with a transparent background sees one opaque square in the middle of the screen:
 // the cut square holds it with transparent corners, at 500 x 500.
 TEST(FaceCut, CutKeepsWhatTheCameraDrawsOnATransparentBackground) {
