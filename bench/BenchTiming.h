@@ -2,6 +2,7 @@
 // Timing helpers shared by the benchmarks.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -42,6 +43,37 @@ double TimeMs(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// Frames run before the timed ones, so that start-up work stays out of the figures.
+constexpr int kWarmUpFrames = 60;
+
+/// Runs `eng` for kWarmUpFrames + `frames` frames of 1/60 s, each after `beforeFrame(f)` (f
+/// counts every frame from 0, warm-up included), and returns the milliseconds that each of the
+/// last `frames` ticks took; `beforeFrame` itself is not timed.
+template <class Engine, class BeforeFrame>
+std::vector<double> TimeFrames(Engine& eng, int frames, BeforeFrame&& beforeFrame) {
+    std::vector<double> ms;
+    for (int f = 0; f < frames + kWarmUpFrames; ++f) {
+        beforeFrame(f);
+        const double t = TimeMs([&] { eng.Tick(1.0 / 60); });
+        if (f >= kWarmUpFrames) ms.push_back(t);
+    }
+    return ms;
+}
+
+/// The same with nothing done between the frames.
+template <class Engine>
+std::vector<double> TimeFrames(Engine& eng, int frames) {
+    return TimeFrames(eng, frames, [](int) {});
+}
+
+/// One result line: two spaces, `what` padded to `width`, then the mean, median, 95th
+/// percentile and worst of `ms`.
+inline void PrintFrameStats(const char* what, int width, const std::vector<double>& ms) {
+    const FrameStats s = Summarise(ms);
+    std::printf("  %-*s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", width, what, s.mean,
+                s.p50, s.p95, s.max);
 }
 
 }  // namespace bench

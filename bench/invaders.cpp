@@ -2,28 +2,17 @@
 // flight: the whole game scene (ship, guns, HUD, sparks, the GIF recorder taking its frames)
 // simulated and drawn at 540 x 960 and at a phone's 1080 x 1920 on the headless software
 // renderer, as `mugloo --headless` runs it.
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "BenchSession.h"
 #include "BenchTiming.h"
-#include "engine/Application.h"
+#include "InvadersBench.h"
 #include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "engine/Screen.h"
-#include "engine/anim/TweenSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "games/invaders/ClassicMovement.h"
 #include "games/invaders/EnemyHealth.h"
 #include "games/invaders/GameManager.h"
@@ -83,17 +72,8 @@ GameObject* BenchRound() {
 
 std::vector<double> Run(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
-    eng.AddSubsystem(std::make_unique<InputSystem>());
-    eng.AddSubsystem(std::make_unique<EventSystem>());
-    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
-    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
-    eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
-    Screen::SetSize(w, h);
-    Invaders::RegisterScenes(eng);
+    bench::OpenInvadersGame(eng, draw, w, h);
     eng.RegisterTemplate("BenchRound", BenchRound);
-    eng.LoadScene(Invaders::kGameScene);
-    eng.ProcessPendingSceneLoad();
     eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs = {"BenchRound"};
     eng.RunFrames(5 * 60);  // the round's title, the fade-in, the ship's guns start
 
@@ -102,82 +82,29 @@ std::vector<double> Run(bool draw, int frames, int w = 540, int h = 960) {
         GameObject* o = eng.Instantiate(Invaders::kPlayerShotTemplate);
         launcher->Launch(o->GetComponent<Invaders::Projectile>());
     }
-    std::vector<double> ms;
-    for (int f = 0; f < frames + 60; ++f) {
-        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
-        if (f >= 60) ms.push_back(t);
-    }
-    return ms;
+    return bench::TimeFrames(eng, frames);
 }
 
 // 2,000 live sparks under an attractor and a black hole, topped up as they fade, in the game
 // scene between rounds (no enemies, no shots).
 std::vector<double> RunParticles(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
-    eng.AddSubsystem(std::make_unique<InputSystem>());
-    eng.AddSubsystem(std::make_unique<EventSystem>());
-    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
-    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
-    eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
-    Screen::SetSize(w, h);
-    Invaders::RegisterScenes(eng);
-    eng.LoadScene(Invaders::kGameScene);
-    eng.ProcessPendingSceneLoad();
-    eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs.clear();
-    eng.RunFrames(2);
-    eng.FindObjectOfType<Invaders::GameManager>()->player->SetActive(false);  // nothing collects
-    const struct {
-        Invaders::ParticleEffector::EffectorType type;
-        Vec3 at;
-    } fields[] = {{Invaders::ParticleEffector::EffectorType::Attraction, {-1.2f, 1, 0}},
-                  {Invaders::ParticleEffector::EffectorType::BlackHole, {1.2f, -1, 0}}};
-    for (const auto& f : fields) {
-        GameObject* o = eng.CreateObject("Field");
-        o->transform().SetPosition(f.at);
-        auto* e = o->AddComponent<Invaders::ParticleEffector>();
-        e->effectorType = f.type;
-        e->distance = 4;
-        e->rotateDistance = 1.5f;
-        e->force = 0.01f;
-    }
+    bench::OpenInvadersGame(eng, draw, w, h);
+    bench::QuietBetweenRounds(eng);
+    bench::AddForceField(eng, "Field", Invaders::ParticleEffector::EffectorType::Attraction,
+                         {-1.2f, 1, 0});
+    bench::AddForceField(eng, "Field", Invaders::ParticleEffector::EffectorType::BlackHole,
+                         {1.2f, -1, 0});
     Invaders::ParticleFactory::UpdateEffectorList();
-    Invaders::ParticleSettings s;
-    s.lengthMultiplier = 40;
-    s.velocityDampModifier = 0.99f;
-    s.maxLengthClamp = 1.5f;
-    auto topUp = [&] {
-        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 2000; ++n) {
-            const float a = Random::Range(0.0f, 6.283f);
-            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
-            Invaders::ParticleFactory::CreateParticle(
-                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
-                Color::Hex(0xFF7FAE), 100000, {1, 1}, s);
-        }
-    };
-    std::vector<double> ms;
-    for (int f = 0; f < frames + 60; ++f) {
-        topUp();
-        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
-        if (f >= 60) ms.push_back(t);
-    }
-    return ms;
+    bench::Sparks sparks(2000, Color::Hex(0xFF7FAE));
+    return bench::TimeFrames(eng, frames, [&](int) { sparks.TopUp(); });
 }
 
 // The fifth wave with its black hole (spraying, swelling, pulsing, pulling the ship's shots),
 // a bomb going off somewhere in the formation every second, and 1,000 sparks kept alive.
 std::vector<double> RunBlackHoleRound(bool draw, int frames, int w = 540, int h = 960) {
     Engine eng;
-    eng.AddSubsystem(std::make_unique<InputSystem>());
-    eng.AddSubsystem(std::make_unique<EventSystem>());
-    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
-    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
-    eng.AddSubsystem(std::make_unique<TweenSystem>());
-    if (draw) eng.AddSubsystem(Renderer::CreateHeadless(w, h));
-    Screen::SetSize(w, h);
-    Invaders::RegisterScenes(eng);
-    eng.LoadScene(Invaders::kGameScene);
-    eng.ProcessPendingSceneLoad();
+    bench::OpenInvadersGame(eng, draw, w, h);
     auto* gm = eng.FindObjectOfType<Invaders::GameManager>();
     gm->roundPrefabs = {"InvadersRound5"};
     eng.RunFrames(5 * 60);  // the round's title, the fade-in, the ship's guns start
@@ -189,49 +116,20 @@ std::vector<double> RunBlackHoleRound(bool draw, int frames, int w = 540, int h 
     // Lives enough for the whole run.
     if (auto* p = gm->player->GetComponent<Invaders::PlayerHealth>())
         for (int i = 0; i < 200; ++i) p->IncrementLives();
-    Invaders::ParticleSettings s;
-    s.lengthMultiplier = 40;
-    s.velocityDampModifier = 0.99f;
-    s.maxLengthClamp = 1.5f;
-    std::vector<double> ms;
-    for (int f = 0; f < frames + 60; ++f) {
-        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < 1000; ++n) {
-            const float a = Random::Range(0.0f, 6.283f);
-            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
-            Invaders::ParticleFactory::CreateParticle(
-                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0},
-                Color::Hex(0xC8A8FF), 100000, {1, 1}, s);
-        }
+    bench::Sparks sparks(1000, Color::Hex(0xC8A8FF));
+    return bench::TimeFrames(eng, frames, [&](int f) {
+        sparks.TopUp();
         if (f % 60 == 0)
             eng.Instantiate(Invaders::kBombTemplate, {Random::Range(-1.5f, 1.5f), Random::Range(1.0f, 3.0f), 0});
-        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
-        if (f >= 60) ms.push_back(t);
-    }
-    return ms;
+    });
 }
 
-void Print(const char* what, std::vector<double> ms) {
-    double mean = 0;
-    for (double v : ms) mean += v;
-    mean /= static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    std::printf("  %-30s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", what, mean,
-                bench::Median(ms), ms[ms.size() * 95 / 100], ms.back());
-}
+void Print(const char* what, const std::vector<double>& ms) { bench::PrintFrameStats(what, 30, ms); }
 
 }  // namespace
 
 int main() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card here
-    const auto dir = std::filesystem::temp_directory_path() / "mugloo-bench-invaders";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::SetHeadless(true);
-    Application::SetDataDirectory(dir.string());
-    PreferenceStore prefs((dir / "prefs.json").string());
-    PlayerPrefs::Use(&prefs);
-    Random::InitState(1);
-
+    bench::HeadlessSession session("invaders");
     const int frames = 600;
     const std::vector<double> sim = Run(false, frames);
     const std::vector<double> full = Run(true, frames);
@@ -250,7 +148,5 @@ int main() {
     Print("simulation only", RunBlackHoleRound(false, frames));
     Print("simulation + drawing 540x960", RunBlackHoleRound(true, frames));
     Print("simulation + drawing 1080x1920", RunBlackHoleRound(true, frames, 1080, 1920));
-    PlayerPrefs::Use(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

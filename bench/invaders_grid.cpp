@@ -6,25 +6,16 @@
 // which grows with its points.
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "BenchSession.h"
 #include "BenchTiming.h"
+#include "InvadersBench.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "engine/Screen.h"
-#include "engine/anim/TweenSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/grid/WarpingGrid.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/EventSystem.h"
-#include "games/invaders/GameManager.h"
 #include "games/invaders/GridStatus.h"
-#include "games/invaders/InvadersScenes.h"
 #include "games/invaders/ParticleEffector.h"
 #include "games/invaders/ParticleFactory.h"
 #include "games/invaders/WarpingGrid.h"
@@ -45,41 +36,12 @@ struct FrameRun {
 FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960, float spacing = 0) {
     PlayerPrefs::SetInt(Invaders::GridStatus::GRID_KEY, grid ? 1 : 0);
     Engine eng;
-    eng.AddSubsystem(std::make_unique<InputSystem>());
-    eng.AddSubsystem(std::make_unique<EventSystem>());
-    eng.AddSubsystem(std::make_unique<PhysicsSystem>());
-    eng.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Clock::Game));
-    eng.AddSubsystem(std::make_unique<TweenSystem>());
-    eng.AddSubsystem(Renderer::CreateHeadless(width, height));
-    Screen::SetSize(width, height);
-    Invaders::RegisterScenes(eng);
-    eng.LoadScene(Invaders::kGameScene);
-    eng.ProcessPendingSceneLoad();
-    eng.FindObjectOfType<Invaders::GameManager>()->roundPrefabs.clear();
-    eng.RunFrames(2);
-    eng.FindObjectOfType<Invaders::GameManager>()->player->SetActive(false);  // nothing collects
-
-    GameObject* hole = eng.CreateObject("BlackHole");
-    hole->transform().SetPosition({kHole.x, kHole.y, 0});
-    auto* field = hole->AddComponent<Invaders::ParticleEffector>();
-    field->effectorType = Invaders::ParticleEffector::EffectorType::BlackHole;
-    field->distance = 4;
-    field->rotateDistance = 1.5f;
-    field->force = 0.01f;
+    bench::OpenInvadersGame(eng, true, width, height);
+    bench::QuietBetweenRounds(eng);
+    bench::AddForceField(eng, "BlackHole", Invaders::ParticleEffector::EffectorType::BlackHole,
+                         {kHole.x, kHole.y, 0});
     Invaders::ParticleFactory::UpdateEffectorList();
-    Invaders::ParticleSettings s;
-    s.lengthMultiplier = 40;
-    s.velocityDampModifier = 0.99f;
-    s.maxLengthClamp = 1.5f;
-    auto topUp = [&] {
-        for (size_t n = Invaders::ParticleFactory::GetLiveParticles().size(); n < kParticles; ++n) {
-            const float a = Random::Range(0.0f, 6.283f);
-            s.velocity = {std::cos(a) * 0.05f, std::sin(a) * 0.05f};
-            Invaders::ParticleFactory::CreateParticle(
-                {Random::Range(-2.5f, 2.5f), Random::Range(-4.5f, 4.5f), 0}, Color::Hex(0x8FD6FF),
-                100000, {1, 1}, s);
-        }
-    };
+    bench::Sparks sparks(kParticles, Color::Hex(0x8FD6FF));
     Invaders::WarpingGrid* g = Invaders::WarpingGrid::Instance();
     if (grid && spacing > 0) {
         g->spacing = {spacing, spacing};
@@ -87,17 +49,15 @@ FrameRun RunFrames(bool grid, int frames, int width = 540, int height = 960, flo
     }
     FrameRun run;
     float sprayAngle = 0;
-    for (int f = 0; f < frames + 60; ++f) {
-        topUp();
+    run.ms = bench::TimeFrames(eng, frames, [&](int f) {
+        sparks.TopUp();
         // The black hole's breathing pull, and a blast now and then, as in a boss fight.
         sprayAngle += 0.1f;
         g->ApplyImplosiveForce(std::sin(sprayAngle / 2) * 0.15f * 0.4f, kHole, 2.5f);
         if (f % 45 == 0)
             g->ApplyExplosiveForce(8, {Random::Range(-2.0f, 2.0f), Random::Range(-3.0f, 3.0f)},
                                    1.8f);
-        const double t = bench::TimeMs([&] { eng.Tick(1.0 / 60); });
-        if (f >= 60) run.ms.push_back(t);
-    }
+    });
     run.columns = g->initialised() ? g->columns() : 0;
     run.rows = g->initialised() ? g->rows() : 0;
     run.lines = g->lineCount();
@@ -127,11 +87,7 @@ double StepCost(int columns, int rows, int steps) {
     return bench::Median(ms) * 1e6;
 }
 
-void Print(const char* what, const std::vector<double>& ms) {
-    const bench::FrameStats s = bench::Summarise(ms);
-    std::printf("  %-34s mean %6.3f  p50 %6.3f  p95 %6.3f  max %6.3f\n", what, s.mean, s.p50, s.p95,
-                s.max);
-}
+void Print(const char* what, const std::vector<double>& ms) { bench::PrintFrameStats(what, 34, ms); }
 
 }  // namespace
 

@@ -40,9 +40,8 @@ class BossPartDirectional : public BossPartImpl {
     void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
+    friend class CornerWalk;
     void IncrementTarget();
-    void Turn(float angle);
-    engine::Vec2 Direction(int index) const;
 
     ShootRequestable* m_Shoot = nullptr;
     engine::Ref<engine::Component> m_ShootOwner;

@@ -1,16 +1,7 @@
 #include "games/invaders/BossPartQuick.h"
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
-
 namespace Invaders {
 using namespace engine;
-
-Vec2 BossPartQuick::MOVE_DIR_LOOKUP(MovementDirection d) {
-    if (d == MovementDirection::Left) return {-1, 0};
-    if (d == MovementDirection::Right) return {1, 0};
-    return {};
-}
 
 void BossPartQuick::Awake() {
     BossPartImpl::Awake();
@@ -26,18 +17,9 @@ void BossPartQuick::Start() {
 
 void BossPartQuick::Update() {
     if (!m_ShouldUpdate || m_Shooting) return;
-    const Vec2 d = m_MoveDir * (moveSpeed * Time::deltaTime());
-    Vec3 p = transform().position() + Vec3(d.x, d.y, 0);
-    const bool left = movementDirection == MovementDirection::Left;
-    if (left && p.x < -WRAP_X) {
-        p = {WRAP_X, p.y, 0};
-        m_WrapAroundRequired = false;
-    } else if (!left && p.x > WRAP_X) {
-        p = {-WRAP_X, p.y, 0};
-        m_WrapAroundRequired = false;
-    }
-    transform().SetPosition(p);
-    const bool reached = left ? p.x <= xShootPosition : p.x >= xShootPosition;
+    const bool reached = SidewaysDash::Frame(transform(), movementDirection, m_MoveDir, moveSpeed,
+                                             xShootPosition, m_WrapAroundRequired);
+    // One volley a crossing: the wrap re-arms it.
     if (!m_WrapAroundRequired && reached) StartCoroutine(Shoot());
 }
 

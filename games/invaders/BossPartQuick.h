@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "games/invaders/BossPartImpl.h"
+#include "games/invaders/SidewaysDash.h"
 
 namespace Invaders {
 
@@ -19,7 +20,7 @@ class BossPartQuick : public BossPartImpl {
     /// Seconds the part stands still after a volley.
     float delayBeforeMoving = 0.5f;
     /// World x at which a dash wraps to the other side (fixed camera).
-    static constexpr float WRAP_X = 3.2f;
+    static constexpr float WRAP_X = SidewaysDash::WRAP_X;
 
     bool moving() const { return m_ShouldUpdate; }
     /// Standing at the firing point after a volley.
@@ -37,7 +38,8 @@ class BossPartQuick : public BossPartImpl {
     void ResumeAttack() override { m_ShouldUpdate = true; }
 
   private:
-    static engine::Vec2 MOVE_DIR_LOOKUP(MovementDirection d);
+    /// Left and Right only.
+    static engine::Vec2 MOVE_DIR_LOOKUP(MovementDirection d) { return SidewaysDash::Direction(d); }
     engine::Routine Shoot();
 
     bool m_ShouldUpdate = false;

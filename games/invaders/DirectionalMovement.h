@@ -48,10 +48,9 @@ class DirectionalMovement : public engine::Component, public AdjustableMoveSpeed
     void Update() override;
 
   private:
+    friend class CornerWalk;
     void StartActions() { m_ShouldUpdate = true; }
     void IncrementTarget();
-    void Turn(float angle);
-    engine::Vec2 Direction(int index) const;
 
     engine::Ref<engine::SpriteRenderer> m_SpriteRenderer;
     engine::Ref<engine::Collider2D> m_Collider2D;

@@ -1,22 +1,14 @@
 #include "games/invaders/EnemyQuickMovement.h"
 
 #include "engine/Time.h"
-#include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/invaders/EnemyMoveRegister.h"
 #include "games/invaders/EntryFade.h"
+#include "games/invaders/Extensions.h"
 
 namespace Invaders {
 using namespace engine;
-
-namespace {
-Vec2 QuickDirection(MovementDirection d) {
-    if (d == MovementDirection::Left) return {-1, 0};
-    if (d == MovementDirection::Right) return {1, 0};
-    return {};
-}
-}  // namespace
 
 void EnemyQuickMovement::Awake() {
     m_SpriteRenderer = GetComponent<SpriteRenderer>();
@@ -26,12 +18,12 @@ void EnemyQuickMovement::Awake() {
 }
 
 void EnemyQuickMovement::OnEnable() {
-    m_MoveDir = QuickDirection(movementDirection);
+    m_MoveDir = SidewaysDash::Direction(movementDirection);
 }
 
 void EnemyQuickMovement::Start() {
     HideForEntry(m_SpriteRenderer, m_Collider2D);
-    m_MoveDir = QuickDirection(movementDirection);
+    m_MoveDir = SidewaysDash::Direction(movementDirection);
     m_CurAngle = transform().eulerAngles();
     EnemyMoveRegister::Ensure(*this);
 }
@@ -44,21 +36,13 @@ void EnemyQuickMovement::Begin() {
 
 void EnemyQuickMovement::Update() {
     if (!m_ShouldUpdate || m_TurningAround) return;
-    const Vec2 d = m_MoveDir * (moveSpeed * Time::deltaTime());
-    Vec3 p = transform().position() + Vec3(d.x, d.y, 0);
-    const bool left = movementDirection == MovementDirection::Left;
-    if (left && p.x < -WRAP_X) {
-        p = {WRAP_X, p.y, 0};
-        m_WrapAroundRequired = false;
-    } else if (!left && p.x > WRAP_X) {
-        p = {-WRAP_X, p.y, 0};
-        m_WrapAroundRequired = false;
-    }
-    transform().SetPosition(p);
-    const bool reached = left ? p.x <= xTurnAroundPosition : p.x >= xTurnAroundPosition;
+    const bool reached = SidewaysDash::Frame(transform(), movementDirection, m_MoveDir, moveSpeed,
+                                             xTurnAroundPosition, m_WrapAroundRequired);
+    // One turn a crossing, the wrap re-arms it; a heading other than Left or Right stands
+    // still and never turns.
     if (!m_WrapAroundRequired && reached && m_MoveDir.x != 0) {
         m_TurningAround = true;
-        const float angle = left ? 90.0f : -90.0f;
+        const float angle = movementDirection == MovementDirection::Left ? 90.0f : -90.0f;
         Turn(angle, [this, angle] { StartCoroutine(FireAndTurnBack(angle)); });
     }
 }
@@ -71,25 +55,8 @@ Routine EnemyQuickMovement::FireAndTurnBack(float angle) {
 }
 
 void EnemyQuickMovement::Turn(float angle, std::function<void()> done) {
-    if (m_Rotating) {
-        StopCoroutine(m_Turn);
-        m_Rotating = false;
-        return;
-    }
-    m_Turn = StartCoroutine(TurnRoutine(angle, std::move(done)));
-}
-
-Routine EnemyQuickMovement::TurnRoutine(float angle, std::function<void()> done) {
-    m_Rotating = true;
-    const float goal = m_CurAngle.z + angle;
-    for (;;) {
-        m_CurAngle.z = Mathf::MoveTowards(m_CurAngle.z, goal, rotateSpeed * Time::deltaTime());
-        transform().SetEulerAngles(m_CurAngle);
-        if (m_CurAngle.z == goal) break;
-        co_await NextFrame();
-    }
-    m_Rotating = false;
-    if (done) done();
+    Extensions::TurnOrCutShort(*this, m_Turn, m_CurAngle, angle, rotateSpeed, m_Rotating,
+                               std::move(done));
 }
 
 }  // namespace Invaders

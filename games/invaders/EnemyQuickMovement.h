@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "games/invaders/Invaders.h"
+#include "games/invaders/SidewaysDash.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -25,7 +26,7 @@ class EnemyQuickMovement : public engine::Component, public EnemyMove, public Ad
     /// Degrees per second of the turns.
     float rotateSpeed = 120;
     /// World x beyond which the enemy comes back on the other side.
-    static constexpr float WRAP_X = 3.2f;
+    static constexpr float WRAP_X = SidewaysDash::WRAP_X;
     /// Seconds between the shot and the turn back.
     static constexpr float FIRE_PAUSE = 0.3f;
 
@@ -44,8 +45,9 @@ class EnemyQuickMovement : public engine::Component, public EnemyMove, public Ad
     void Update() override;
 
   private:
+    /// The turn routine: ends a running turn at once (without its `done`), otherwise turns by
+    /// `angle` at `rotateSpeed` and then runs `done`.
     void Turn(float angle, std::function<void()> done);
-    engine::Routine TurnRoutine(float angle, std::function<void()> done);
     engine::Routine FireAndTurnBack(float angle);
 
     engine::Ref<engine::SpriteRenderer> m_SpriteRenderer;

@@ -38,7 +38,8 @@ void Extensions::DoDamageFlash(SpriteRenderer* renderer) {
 }
 
 Routine Extensions::TurnAboutViewAxis(Transform& t, Vec3& angles, float angle,
-                                      const float& degreesPerSecond, bool& rotating) {
+                                      const float& degreesPerSecond, bool& rotating,
+                                      std::function<void()> done) {
     rotating = true;
     const float goal = angles.z + angle;
     for (;;) {
@@ -48,6 +49,19 @@ Routine Extensions::TurnAboutViewAxis(Transform& t, Vec3& angles, float angle,
         co_await NextFrame();
     }
     rotating = false;
+    if (done) done();
+}
+
+void Extensions::TurnOrCutShort(Component& owner, Coroutine& turn, Vec3& angles, float angle,
+                                const float& degreesPerSecond, bool& rotating,
+                                std::function<void()> done) {
+    if (rotating) {
+        owner.StopCoroutine(turn);
+        rotating = false;
+        return;
+    }
+    turn = owner.StartCoroutine(TurnAboutViewAxis(owner.transform(), angles, angle,
+                                                  degreesPerSecond, rotating, std::move(done)));
 }
 
 }  // namespace Invaders

@@ -144,6 +144,34 @@ TEST_F(InvadersSpecialMovementTest, TheCornerWalkerIsPutBackAfterFourCornersInAR
     }
 }
 
+TEST_F(InvadersSpecialMovementTest, ACornerReachedMidTurnCutsTheTurnShortAndTheNextCornerTurnsOn) {
+    GameObject* e = PlainEnemy(nullptr, {0, 2});
+    auto* mv = e->AddComponent<DirectionalMovement>();
+    mv->moveDirections = {MovementDirection::Right, MovementDirection::Down};
+    mv->moveSpeed = 10;
+    mv->pauseOnTargetReach = 0.1f;
+    mv->rotateSpeed = 60;  // a quarter turn takes 1.5 s, corners come every 0.28 s
+    Fade(mv);
+    const auto z = [&] { return e->transform().eulerAngles().z; };
+    // Corner 1: the snap to 90 is overridden by the turn's first step, which runs on.
+    ASSERT_TRUE(RunUntil([&] { return mv->currentMoveIndex() == 1; }, 1.0));
+    const float midTurn = z();
+    EXPECT_GT(midTurn, 1);
+    EXPECT_LT(midTurn, 20);
+    // Corner 2 comes while that turn still runs: it ends, and the snap to 180 stays.
+    ASSERT_TRUE(RunUntil([&] { return mv->currentMoveIndex() == 0; }, 1.0));
+    EXPECT_NEAR(z(), 180, 1e-3f);
+    Frames(5);
+    EXPECT_NEAR(z(), 180, 1e-3f) << "no turn runs on";
+    // Corner 3 starts a new turn where the cut one stopped: back below 90 and turning.
+    ASSERT_TRUE(RunUntil([&] { return mv->currentMoveIndex() == 1; }, 1.0));
+    const float resumed = z();
+    EXPECT_GT(resumed, midTurn);
+    EXPECT_LT(resumed, 90);
+    Frames(5);
+    EXPECT_NEAR(z(), resumed + 5, 1e-2f) << "one degree a frame at 60 a second";
+}
+
 TEST_F(InvadersSpecialMovementTest, TheDiverWindsUpDivesWrapsAndSettlesAgain) {
     GameObject* e = PlainEnemy(nullptr, {0.5f, 2});
     auto* mv = e->AddComponent<DropDownMovement>();
@@ -228,6 +256,22 @@ TEST_F(InvadersSpecialMovementTest, TheDasherTurnsFiresTurnsBackAndWrapsOncePerC
         Destroy(e);
         Frames(1);
     }
+}
+
+TEST_F(InvadersSpecialMovementTest, ADasherHeadingNeitherLeftNorRightStandsStillAndNeverTurns) {
+    ShotCounter* gun = nullptr;
+    GameObject* e = Armed({0, 1}, &gun);
+    auto* mv = e->AddComponent<EnemyQuickMovement>();
+    mv->movementDirection = MovementDirection::Up;
+    mv->xTurnAroundPosition = -1;  // already past it, as a rightward dash would read it
+    Fade(mv);
+    ASSERT_TRUE(mv->moving());
+    Frames(60);
+    EXPECT_FALSE(mv->turningAround());
+    EXPECT_EQ(gun->requests, 0);
+    EXPECT_FLOAT_EQ(Pos(e).x, 0);
+    EXPECT_FLOAT_EQ(Pos(e).y, 1);
+    EXPECT_FLOAT_EQ(e->transform().eulerAngles().z, 0);
 }
 
 TEST_F(InvadersSpecialMovementTest, TheBouncerReflectsOffAWallAndMayFlyThroughThePlayersDeath) {
