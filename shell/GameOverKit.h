@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 class GifShare;
 
@@ -27,6 +28,23 @@ struct ResultsFrame {
 };
 ResultsFrame ResultsPanel(engine::Vec2 panelPos, const std::string& panelName = "Panel");
 
+/// The results' title on the panel's ribbon: a white 76-point line `name` showing `text`.
+engine::Text* PanelTitle(engine::GameObject* panel, const std::string& name,
+                         const std::string& text);
+
+/// The results' figure column, centred on x = `at.x`: a caption (52 points) over the big
+/// orange figure (150 points) centred at `at`, and a best line of `bestFontSize` in
+/// `bestWidth` 125 below it. Object names and starting texts are the game's.
+struct ScoreColumn {
+    engine::Text* caption = nullptr;
+    engine::Text* score = nullptr;
+    engine::Text* best = nullptr;
+};
+ScoreColumn ResultFigures(engine::GameObject* panel, engine::Vec2 at,
+                          const std::string& captionName, const std::string& captionText,
+                          const std::string& scoreName, const std::string& scoreText,
+                          const std::string& bestName, int bestFontSize, float bestWidth = 360);
+
 /// The round "ShareButton" at `pos` in `parent`, `diameter` across, with its "Share" caption
 /// underneath (sized to the button).
 engine::Button* ShareButton(engine::GameObject* parent, engine::Vec2 pos, float diameter = 180);
@@ -36,6 +54,25 @@ engine::Button* ShareButton(engine::GameObject* parent, engine::Vec2 pos, float 
 /// at 15 frames a second (150 frames kept). `share` becomes the share button.
 ::GifShare* GifPreview(engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size,
                        engine::Button* share, int captureWidth);
+
+/// The share corner of a results screen: the round ShareButton (`buttonDiameter` across, at
+/// `buttonPos`) and the GIF preview it shares (`previewSize` at `previewPos`, captured 270
+/// pixels wide), made in `parent`. `group` is set only by ShareOverlay.
+struct SharePieces {
+    engine::GameObject* group = nullptr;
+    engine::Button* button = nullptr;
+    ::GifShare* gif = nullptr;
+};
+SharePieces ShareWithPreview(engine::GameObject* parent, engine::Vec2 buttonPos,
+                             float buttonDiameter, engine::Vec2 previewPos,
+                             engine::Vec2 previewSize = {315, 560});
+
+/// The same share corner in its own "ShareUI" group laid over the results panel (900 x 1200 at
+/// `panelPos` in the results `canvas`), so that it can be shown and hidden apart from the
+/// panel. Positions are from the panel's centre.
+SharePieces ShareOverlay(engine::GameObject* canvas, engine::Vec2 panelPos, engine::Vec2 buttonPos,
+                         float buttonDiameter = 180, engine::Vec2 previewPos = {-185, 120},
+                         engine::Vec2 previewSize = {315, 560});
 
 /// The "Again" (OnClickRestart), "Menu" (onClickBack) and "Home" (onClickHome) icon buttons
 /// with captions, centred on `centre` and `spacing` apart, wired to `nav`.

@@ -37,11 +37,11 @@
 #include "games/flappy/SetScoreFlappy.h"
 #include "shell/AudioController.h"
 #include "shell/AudioControllerFlappy.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -110,11 +110,6 @@ SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr spr
     sr->sortingLayerName = layer;
     sr->sortingOrder = order;
     return sr;
-}
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
 }
 
 // ---- Animations -------------------------------------------------------------------------
@@ -444,29 +439,14 @@ void BuildTitle() {
     setScore->bestScoreLabel =
         WorldLabel(board, "bestScoreLabel", "HighScore: 0", {0, -0.55f, 0}, 0.48f);
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::TitleHub(kGameId);
 
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -150});
-    Text* name = ui::Label(canvas, "Title", "Jet Pack", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -140});
-
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {560, 170},
-                                  ui::ButtonStyle::Primary, 80);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {40, 300});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {40, 120}, {900, 100});
-    ui::Label(&hintPill->gameObject(), "Hint", "Tap to fly. Slip through the gaps!", 44, {0, 0},
-              {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {110, 110});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
+    ui::TitleBanner(canvas, "Jet Pack", 92, 150);
+    ui::PlayButton(canvas, title, {40, 300}, {560, 170}, 80);
+    ui::HintPill(canvas, "Tap to fly. Slip through the gaps!", 44, {0.5f, 0}, {40, 120}, {900, 100},
+                 {860, 80});
+    ui::HomeButton(canvas, title, {110, 110});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -480,11 +460,10 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* scorePill = ui::Pill(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0},
-                {86, 86});
-    h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 76, {40, 2}, {200, 100},
-                        colors::white);
+    h.score =
+        ui::Counter(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120}, "StarIcon", ui::kStarIcon,
+                    "scoreLabel", "0", {{-100, 0}, {86, 86}, {40, 2}, {200, 100}, 76})
+            .text;
     Image* hint = ui::Pill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
     ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80}, colors::white);
     h.root->AddComponent<Animator>()->controller = Anims().hint;

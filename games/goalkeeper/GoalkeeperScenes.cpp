@@ -37,11 +37,10 @@
 #include "games/goalkeeper/RemoveAfter.h"
 #include "games/goalkeeper/SoundManagerGoalkeeper.h"
 #include "games/goalkeeper/SwipeControl.h"
-#include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -94,11 +93,6 @@ SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr spr
     sr->sortingLayerName = layer;
     sr->sortingOrder = order;
     return sr;
-}
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
 }
 
 // ---- Animations -------------------------------------------------------------------------
@@ -615,38 +609,15 @@ void BuildTitle() {
     b->transform().SetLocalScale({kBallSpotScale, kBallSpotScale, 1});
     ball->AddComponent<Animator>()->controller = Anims().menuBall;
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::TitleHub(kGameId);
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -150});
-    Text* name = ui::Label(canvas, "Title", "Goalkeeper", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -140});
-
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 420});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 250}, {900, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Swipe to dive. Save 4 of 7 kicks!", 44, {0, 0},
-              {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 110});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
-
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 110});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::TitleBanner(canvas, "Goalkeeper", 92, 150);
+    ui::PlayButton(canvas, title, {0, 420});
+    ui::HintPill(canvas, "Swipe to dive. Save 4 of 7 kicks!", 44, {0.5f, 0}, {0, 250}, {900, 110},
+                 {860, 80});
+    ui::HomeButton(canvas, title, {130, 110});
+    ui::MuteButton(canvas, music, {-130, 110});
 }
 
 // ---- Game -----------------------------------------------------------------------------------

@@ -108,11 +108,10 @@
 #include "games/invaders/WarpingGrid.h"
 #include "games/invaders/ScreenBoundsBounceMovement.h"
 #include "games/invaders/StationaryMovement.h"
-#include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -994,17 +993,11 @@ void BuildTitle() {
     director->tag = Tags::GameController;
     director->AddComponent<MenuEnemyDirector>()->menuRounds = MenuRoundTemplates();
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::TitleHub(kGameId);
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // A wider ribbon than most title menus, and a smaller name: it is long.
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Face Invaders", 76, {}, {720, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+    ui::TitleBanner(canvas, "Face Invaders", 76, 230, {1000, 250}, {720, 120});
 
     Image* pill = ui::Pill(canvas, "BestRound", {0.5f, 1}, {0, -420}, {620, 120});
     const int best = PlayerPrefs::GetInt(RoundPersistentScore::KEY, 0);
@@ -1019,18 +1012,10 @@ void BuildTitle() {
     ship->sprite = Art("invaders/ship.svg");
     ship->sortingOrder = 10;
 
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Slide to steer. Your guns fire by themselves!",
-              42, {0, 0}, {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
+    Button* play = ui::PlayButton(canvas, title, {0, 520});
+    Image* hintPill = ui::HintPill(canvas, "Slide to steer. Your guns fire by themselves!", 42,
+                                   {0.5f, 0}, {0, 330}, {900, 110}, {860, 80});
+    ui::HomeButton(canvas, title, {130, 130});
 
     // How to play, behind the info button.
     GameObject* info = ui::Fill(canvas, "infoScreen", colors::veil);
@@ -1061,14 +1046,7 @@ void BuildTitle() {
     infoToggle->buttonImage = infoButton->gameObject().GetComponent<Image>();
     Bind(infoButton, infoToggle, &InfoScreenToggle::Toggle);
 
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::MuteButton(canvas, music, {-130, 130});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -1266,27 +1244,24 @@ Hud BuildHud() {
     h.ui->tag = Tags::UI;
     GameObject* root = h.ui;
 
-    Image* livesPill = ui::Pill(root, "LivesPill", {0, 1}, {200, -110}, {300, 120});
-    livesPill->gameObject().tag = Tags::LivesUI;
-    ui::Picture(&livesPill->gameObject(), "ShipIcon", "invaders/ship.svg", {-80, 0}, {80, 88});
-    Text* lives = ui::Label(&livesPill->gameObject(), "LivesText", "x2", 64, {40, 2}, {150, 100},
-                            colors::white);
-    livesPill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives;
+    const ui::CounterPill lives = ui::Counter(root, "LivesPill", {0, 1}, {200, -110}, {300, 120},
+                                              "ShipIcon", "invaders/ship.svg", "LivesText", "x2",
+                                              {{-80, 0}, {80, 88}, {40, 2}, {150, 100}, 64});
+    lives.pill->gameObject().tag = Tags::LivesUI;
+    lives.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives.text;
 
-    Image* bombPill = ui::Pill(root, "BombPill", {0, 1}, {200, -250}, {300, 120});
-    bombPill->gameObject().tag = Tags::BombUI;
-    ui::Picture(&bombPill->gameObject(), "BombIcon", "invaders/bomb_icon.svg", {-80, 4}, {84, 92});
-    Text* bombs = ui::Label(&bombPill->gameObject(), "BombText", "x1", 64, {40, 2}, {150, 100},
-                            colors::white);
-    bombPill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs;
+    const ui::CounterPill bombs = ui::Counter(root, "BombPill", {0, 1}, {200, -250}, {300, 120},
+                                              "BombIcon", "invaders/bomb_icon.svg", "BombText",
+                                              "x1", {{-80, 4}, {84, 92}, {40, 2}, {150, 100}, 64});
+    bombs.pill->gameObject().tag = Tags::BombUI;
+    bombs.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs.text;
 
-    Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
-    scorePill->gameObject().tag = Tags::PointsUI;
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {90, 90});
-    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0000", 64, {40, 2}, {200, 100},
-                            colors::white);
-    score->gameObject().AddComponent<Score>();
-    auto* pops = scorePill->gameObject().AddComponent<PointPopUpUI>();
+    const ui::CounterPill score =
+        ui::Counter(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120}, "StarIcon", ui::kStarIcon,
+                    "ScoreText", "0000", {{-100, 0}, {90, 90}, {40, 2}, {200, 100}, 64});
+    score.pill->gameObject().tag = Tags::PointsUI;
+    score.text->gameObject().AddComponent<Score>();
+    auto* pops = score.pill->gameObject().AddComponent<PointPopUpUI>();
     pops->pointsTextPrefab = kPointsTextTemplate;
 
     Button* pauseButton = ui::IconButton(root, "pauseButton", "ui/icon_pause.svg", {}, 140);
@@ -1365,16 +1340,15 @@ void BuildGame() {
     GameObject* resultCanvas = frame.canvas;
     GameObject* over = frame.gameOver;
     GameObject* p = frame.panel;
-    ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
-    ui::Label(p, "RoundCaption", "Wave", 52, {215, 350}, {330, 80});
-    Text* reached = ui::Label(p, "ResultRound", "1", 150, {215, 220}, {330, 170}, colors::orange);
-    Text* best = ui::Label(p, "BestText", "", 38, {215, 95}, {400, 70});
+    ui::PanelTitle(p, "ResultTitle", "Game over");
+    const ui::ScoreColumn wave = ui::ResultFigures(p, {215, 220}, "RoundCaption", "Wave",
+                                                   "ResultRound", "1", "BestText", 38, 400);
+    Text* reached = wave.score;
+    Text* best = wave.best;
     Text* points = ui::Label(p, "ScoreText", "", 40, {215, 40}, {400, 60});
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
-    GameObject* shareUI = ui::Group(resultCanvas, "ShareUI", {0, -30}, {900, 1200});
-    // Clear of the points line above and of the navigation row below.
-    Button* share = ui::ShareButton(shareUI, {215, -85}, 150);
-    GifShare* gif = ui::GifPreview(shareUI, {-185, 120}, {315, 560}, share, 270);
+    // The share button clear of the points line above and of the navigation row below.
+    const ui::SharePieces share = ui::ShareOverlay(resultCanvas, {0, -30}, {215, -85}, 150);
     auto* overHandler = resultCanvas->AddComponent<GameOverUIHandler>();
     overHandler->panel = over;
     overHandler->gameManager = gm;
@@ -1390,8 +1364,8 @@ void BuildGame() {
     gm->audioOnWaveComplete = Sound("wave_complete.sfx");
     gm->pause = pause;
     gm->CustomSpriteControl = faces;
-    gm->gifShare = gif;
-    gm->ShareUI = shareUI;
+    gm->gifShare = share.gif;
+    gm->ShareUI = share.group;
 
     NewObject("RoundProgressHelper")->AddComponent<RoundProgressHelper>()->gameManager = gm;
 }
