@@ -377,21 +377,18 @@ Hud BuildHud() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     GameObject* highScore = nullptr;
     Text* title = nullptr;
     Text* score = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
+    r.frame = ui::ResultsPanel({0, -30});
+    GameObject* p = r.frame.panel;
     r.title = ui::PanelTitle(p, "ResultTitle", "Time's up!");
     const ui::ScoreColumn figures = ui::ResultFigures(p, {215, 220}, "ScoreCaption", "Score",
                                                       "ResultScore", "0", "HighScoreText", 44);
@@ -401,12 +398,10 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
 
     // The GIF of the game and its share button, over the panel.
-    const ui::SharePieces share = ui::ShareOverlay(canvas, {0, -30}, {215, -90});
-    r.shareUI = share.group;
-    r.gif = share.gif;
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -30}, {215, -90});
 
     // The new-high-score notice, starting hidden.
-    r.highScore = ui::BestNotice(canvas, "New\nbest!", {0, 790}, 360, colors::white);
+    r.highScore = ui::BestNotice(r.frame.canvas, "New\nbest!", {0, 790}, 360, colors::white);
     return r;
 }
 
@@ -441,13 +436,13 @@ void BuildGame() {
     GameObject* gmObj = NewObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
     for (const ItemKind& k : kItems) gm->objects.push_back(k.templateName);
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->InGameUIObject = hud.root;
     gm->scoreManager = scores;
     gm->HighScoreTextObject = results.highScore;
     gm->audioManagerChef = audio;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
     gm->scoreLabel = hud.score;
     gm->ResultTitleText = results.title;
     gm->ResultScoreText = results.score;

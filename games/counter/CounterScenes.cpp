@@ -453,21 +453,18 @@ RoundPanel BuildRoundPanel() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     GameObject* scoreLine = nullptr;
     GameObject* gameOverTitle = nullptr;
     Text* complete = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -90});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
+    r.frame = ui::ResultsPanel({0, -90});
+    GameObject* p = r.frame.panel;
     r.scoreLine = ui::Group(p, "HighScoreText", {0, 375}, {800, 110});
     ui::Label(r.scoreLine, "ScoreLine", "Score: 0", 72, {0, 0}, {800, 110}, colors::orange);
     r.scoreLine->AddComponent<Animator>()->controller = Anims().pop;  // pops in when shown
@@ -476,10 +473,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::NavigationRow(p, nav, {0, -365}, 250, 170);
 
     // The GIF of the last round and its share button, over the panel.
-    const ui::SharePieces share =
-        ui::ShareOverlay(canvas, {0, -90}, {215, -10}, 180, {-170, 5}, {250, 444});
-    r.shareUI = share.group;
-    r.gif = share.gif;
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -90}, {215, -10}, 180, {-170, 5}, {250, 444});
 
     // The titles of the two ends, over the top of the panel.
     GameObject* titles = ui::Canvas("TitleCanvas", 15);
@@ -581,13 +575,13 @@ void BuildGame() {
     gm->BadCharacters = BadTemplates();
     gm->BadCharactersFinal = FinalBadTemplates();
     gm->CustomSpriteControl = FaceSupply(nullptr);
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->GameCompleteText = results.complete;
     gm->HighScoreText = results.scoreLine;
     gm->InGameUIObject = hud.root;
     gm->scoreManager = scores;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
 }
 
 std::vector<std::string> Names(const CharacterKind* kinds, size_t n) {

@@ -539,21 +539,18 @@ Overlay BuildOverlay() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     Text* title = nullptr;
     GameObject* scoreLabel = nullptr;
     GameObject* scoreNum = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
+    r.frame = ui::ResultsPanel({0, -30});
+    GameObject* p = r.frame.panel;
     r.title = ui::PanelTitle(p, "GameOverText", "Time's Up");
     // The score line: the label (its own text for a new best) and the number of souls.
     Text* label =
@@ -567,9 +564,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
 
     // The GIF of the match and its share button, over the panel.
-    const ui::SharePieces share = ui::ShareOverlay(canvas, {0, -30}, {215, -110}, 150);
-    r.shareUI = share.group;
-    r.gif = share.gif;
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -30}, {215, -110}, 150);
     return r;
 }
 
@@ -637,7 +632,7 @@ void BuildGame() {
     gmObj->tag = "MainGame";
     auto* gm = gmObj->AddComponent<MainGame>();
     gm->FXHerDisappear = kHerVanishTemplate;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->GameOverText = results.title;
     gm->HighScoreText = results.scoreLabel;
     gm->HighScoreTextNum = results.scoreNum;
@@ -645,8 +640,8 @@ void BuildGame() {
     gm->WarningHUD = overlay.warningHud;
     gm->WarningMSG = overlay.warningMsg;
     gm->GameStatusMSG = overlay.statusMsg;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
 
     // The VIP, a thin trigger at her centre.
     GameObject* herObj = NewObject("Her");
