@@ -49,6 +49,14 @@ ResultsFrame ResultsPanel(Vec2 panelPos, const std::string& panelName) {
     return f;
 }
 
+ResultsFrame ResultsCard(Vec2 panelPos, Vec2 panelSize, Vec2 reference) {
+    ResultsFrame f;
+    f.canvas = Canvas("ResultCanvas", 10, reference);
+    f.gameOver = Fill(f.canvas, "GameOverObject", colors::veil);
+    f.panel = &Card(f.gameOver, "Panel", panelPos, panelSize)->gameObject();
+    return f;
+}
+
 Text* PanelTitle(GameObject* panel, const std::string& name, const std::string& text) {
     return Label(panel, name, text, 76, {0, 502}, {700, 100}, colors::white);
 }
@@ -71,6 +79,10 @@ Button* ShareButton(GameObject* parent, Vec2 pos, float diameter) {
     Label(&share->gameObject(), "Caption", "Share", static_cast<int>(std::lround(40 * k)),
           {0, -(diameter / 2 + 30)}, {220, 60 * k});
     return share;
+}
+
+Button* ShareTextButton(GameObject* parent, Vec2 pos, Vec2 size) {
+    return TextButton(parent, "ShareButton", "Share", pos, size, ButtonStyle::Secondary, 56);
 }
 
 ::GifShare* GifPreview(GameObject* parent, Vec2 pos, Vec2 size, Button* share, int captureWidth) {

@@ -27,6 +27,10 @@ struct ResultsFrame {
     engine::GameObject* panel = nullptr;
 };
 ResultsFrame ResultsPanel(engine::Vec2 panelPos, const std::string& panelName = "Panel");
+/// The same frame with a plain rounded card of `panelSize` ("Panel") for the panel, on a canvas
+/// of `reference` size (for a game laid out on another reference than 1080 x 1920).
+ResultsFrame ResultsCard(engine::Vec2 panelPos, engine::Vec2 panelSize,
+                         engine::Vec2 reference = {1080, 1920});
 
 /// The results' title on the panel's ribbon: a white 76-point line `name` showing `text`.
 engine::Text* PanelTitle(engine::GameObject* panel, const std::string& name,
@@ -48,6 +52,10 @@ ScoreColumn ResultFigures(engine::GameObject* panel, engine::Vec2 at,
 /// The round "ShareButton" at `pos` in `parent`, `diameter` across, with its "Share" caption
 /// underneath (sized to the button).
 engine::Button* ShareButton(engine::GameObject* parent, engine::Vec2 pos, float diameter = 180);
+
+/// The wide "ShareButton" labelled "Share" (the secondary style, 56 points) at `pos` in
+/// `parent`: the share button of a panel that has no corner for the round one.
+engine::Button* ShareTextButton(engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size);
 
 /// A framed, looping GIF preview at `pos` of `size` in `parent`, with its "Making your GIF..."
 /// message, and a "GifShare" object with a recorder that captures `captureWidth` pixels wide

@@ -14,12 +14,12 @@ using namespace engine;
 
 namespace shell::ui {
 
-InGameTitleController* TitleHub(const std::string& gameId) {
+InGameTitleController* NavigationHub(const std::string& gameId, const std::string& backTo) {
     GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<InGameTitleController>();
-    title->GameId = gameId;
-    hub->AddComponent<BackAndroid>()->ParentLeveleName = "HomeScene";
-    return title;
+    auto* nav = hub->AddComponent<InGameTitleController>();
+    nav->GameId = gameId;
+    if (!backTo.empty()) hub->AddComponent<BackAndroid>()->ParentLeveleName = backTo;
+    return nav;
 }
 
 void TitleBanner(GameObject* canvas, const std::string& name, int fontSize, float top,

@@ -1,6 +1,6 @@
 #pragma once
-// The standard pieces of a game's title menu, in the one menu look: the hub that starts the
-// game or goes home, the name on its ribbon, the Play button, the hint pill and the home and
+// The standard pieces of a game's title menu, in the one menu look: the navigation hub (which
+// the results use too), the name on its ribbon, the Play button, the hint pill and the home and
 // mute buttons. Each game's title builder places them (its texts, positions and sizes) among
 // its own scenery.
 #include <string>
@@ -20,9 +20,10 @@ class InGameTitleController;
 
 namespace ui {
 
-/// The menu's hub: an "InGameTitleController" for `gameId` whose Android back key returns to
-/// "HomeScene". The buttons below call it.
-InGameTitleController* TitleHub(const std::string& gameId);
+/// A scene's navigation hub: an "InGameTitleController" for `gameId`, which the title menu's
+/// buttons below and the results' NavigationRow call. With `backTo` the Android back key
+/// loads that scene (a title menu goes back to "HomeScene", a game to its title menu).
+InGameTitleController* NavigationHub(const std::string& gameId, const std::string& backTo = "");
 
 /// The game's name at the top of `canvas`: the ribbon ("Ribbon", `ribbonSize`) centred `top`
 /// below the top edge, and the name ("Title", `fontSize`, within `nameSize`) 10 units higher,

@@ -326,7 +326,7 @@ void BuildTitle() {
         o->AddComponent<Animator>()->controller = MotionController(d.motion);
     }
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "Chef Frenzy", 92, 230);
@@ -421,9 +421,7 @@ void BuildGame() {
     audio->highScoreClip = AudioClip::Load("sounds/highscore.mus");
     audio->timeUpClip = AudioClip::Load("sounds/chef/timeup.sfx");
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);

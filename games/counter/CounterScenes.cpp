@@ -31,7 +31,6 @@
 #include "games/counter/SpawnPosition.h"
 #include "games/counter/WalkLookCounter.h"
 #include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
@@ -372,7 +371,7 @@ void BuildTitle() {
     }
     FaceSupply(playerFace);
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "People Counter", 80, 200, {960, 256}, {660, 120});
@@ -540,10 +539,7 @@ void BuildGame() {
     // The stored mute preference holds here too.
     audioObj->AddComponent<shell::AudioController>()->audioSource = effects;
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
-    navObj->AddComponent<shell::BackAndroid>()->ParentLeveleName = kTitleScene;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId, kTitleScene);
 
     Hud hud = BuildHud();
     RoundPanel round = BuildRoundPanel();

@@ -439,7 +439,7 @@ void BuildTitle() {
     setScore->bestScoreLabel =
         WorldLabel(board, "bestScoreLabel", "HighScore: 0", {0, -0.55f, 0}, 0.48f);
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
     ui::TitleBanner(canvas, "Jet Pack", 92, 150);
@@ -471,7 +471,7 @@ Hud BuildHud() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
+    ui::ResultsFrame frame;
     GameObject* highScore = nullptr;
     Text* score = nullptr;
     Text* best = nullptr;
@@ -480,16 +480,13 @@ struct Results {
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10, kCanvasReference);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* card = ui::Card(r.gameOver, "Panel", {0, -40}, {1360, 900});
-    GameObject* p = &card->gameObject();
+    r.frame = ui::ResultsCard({0, -40}, {1360, 900}, kCanvasReference);
+    GameObject* p = r.frame.panel;
     ui::Picture(p, "Ribbon", "ui/ribbon.svg", {0, 450}, {820, 220});
     ui::Label(p, "ResultTitle", "Crashed!", 80, {0, 462}, {560, 110});
 
     // The GIF of the game on the left, with its share button under it.
-    Button* share = ui::TextButton(p, "ShareButton", "Share", {-280, -225}, {360, 130},
-                                   ui::ButtonStyle::Secondary, 56);
+    Button* share = ui::ShareTextButton(p, {-280, -225}, {360, 130});
 
     // The score and the best on the right.
     ui::Label(p, "ScoreCaption", "Score", 56, {350, 240}, {420, 80});
@@ -500,7 +497,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.gif = ui::GifPreview(p, {-280, 90}, {600, 375}, share, 320);
 
     // The new-high-score notice by the score, starting hidden.
-    r.highScore = ui::BestNotice(canvas, "New best!", {600, 330}, 300, colors::ink);
+    r.highScore = ui::BestNotice(r.frame.canvas, "New best!", {600, 330}, 300, colors::ink);
     return r;
 }
 
@@ -513,9 +510,7 @@ void BuildGame() {
     shell::AudioController* music = Music(0.45f);
     MuteButton();
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);
@@ -529,7 +524,7 @@ void BuildGame() {
     auto* gm = gmObj->AddComponent<GameManagerFlappy>();
     gm->objects = kObstacleTemplate;
     gm->scoreLabel = hud.score;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->HighScoreTextObject = results.highScore;
     gm->InGameUIObject = hud.root;
     gm->audioController = music;

@@ -609,7 +609,7 @@ void BuildTitle() {
     b->transform().SetLocalScale({kBallSpotScale, kBallSpotScale, 1});
     ball->AddComponent<Animator>()->controller = Anims().menuBall;
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "Goalkeeper", 92, 150);
@@ -655,19 +655,16 @@ Hud BuildHud() {
 struct Results {
     GameObject* resultsPanel = nullptr;
     Text* savedText = nullptr;
-    GameObject* gameOver = nullptr;
+    ui::ResultsFrame frame;
     GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* card = ui::Card(r.gameOver, "Panel", {0, -150}, {900, 1260});
-    GameObject* p = &card->gameObject();
+    r.frame = ui::ResultsCard({0, -150}, {900, 1260});
+    GameObject* p = r.frame.panel;
     // Positions are from the card's centre (its edges at +-630).
-    Button* share = ui::TextButton(p, "ShareButton", "Share", {0, -290}, {380, 130},
-                                   ui::ButtonStyle::Secondary, 56);
+    Button* share = ui::ShareTextButton(p, {0, -290}, {380, 130});
     ui::NavigationRow(p, nav, {0, -450}, 250, 150);
     r.gif = ui::GifPreview(p, {0, 170}, {360, 640}, share, 270);
 
@@ -744,9 +741,7 @@ void BuildGame() {
     keeper->rightHand = rb(RightHand);
     FaceSupply(k.face);
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);
@@ -767,7 +762,7 @@ void BuildGame() {
     gm->SavedTitleAnimator = hud.savedTitle;
     gm->GoalsSavedText = results.savedText;
     gm->gifShare = results.gif;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->ResultsPanel = results.resultsPanel;
     gm->CustomSpriteControl = csc;
     for (GameObject* f : crowd.faces) gm->crowdSprites.push_back(f);

@@ -993,7 +993,7 @@ void BuildTitle() {
     director->tag = Tags::GameController;
     director->AddComponent<MenuEnemyDirector>()->menuRounds = MenuRoundTemplates();
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // A wider ribbon than most title menus, and a smaller name: it is long.
@@ -1283,9 +1283,7 @@ void BuildGame() {
     Grid();
     Music(0.4f);
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     auto* faces = NewObject("CustomSpriteController")
                       ->AddComponent<characters::InGameCustomSpriteController>();

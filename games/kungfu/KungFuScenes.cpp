@@ -428,7 +428,7 @@ void BuildTitle() {
         ->transform()
         .SetLocalScale({0.6f, 0.6f, 1});
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // A wider ribbon than the other title menus: the name is longer.
@@ -610,9 +610,7 @@ void BuildGame() {
     audio->gameEndClip = AudioClip::Load("sounds/kungfu/gameend.sfx");
     audio->highscoreClip = AudioClip::Load("sounds/highscore.mus");
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     NewObject("Attackers");
     Hud hud = BuildHud();

@@ -46,7 +46,6 @@
 #include "games/ninja/Timer.h"
 #include "games/ninja/UIManager.h"
 #include "shell/AudioManagerNinja.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
@@ -572,7 +571,7 @@ void BuildTitle() {
     SoundManagerNinja* sounds = BuildSounds(0.5f);
     sounds->playOnStart = true;
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "Ninja Run", 92, 230);
@@ -742,10 +741,7 @@ void BuildGame() {
     gen->Obstacles = {kEnemyTemplate, kEnemyTemplate, kTeammateTemplate};
     gen->coin = kCoinTemplate;
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
-    navObj->AddComponent<shell::BackAndroid>()->ParentLeveleName = kTitleScene;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId, kTitleScene);
 
     Results results = BuildResults();
     Hud hud = BuildHud(sounds, nav, results.score, results.best);

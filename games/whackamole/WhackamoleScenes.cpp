@@ -571,7 +571,7 @@ void BuildTitle() {
     Layer(hammer, "HammerSprite", WorldSprite("whackamole/hammer.svg"), kHammerOrder, {}, 1.0f,
           "Foreground");
 
-    shell::InGameTitleController* title = ui::TitleHub(kGameId);
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // Wide enough for the long name, which ran up to the ribbon's folds.
@@ -762,9 +762,7 @@ void BuildGame() {
     BuildCameraAndBackdrop();
     BuildMusic();
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     GameObject* gcObj = NewObject("GameController");
     gcObj->tag = "GameController";

@@ -72,7 +72,7 @@ TEST_F(MenuPiecesTest, TitleButtonsAndTheBackKeyLeadWhereTheirNamesSay) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         StartOver();
-        shell::InGameTitleController* hub = shell::ui::TitleHub(game.gameId);
+        shell::InGameTitleController* hub = shell::ui::NavigationHub(game.gameId, "HomeScene");
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(hub->gameObject().name, "InGameTitleController");
         engine::Button* b = k.make(shell::ui::Canvas("Canvas"), hub);
@@ -83,14 +83,23 @@ TEST_F(MenuPiecesTest, TitleButtonsAndTheBackKeyLeadWhereTheirNamesSay) {
         EXPECT_EQ(eng->activeSceneName(), k.reached);
     }
 
-    // The hub's back key returns to the home screen.
-    StartOver();
-    shell::ui::TitleHub(game.gameId);
-    Frames(1);
-    input->KeyDown(engine::KeyCode::Escape);
-    Frames(2);
-    EXPECT_EQ(eng->activeSceneName(), shell::kHomeScene);
-    input->KeyUp(engine::KeyCode::Escape);
+    // The hub's back key loads the scene it names (a title menu's goes home, a game's to its
+    // title menu); a hub that names none leaves the key alone.
+    const struct {
+        std::string backTo, reached;
+    } backs[] = {
+        {shell::kHomeScene, shell::kHomeScene}, {game.titleScene, game.titleScene}, {"", "Start"}};
+    for (const auto& b : backs) {
+        SCOPED_TRACE("back to '" + b.backTo + "'");
+        StartOver();
+        shell::ui::NavigationHub(game.gameId, b.backTo);
+        Frames(1);
+        input->KeyDown(engine::KeyCode::Escape);
+        Frames(2);
+        EXPECT_EQ(eng->activeSceneName(), b.reached);
+        input->KeyUp(engine::KeyCode::Escape);
+        Frames(1);
+    }
 
     // Without a hub the buttons are there and a press goes nowhere.
     StartOver();
