@@ -41,9 +41,7 @@ Button* PlayButton(GameObject* canvas, InGameTitleController* hub, Vec2 pos, Vec
 
 Image* HintPill(GameObject* canvas, const std::string& text, int fontSize, Vec2 anchor, Vec2 pos,
                 Vec2 size, Vec2 textSize) {
-    Image* pill = Pill(canvas, "HintPill", anchor, pos, size);
-    Label(&pill->gameObject(), "Hint", text, fontSize, {0, 0}, textSize, colors::white);
-    return pill;
+    return TextPill(canvas, "HintPill", anchor, pos, size, "Hint", text, fontSize, textSize).pill;
 }
 
 Button* HomeButton(GameObject* canvas, InGameTitleController* hub, Vec2 pos) {

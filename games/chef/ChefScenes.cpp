@@ -331,9 +331,9 @@ void BuildTitle() {
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "Chef Frenzy", 92, 230);
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {620, 120});
-    Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "HighScore: 0", 56, {0, 0},
-                           {570, 90}, colors::white);
+    Text* best = ui::TextPill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {620, 120},
+                              "HighScoreText", "HighScore: 0", 56, {570, 90})
+                     .text;
     // A three-digit best shrinks to the pill instead of running over its ends.
     best->resizeTextForBestFit = true;
     best->resizeTextMaxSize = 56;

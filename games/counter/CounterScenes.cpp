@@ -408,10 +408,9 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* hint = ui::Pill(h.root, "HintPill", {0.5f, 1}, {0, -100}, {700, 110});
-    ui::Picture(&hint->gameObject(), "FaceIcon", "common/default_face.svg", {-290, 0}, {84, 84});
-    ui::Label(&hint->gameObject(), "Hint", "Count the faces!", 52, {40, 0}, {560, 90},
-              colors::white);
+    ui::Counter(h.root, "HintPill", {0.5f, 1}, {0, -100}, {700, 110}, "FaceIcon",
+                "common/default_face.svg", "Hint", "Count the faces!",
+                {{-290, 0}, {84, 84}, {40, 0}, {560, 90}, 52});
 
     h.controls = ui::Group(h.root, "Controls", {}, {1080, 400});
     ui::Anchor(h.controls, {0.5f, 0}, {0, 230});

@@ -464,8 +464,8 @@ Hud BuildHud() {
         ui::Counter(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120}, "StarIcon", ui::kStarIcon,
                     "scoreLabel", "0", {{-100, 0}, {86, 86}, {40, 2}, {200, 100}, 76})
             .text;
-    Image* hint = ui::Pill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
-    ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80}, colors::white);
+    ui::TextPill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100}, "HintText", "Tap to fly!", 52,
+                 {660, 80});
     h.root->AddComponent<Animator>()->controller = Anims().hint;
     return h;
 }

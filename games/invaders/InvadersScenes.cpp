@@ -108,6 +108,8 @@
 #include "games/invaders/WarpingGrid.h"
 #include "games/invaders/ScreenBoundsBounceMovement.h"
 #include "games/invaders/StationaryMovement.h"
+#include "shell/AudioController.h"
+#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
@@ -993,11 +995,17 @@ void BuildTitle() {
     director->tag = Tags::GameController;
     director->AddComponent<MenuEnemyDirector>()->menuRounds = MenuRoundTemplates();
 
-    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
+    GameObject* hub = NewObject("InGameTitleController");
+    auto* title = hub->AddComponent<shell::InGameTitleController>();
+    title->GameId = kGameId;
+    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // A wider ribbon than most title menus, and a smaller name: it is long.
-    ui::TitleBanner(canvas, "Face Invaders", 76, 230, {1000, 250}, {720, 120});
+    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
+    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
+    Text* name = ui::Label(canvas, "Title", "Face Invaders", 76, {}, {720, 120});
+    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
 
     Image* pill = ui::Pill(canvas, "BestRound", {0.5f, 1}, {0, -420}, {620, 120});
     const int best = PlayerPrefs::GetInt(RoundPersistentScore::KEY, 0);
@@ -1012,10 +1020,18 @@ void BuildTitle() {
     ship->sprite = Art("invaders/ship.svg");
     ship->sortingOrder = 10;
 
-    Button* play = ui::PlayButton(canvas, title, {0, 520});
-    Image* hintPill = ui::HintPill(canvas, "Slide to steer. Your guns fire by themselves!", 42,
-                                   {0.5f, 0}, {0, 330}, {900, 110}, {860, 80});
-    ui::HomeButton(canvas, title, {130, 130});
+    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
+                                  ui::ButtonStyle::Primary, 84);
+    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
+    Bind(play, title, &shell::InGameTitleController::OnClickStart);
+
+    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
+    ui::Label(&hintPill->gameObject(), "Hint", "Slide to steer. Your guns fire by themselves!",
+              42, {0, 0}, {860, 80}, colors::white);
+
+    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
+    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
+    Bind(home, title, &shell::InGameTitleController::onClickHome);
 
     // How to play, behind the info button.
     GameObject* info = ui::Fill(canvas, "infoScreen", colors::veil);
@@ -1046,7 +1062,14 @@ void BuildTitle() {
     infoToggle->buttonImage = infoButton->gameObject().GetComponent<Image>();
     Bind(infoButton, infoToggle, &InfoScreenToggle::Toggle);
 
-    ui::MuteButton(canvas, music, {-130, 130});
+    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
+    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
+    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
+    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
+    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
+    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
+    ac->audioSource = music;
+    Bind(mute, ac, &shell::AudioController::OnClickVolume);
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -1244,19 +1267,19 @@ Hud BuildHud() {
     h.ui->tag = Tags::UI;
     GameObject* root = h.ui;
 
-    const ui::CounterPill lives = ui::Counter(root, "LivesPill", {0, 1}, {200, -110}, {300, 120},
+    const ui::LabelledPill lives = ui::Counter(root, "LivesPill", {0, 1}, {200, -110}, {300, 120},
                                               "ShipIcon", "invaders/ship.svg", "LivesText", "x2",
                                               {{-80, 0}, {80, 88}, {40, 2}, {150, 100}, 64});
     lives.pill->gameObject().tag = Tags::LivesUI;
     lives.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives.text;
 
-    const ui::CounterPill bombs = ui::Counter(root, "BombPill", {0, 1}, {200, -250}, {300, 120},
+    const ui::LabelledPill bombs = ui::Counter(root, "BombPill", {0, 1}, {200, -250}, {300, 120},
                                               "BombIcon", "invaders/bomb_icon.svg", "BombText",
                                               "x1", {{-80, 4}, {84, 92}, {40, 2}, {150, 100}, 64});
     bombs.pill->gameObject().tag = Tags::BombUI;
     bombs.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs.text;
 
-    const ui::CounterPill score =
+    const ui::LabelledPill score =
         ui::Counter(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120}, "StarIcon", ui::kStarIcon,
                     "ScoreText", "0000", {{-100, 0}, {90, 90}, {40, 2}, {200, 100}, 64});
     score.pill->gameObject().tag = Tags::PointsUI;

@@ -576,15 +576,15 @@ void BuildTitle() {
     GameObject* canvas = ui::Canvas("Canvas", 0);
     ui::TitleBanner(canvas, "Ninja Run", 92, 230);
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
-    Text* best =
-        ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90}, colors::white);
+    const ui::LabelledPill pill = ui::TextPill(canvas, "BestScore", {0.5f, 1}, {0, -420},
+                                               {560, 120}, "HighScoreText", "", 56, {500, 90});
+    Text* best = pill.text;
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
     // The keeper shows nothing before a first best: the pill says so instead.
     if (PlayerPrefs::GetInt(shell::ScoreManager::Key(kGameId), 0) <= 0)
-        ui::Label(&pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
+        ui::Label(&pill.pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
                   colors::white);
 
     // Below the grass, clear of the cast's feet.
@@ -617,7 +617,7 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     h.countdown = ui::Counter(header, "ClockPill", {0, 0.5f}, {220, 0}, {330, 120}, "ClockIcon",
                               ui::kClockIcon, "Countdown", "60", counter)
                       .text;
-    const ui::CounterPill scorePill =
+    const ui::LabelledPill scorePill =
         ui::Counter(header, "scorePanel", {1, 0.5f}, {-220, 0}, {330, 120}, "StarIcon",
                     ui::kStarIcon, "score", "0", counter);
     Text* score = scorePill.text;
@@ -632,18 +632,17 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
 
     Text* title = ui::Label(canvas, "title", "Ninja Run", 96, {}, {800, 130}, colors::white);
     ui::Anchor(&title->gameObject(), {0.5f, 1}, {0, -420});
-    Image* tap = ui::Pill(canvas, "tapToStart", {0.5f, 0.5f}, {0, 200}, {700, 110});
-    ui::Label(&tap->gameObject(), "TapText", "Tap to start", 56, {0, 0}, {660, 90}, colors::white);
+    Image* tap = ui::TextPill(canvas, "tapToStart", {0.5f, 0.5f}, {0, 200}, {700, 110}, "TapText",
+                              "Tap to start", 56, {660, 90})
+                     .pill;
 
     // The tutorial: the two halves of the screen and what they do.
     GameObject* tutorial = ui::Group(canvas, "tutorial", {}, {1080, 1920});
     ui::Anchor(tutorial, {0.5f, 0.5f}, {0, 0});
-    Image* left = ui::Pill(tutorial, "JumpHint", {0.25f, 0.5f}, {0, 380}, {460, 200});
-    ui::Label(&left->gameObject(), "JumpText", "Tap here\nto jump", 52, {0, 0}, {420, 180},
-              colors::white);
-    Image* right = ui::Pill(tutorial, "SlashHint", {0.75f, 0.5f}, {0, 380}, {460, 200});
-    ui::Label(&right->gameObject(), "SlashText", "Tap here\nto slash", 52, {0, 0}, {420, 180},
-              colors::white);
+    ui::TextPill(tutorial, "JumpHint", {0.25f, 0.5f}, {0, 380}, {460, 200}, "JumpText",
+                 "Tap here\nto jump", 52, {420, 180});
+    ui::TextPill(tutorial, "SlashHint", {0.75f, 0.5f}, {0, 380}, {460, 200}, "SlashText",
+                 "Tap here\nto slash", 52, {420, 180});
     ui::Picture(tutorial, "Divider", "ui/hint_arrow.svg", {0, 380}, {90, 90});
     tutorial->AddComponent<Animator>()->controller = Anims().hint;
 

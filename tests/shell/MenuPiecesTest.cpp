@@ -134,7 +134,7 @@ TEST_F(MenuPiecesTest, TheTitleMuteButtonMutesTheAppAndKnowsTheMusic) {
 TEST_F(MenuPiecesTest, ACounterPillHoldsItsIconThenItsFigure) {
     engine::GameObject* hud = shell::ui::Canvas("Canvas");
     const shell::ui::CounterLayout layout{{-110, 0}, {90, 90}, {45, 2}, {200, 100}, 64};
-    const shell::ui::CounterPill c =
+    const shell::ui::LabelledPill c =
         shell::ui::Counter(hud, "TimerPill", {1, 1}, {-230, -110}, {360, 120}, "ClockIcon",
                            shell::ui::kClockIcon, "GameTimer", "45", layout);
     ASSERT_NE(c.pill, nullptr);
@@ -161,6 +161,29 @@ TEST_F(MenuPiecesTest, ACounterPillHoldsItsIconThenItsFigure) {
     EXPECT_EQ(c.text->color, shell::ui::colors::white);
     EXPECT_EQ(c.text->gameObject().GetComponent<engine::RectTransform>()->sizeDelta,
               layout.textSize);
+}
+
+TEST_F(MenuPiecesTest, ATextPillCarriesOneWhiteLineAtItsCentre) {
+    engine::GameObject* canvas = shell::ui::Canvas("Canvas");
+    const shell::ui::LabelledPill t =
+        shell::ui::TextPill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120}, "HighScoreText",
+                            "Best: 12", 56, {500, 90});
+    ASSERT_NE(t.pill, nullptr);
+    ASSERT_NE(t.text, nullptr);
+    engine::GameObject& pill = t.pill->gameObject();
+    EXPECT_EQ(pill.name, "BestScore");
+    EXPECT_EQ(pill.GetComponent<engine::RectTransform>()->anchorMax, (engine::Vec2{0.5f, 1}));
+    ASSERT_EQ(pill.transform().childCount(), 1);
+    EXPECT_EQ(&pill.transform().GetChild(0)->gameObject(), &t.text->gameObject());
+    EXPECT_EQ(t.text->gameObject().name, "HighScoreText");
+    EXPECT_EQ(t.text->text, "Best: 12");
+    EXPECT_EQ(t.text->fontSize, 56);
+    EXPECT_EQ(t.text->color, shell::ui::colors::white);
+    const auto* rt = t.text->gameObject().GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rt->anchoredPosition, (engine::Vec2{0, 0}));
+    EXPECT_EQ(rt->sizeDelta, (engine::Vec2{500, 90}));
+    // GameObject::Find, as scripts and game code look it up, reaches the line by its path.
+    EXPECT_EQ(engine::GameObject::Find("Canvas/BestScore/HighScoreText"), &t.text->gameObject());
 }
 
 TEST_F(MenuPiecesTest, TheShareCornerSharesTheGifItsPreviewShows) {
