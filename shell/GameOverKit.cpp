@@ -49,6 +49,29 @@ ResultsFrame ResultsPanel(Vec2 panelPos, const std::string& panelName) {
     return f;
 }
 
+ResultsFrame ResultsCard(Vec2 panelPos, Vec2 panelSize, Vec2 reference) {
+    ResultsFrame f;
+    f.canvas = Canvas("ResultCanvas", 10, reference);
+    f.gameOver = Fill(f.canvas, "GameOverObject", colors::veil);
+    f.panel = &Card(f.gameOver, "Panel", panelPos, panelSize)->gameObject();
+    return f;
+}
+
+Text* PanelTitle(GameObject* panel, const std::string& name, const std::string& text) {
+    return Label(panel, name, text, 76, {0, 502}, {700, 100}, colors::white);
+}
+
+ScoreColumn ResultFigures(GameObject* panel, Vec2 at, const std::string& captionName,
+                          const std::string& captionText, const std::string& scoreName,
+                          const std::string& scoreText, const std::string& bestName,
+                          int bestFontSize, float bestWidth) {
+    ScoreColumn c;
+    c.caption = Label(panel, captionName, captionText, 52, {at.x, at.y + 130}, {330, 80});
+    c.score = Label(panel, scoreName, scoreText, 150, at, {330, 170}, colors::orange);
+    c.best = Label(panel, bestName, "", bestFontSize, {at.x, at.y - 125}, {bestWidth, 70});
+    return c;
+}
+
 Button* ShareButton(GameObject* parent, Vec2 pos, float diameter) {
     Button* share = IconButton(parent, "ShareButton", "ui/icon_share.svg", pos, diameter);
     // A 40-point caption 30 below the button's rim; buttons under 170 across scale it down.
@@ -56,6 +79,10 @@ Button* ShareButton(GameObject* parent, Vec2 pos, float diameter) {
     Label(&share->gameObject(), "Caption", "Share", static_cast<int>(std::lround(40 * k)),
           {0, -(diameter / 2 + 30)}, {220, 60 * k});
     return share;
+}
+
+Button* ShareTextButton(GameObject* parent, Vec2 pos, Vec2 size) {
+    return TextButton(parent, "ShareButton", "Share", pos, size, ButtonStyle::Secondary, 56);
 }
 
 ::GifShare* GifPreview(GameObject* parent, Vec2 pos, Vec2 size, Button* share, int captureWidth) {
@@ -84,6 +111,22 @@ Button* ShareButton(GameObject* parent, Vec2 pos, float diameter) {
         share->onClick.Subscribe(gif, &::GifShare::OnClickShare);
     }
     return gif;
+}
+
+SharePieces ShareWithPreview(GameObject* parent, Vec2 buttonPos, float buttonDiameter,
+                             Vec2 previewPos, Vec2 previewSize) {
+    SharePieces s;
+    s.button = ShareButton(parent, buttonPos, buttonDiameter);
+    s.gif = GifPreview(parent, previewPos, previewSize, s.button, 270);
+    return s;
+}
+
+SharePieces ShareOverlay(GameObject* canvas, Vec2 panelPos, Vec2 buttonPos, float buttonDiameter,
+                         Vec2 previewPos, Vec2 previewSize) {
+    GameObject* group = Group(canvas, "ShareUI", panelPos, {900, 1200});
+    SharePieces s = ShareWithPreview(group, buttonPos, buttonDiameter, previewPos, previewSize);
+    s.group = group;
+    return s;
 }
 
 void NavigationRow(GameObject* parent, InGameTitleController* nav, Vec2 centre, float spacing,

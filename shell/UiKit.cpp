@@ -111,6 +111,29 @@ Image* Pill(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, 
     return img;
 }
 
+LabelledPill TextPill(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                      const std::string& textName, const std::string& text, int fontSize,
+                      Vec2 textSize) {
+    LabelledPill c;
+    c.pill = Pill(parent, name, anchor, pos, size);
+    c.text =
+        Label(&c.pill->gameObject(), textName, text, fontSize, {0, 0}, textSize, colors::white);
+    return c;
+}
+
+LabelledPill Counter(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     const std::string& iconName, const std::string& iconAsset,
+                     const std::string& textName, const std::string& text,
+                     const CounterLayout& layout) {
+    LabelledPill c;
+    c.pill = Pill(parent, name, anchor, pos, size);
+    GameObject* host = &c.pill->gameObject();
+    Picture(host, iconName, iconAsset, layout.iconPos, layout.iconSize);
+    c.text = Label(host, textName, text, layout.fontSize, layout.textPos, layout.textSize,
+                   colors::white);
+    return c;
+}
+
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
             Vec2 pos, Vec2 size, Color color, TextAnchor align) {
     GameObject* o = NewObject(name, &parent->transform());

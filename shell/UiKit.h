@@ -59,6 +59,32 @@ engine::Image* Bubble(engine::GameObject* parent, const std::string& name, engin
 /// offset by `pos`: the backing of HUD counters.
 engine::Image* Pill(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
                     engine::Vec2 pos, engine::Vec2 size);
+/// A pill and the white text it carries (see TextPill and Counter).
+struct LabelledPill {
+    engine::Image* pill = nullptr;
+    engine::Text* text = nullptr;
+};
+/// A Pill `name` (at `anchor` + `pos`, `size`) with one white line `textName` showing `text`
+/// at its centre, `fontSize` fitted into `textSize`: a hint, a best score, a "tap to start".
+LabelledPill TextPill(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                      engine::Vec2 pos, engine::Vec2 size, const std::string& textName,
+                      const std::string& text, int fontSize, engine::Vec2 textSize);
+/// Where a HUD counter's icon and figure sit inside its pill (from the pill's centre).
+struct CounterLayout {
+    engine::Vec2 iconPos, iconSize;  // the icon at the pill's left
+    engine::Vec2 textPos, textSize;  // the figure beside it
+    int fontSize = 72;
+};
+/// A HUD counter: a Pill `name` (at `anchor` + `pos`, `size`) holding the picture `iconAsset`
+/// (object `iconName`) and then the white figure `textName` showing `text`, laid out by
+/// `layout`.
+LabelledPill Counter(engine::GameObject* parent, const std::string& name, engine::Vec2 anchor,
+                     engine::Vec2 pos, engine::Vec2 size, const std::string& iconName,
+                     const std::string& iconAsset, const std::string& textName,
+                     const std::string& text, const CounterLayout& layout);
+/// The counters' usual icons.
+inline constexpr const char* kStarIcon = "ui/icon_small_star.svg";
+inline constexpr const char* kClockIcon = "ui/icon_small_clock.svg";
 /// A label in DejaVu Sans Bold.
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
                     int fontSize, engine::Vec2 pos, engine::Vec2 size,

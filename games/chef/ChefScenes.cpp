@@ -29,12 +29,11 @@
 #include "games/chef/PlayerScript.h"
 #include "games/chef/SetScore.h"
 #include "games/chef/SpriteBurst.h"
-#include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -286,11 +285,6 @@ void FaceSupply(GameObject* face) {
     csc->AutoLoadSprite = true;
 }
 
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
-}
-
 // ---- Title menu ---------------------------------------------------------------------------
 
 void BuildTitle() {
@@ -332,20 +326,14 @@ void BuildTitle() {
         o->AddComponent<Animator>()->controller = MotionController(d.motion);
     }
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Chef Frenzy", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+    ui::TitleBanner(canvas, "Chef Frenzy", 92, 230);
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {620, 120});
-    Text* best = ui::Label(&pill->gameObject(), "HighScoreText", "HighScore: 0", 56, {0, 0},
-                           {570, 90}, colors::white);
+    Text* best = ui::TextPill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {620, 120},
+                              "HighScoreText", "HighScore: 0", 56, {570, 90})
+                     .text;
     // A three-digit best shrinks to the pill instead of running over its ends.
     best->resizeTextForBestFit = true;
     best->resizeTextMaxSize = 56;
@@ -353,27 +341,11 @@ void BuildTitle() {
     setScore->GameId = kGameId;
     setScore->HighScoreText = best;
 
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {820, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Tilt to catch food. Dodge the bombs!", 44, {0, 0},
-              {760, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
-
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::PlayButton(canvas, title, {0, 520});
+    ui::HintPill(canvas, "Tilt to catch food. Dodge the bombs!", 44, {0.5f, 0}, {0, 330},
+                 {820, 110}, {760, 80});
+    ui::HomeButton(canvas, title, {130, 130});
+    ui::MuteButton(canvas, music, {-130, 130});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -394,49 +366,42 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* scorePill = ui::Pill(h.root, "ScorePill", {0, 1}, {230, -110}, {360, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-110, 0},
-                {90, 90});
-    h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 72, {45, 2}, {200, 100},
-                        colors::white);
-    Image* timerPill = ui::Pill(h.root, "TimerPill", {1, 1}, {-230, -110}, {360, 120});
-    ui::Picture(&timerPill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-110, 0},
-                {90, 90});
-    h.timer = ui::Label(&timerPill->gameObject(), "GameTimer", "45", 72, {45, 2}, {200, 100},
-                        colors::white);
+    const ui::CounterLayout layout{{-110, 0}, {90, 90}, {45, 2}, {200, 100}};
+    h.score = ui::Counter(h.root, "ScorePill", {0, 1}, {230, -110}, {360, 120}, "StarIcon",
+                          ui::kStarIcon, "scoreLabel", "0", layout)
+                  .text;
+    h.timer = ui::Counter(h.root, "TimerPill", {1, 1}, {-230, -110}, {360, 120}, "ClockIcon",
+                          ui::kClockIcon, "GameTimer", "45", layout)
+                  .text;
     return h;
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     GameObject* highScore = nullptr;
     Text* title = nullptr;
     Text* score = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
-    r.title = ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
-    ui::Label(p, "ScoreCaption", "Score", 52, {215, 350}, {330, 80});
-    r.score = ui::Label(p, "ResultScore", "0", 150, {215, 220}, {330, 170}, colors::orange);
-    r.best = ui::Label(p, "HighScoreText", "", 44, {215, 95}, {360, 70});
+    r.frame = ui::ResultsPanel({0, -30});
+    GameObject* p = r.frame.panel;
+    r.title = ui::PanelTitle(p, "ResultTitle", "Time's up!");
+    const ui::ScoreColumn figures = ui::ResultFigures(p, {215, 220}, "ScoreCaption", "Score",
+                                                      "ResultScore", "0", "HighScoreText", 44);
+    r.score = figures.score;
+    r.best = figures.best;
 
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
 
     // The GIF of the game and its share button, over the panel.
-    r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::ShareButton(r.shareUI, {215, -90});
-    r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -30}, {215, -90});
 
     // The new-high-score notice, starting hidden.
-    r.highScore = ui::BestNotice(canvas, "New\nbest!", {0, 790}, 360, colors::white);
+    r.highScore = ui::BestNotice(r.frame.canvas, "New\nbest!", {0, 790}, 360, colors::white);
     return r;
 }
 
@@ -456,9 +421,7 @@ void BuildGame() {
     audio->highScoreClip = AudioClip::Load("sounds/highscore.mus");
     audio->timeUpClip = AudioClip::Load("sounds/chef/timeup.sfx");
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);
@@ -471,13 +434,13 @@ void BuildGame() {
     GameObject* gmObj = NewObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
     for (const ItemKind& k : kItems) gm->objects.push_back(k.templateName);
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->InGameUIObject = hud.root;
     gm->scoreManager = scores;
     gm->HighScoreTextObject = results.highScore;
     gm->audioManagerChef = audio;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
     gm->scoreLabel = hud.score;
     gm->ResultTitleText = results.title;
     gm->ResultScoreText = results.score;

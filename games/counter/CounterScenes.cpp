@@ -31,11 +31,11 @@
 #include "games/counter/SpawnPosition.h"
 #include "games/counter/WalkLookCounter.h"
 #include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -371,48 +371,25 @@ void BuildTitle() {
     }
     FaceSupply(playerFace);
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {960, 256});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -200});
-    Text* name = ui::Label(canvas, "Title", "People Counter", 80, {}, {660, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -190});
+    ui::TitleBanner(canvas, "People Counter", 80, 200, {960, 256}, {660, 120});
+    ui::HintPill(canvas, "Count the faces. Skip the rest!", 44, {0.5f, 1}, {0, -400}, {860, 110},
+                 {800, 80});
 
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 1}, {0, -400}, {860, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Count the faces. Skip the rest!", 44, {0, 0},
-              {800, 80}, colors::white);
-
-    Image* bestPill = ui::Pill(canvas, "BestPill", {0.5f, 1}, {0, -540}, {560, 110});
-    ui::Picture(&bestPill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-220, 0},
-                {80, 80});
-    Text* best = ui::Label(&bestPill->gameObject(), "HighScoreText", "", 52, {30, 0}, {440, 90},
-                           colors::white);
+    Text* best =
+        ui::Counter(canvas, "BestPill", {0.5f, 1}, {0, -540}, {560, 110}, "StarIcon", ui::kStarIcon,
+                    "HighScoreText", "", {{-220, 0}, {80, 80}, {30, 0}, {440, 90}, 52})
+            .text;
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
     scores->NoBestText = "No best yet";
 
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 330});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
-
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::PlayButton(canvas, title, {0, 330});
+    ui::HomeButton(canvas, title, {130, 130});
+    ui::MuteButton(canvas, music, {-130, 130});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -431,10 +408,9 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* hint = ui::Pill(h.root, "HintPill", {0.5f, 1}, {0, -100}, {700, 110});
-    ui::Picture(&hint->gameObject(), "FaceIcon", "common/default_face.svg", {-290, 0}, {84, 84});
-    ui::Label(&hint->gameObject(), "Hint", "Count the faces!", 52, {40, 0}, {560, 90},
-              colors::white);
+    ui::Counter(h.root, "HintPill", {0.5f, 1}, {0, -100}, {700, 110}, "FaceIcon",
+                "common/default_face.svg", "Hint", "Count the faces!",
+                {{-290, 0}, {84, 84}, {40, 0}, {560, 90}, 52});
 
     h.controls = ui::Group(h.root, "Controls", {}, {1080, 400});
     ui::Anchor(h.controls, {0.5f, 0}, {0, 230});
@@ -475,21 +451,18 @@ RoundPanel BuildRoundPanel() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     GameObject* scoreLine = nullptr;
     GameObject* gameOverTitle = nullptr;
     Text* complete = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -90});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
+    r.frame = ui::ResultsPanel({0, -90});
+    GameObject* p = r.frame.panel;
     r.scoreLine = ui::Group(p, "HighScoreText", {0, 375}, {800, 110});
     ui::Label(r.scoreLine, "ScoreLine", "Score: 0", 72, {0, 0}, {800, 110}, colors::orange);
     r.scoreLine->AddComponent<Animator>()->controller = Anims().pop;  // pops in when shown
@@ -498,9 +471,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::NavigationRow(p, nav, {0, -365}, 250, 170);
 
     // The GIF of the last round and its share button, over the panel.
-    r.shareUI = ui::Group(canvas, "ShareUI", {0, -90}, {900, 1200});
-    Button* share = ui::ShareButton(r.shareUI, {215, -10});
-    r.gif = ui::GifPreview(r.shareUI, {-170, 5}, {250, 444}, share, 270);
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -90}, {215, -10}, 180, {-170, 5}, {250, 444});
 
     // The titles of the two ends, over the top of the panel.
     GameObject* titles = ui::Canvas("TitleCanvas", 15);
@@ -567,10 +538,7 @@ void BuildGame() {
     // The stored mute preference holds here too.
     audioObj->AddComponent<shell::AudioController>()->audioSource = effects;
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
-    navObj->AddComponent<shell::BackAndroid>()->ParentLeveleName = kTitleScene;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId, kTitleScene);
 
     Hud hud = BuildHud();
     RoundPanel round = BuildRoundPanel();
@@ -602,13 +570,13 @@ void BuildGame() {
     gm->BadCharacters = BadTemplates();
     gm->BadCharactersFinal = FinalBadTemplates();
     gm->CustomSpriteControl = FaceSupply(nullptr);
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->GameCompleteText = results.complete;
     gm->HighScoreText = results.scoreLine;
     gm->InGameUIObject = hud.root;
     gm->scoreManager = scores;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
 }
 
 std::vector<std::string> Names(const CharacterKind* kinds, size_t n) {

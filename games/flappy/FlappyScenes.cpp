@@ -37,11 +37,11 @@
 #include "games/flappy/SetScoreFlappy.h"
 #include "shell/AudioController.h"
 #include "shell/AudioControllerFlappy.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -110,11 +110,6 @@ SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr spr
     sr->sortingLayerName = layer;
     sr->sortingOrder = order;
     return sr;
-}
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
 }
 
 // ---- Animations -------------------------------------------------------------------------
@@ -444,29 +439,14 @@ void BuildTitle() {
     setScore->bestScoreLabel =
         WorldLabel(board, "bestScoreLabel", "HighScore: 0", {0, -0.55f, 0}, 0.48f);
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -150});
-    Text* name = ui::Label(canvas, "Title", "Jet Pack", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -140});
-
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {560, 170},
-                                  ui::ButtonStyle::Primary, 80);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {40, 300});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {40, 120}, {900, 100});
-    ui::Label(&hintPill->gameObject(), "Hint", "Tap to fly. Slip through the gaps!", 44, {0, 0},
-              {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {110, 110});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
+    ui::TitleBanner(canvas, "Jet Pack", 92, 150);
+    ui::PlayButton(canvas, title, {40, 300}, {560, 170}, 80);
+    ui::HintPill(canvas, "Tap to fly. Slip through the gaps!", 44, {0.5f, 0}, {40, 120}, {900, 100},
+                 {860, 80});
+    ui::HomeButton(canvas, title, {110, 110});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -480,19 +460,18 @@ Hud BuildHud() {
     Hud h;
     GameObject* canvas = ui::Canvas("Canvas", 0, kCanvasReference);
     h.root = ui::Fill(canvas, "InGameUIObject");
-    Image* scorePill = ui::Pill(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0},
-                {86, 86});
-    h.score = ui::Label(&scorePill->gameObject(), "scoreLabel", "0", 76, {40, 2}, {200, 100},
-                        colors::white);
-    Image* hint = ui::Pill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100});
-    ui::Label(&hint->gameObject(), "HintText", "Tap to fly!", 52, {0, 0}, {660, 80}, colors::white);
+    h.score =
+        ui::Counter(h.root, "ScorePill", {0.5f, 1}, {0, -90}, {330, 120}, "StarIcon", ui::kStarIcon,
+                    "scoreLabel", "0", {{-100, 0}, {86, 86}, {40, 2}, {200, 100}, 76})
+            .text;
+    ui::TextPill(h.root, "Hint", {0.5f, 0}, {0, 260}, {700, 100}, "HintText", "Tap to fly!", 52,
+                 {660, 80});
     h.root->AddComponent<Animator>()->controller = Anims().hint;
     return h;
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
+    ui::ResultsFrame frame;
     GameObject* highScore = nullptr;
     Text* score = nullptr;
     Text* best = nullptr;
@@ -501,16 +480,13 @@ struct Results {
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10, kCanvasReference);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* card = ui::Card(r.gameOver, "Panel", {0, -40}, {1360, 900});
-    GameObject* p = &card->gameObject();
+    r.frame = ui::ResultsCard({0, -40}, {1360, 900}, kCanvasReference);
+    GameObject* p = r.frame.panel;
     ui::Picture(p, "Ribbon", "ui/ribbon.svg", {0, 450}, {820, 220});
     ui::Label(p, "ResultTitle", "Crashed!", 80, {0, 462}, {560, 110});
 
     // The GIF of the game on the left, with its share button under it.
-    Button* share = ui::TextButton(p, "ShareButton", "Share", {-280, -225}, {360, 130},
-                                   ui::ButtonStyle::Secondary, 56);
+    Button* share = ui::ShareTextButton(p, {-280, -225}, {360, 130});
 
     // The score and the best on the right.
     ui::Label(p, "ScoreCaption", "Score", 56, {350, 240}, {420, 80});
@@ -521,7 +497,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     r.gif = ui::GifPreview(p, {-280, 90}, {600, 375}, share, 320);
 
     // The new-high-score notice by the score, starting hidden.
-    r.highScore = ui::BestNotice(canvas, "New best!", {600, 330}, 300, colors::ink);
+    r.highScore = ui::BestNotice(r.frame.canvas, "New best!", {600, 330}, 300, colors::ink);
     return r;
 }
 
@@ -534,9 +510,7 @@ void BuildGame() {
     shell::AudioController* music = Music(0.45f);
     MuteButton();
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);
@@ -550,7 +524,7 @@ void BuildGame() {
     auto* gm = gmObj->AddComponent<GameManagerFlappy>();
     gm->objects = kObstacleTemplate;
     gm->scoreLabel = hud.score;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->HighScoreTextObject = results.highScore;
     gm->InGameUIObject = hud.root;
     gm->audioController = music;

@@ -37,11 +37,10 @@
 #include "games/goalkeeper/RemoveAfter.h"
 #include "games/goalkeeper/SoundManagerGoalkeeper.h"
 #include "games/goalkeeper/SwipeControl.h"
-#include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -94,11 +93,6 @@ SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr spr
     sr->sortingLayerName = layer;
     sr->sortingOrder = order;
     return sr;
-}
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
 }
 
 // ---- Animations -------------------------------------------------------------------------
@@ -615,38 +609,15 @@ void BuildTitle() {
     b->transform().SetLocalScale({kBallSpotScale, kBallSpotScale, 1});
     ball->AddComponent<Animator>()->controller = Anims().menuBall;
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -150});
-    Text* name = ui::Label(canvas, "Title", "Goalkeeper", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -140});
-
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 420});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 250}, {900, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Swipe to dive. Save 4 of 7 kicks!", 44, {0, 0},
-              {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 110});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
-
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 110});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::TitleBanner(canvas, "Goalkeeper", 92, 150);
+    ui::PlayButton(canvas, title, {0, 420});
+    ui::HintPill(canvas, "Swipe to dive. Save 4 of 7 kicks!", 44, {0.5f, 0}, {0, 250}, {900, 110},
+                 {860, 80});
+    ui::HomeButton(canvas, title, {130, 110});
+    ui::MuteButton(canvas, music, {-130, 110});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -684,19 +655,16 @@ Hud BuildHud() {
 struct Results {
     GameObject* resultsPanel = nullptr;
     Text* savedText = nullptr;
-    GameObject* gameOver = nullptr;
+    ui::ResultsFrame frame;
     GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    GameObject* canvas = ui::Canvas("ResultCanvas", 10);
-    r.gameOver = ui::Fill(canvas, "GameOverObject", colors::veil);
-    Image* card = ui::Card(r.gameOver, "Panel", {0, -150}, {900, 1260});
-    GameObject* p = &card->gameObject();
+    r.frame = ui::ResultsCard({0, -150}, {900, 1260});
+    GameObject* p = r.frame.panel;
     // Positions are from the card's centre (its edges at +-630).
-    Button* share = ui::TextButton(p, "ShareButton", "Share", {0, -290}, {380, 130},
-                                   ui::ButtonStyle::Secondary, 56);
+    Button* share = ui::ShareTextButton(p, {0, -290}, {380, 130});
     ui::NavigationRow(p, nav, {0, -450}, 250, 150);
     r.gif = ui::GifPreview(p, {0, 170}, {360, 640}, share, 270);
 
@@ -773,9 +741,7 @@ void BuildGame() {
     keeper->rightHand = rb(RightHand);
     FaceSupply(k.face);
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     Hud hud = BuildHud();
     Results results = BuildResults(nav);
@@ -796,7 +762,7 @@ void BuildGame() {
     gm->SavedTitleAnimator = hud.savedTitle;
     gm->GoalsSavedText = results.savedText;
     gm->gifShare = results.gif;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->ResultsPanel = results.resultsPanel;
     gm->CustomSpriteControl = csc;
     for (GameObject* f : crowd.faces) gm->crowdSprites.push_back(f);

@@ -113,6 +113,7 @@
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -1266,27 +1267,24 @@ Hud BuildHud() {
     h.ui->tag = Tags::UI;
     GameObject* root = h.ui;
 
-    Image* livesPill = ui::Pill(root, "LivesPill", {0, 1}, {200, -110}, {300, 120});
-    livesPill->gameObject().tag = Tags::LivesUI;
-    ui::Picture(&livesPill->gameObject(), "ShipIcon", "invaders/ship.svg", {-80, 0}, {80, 88});
-    Text* lives = ui::Label(&livesPill->gameObject(), "LivesText", "x2", 64, {40, 2}, {150, 100},
-                            colors::white);
-    livesPill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives;
+    const ui::LabelledPill lives = ui::Counter(root, "LivesPill", {0, 1}, {200, -110}, {300, 120},
+                                              "ShipIcon", "invaders/ship.svg", "LivesText", "x2",
+                                              {{-80, 0}, {80, 88}, {40, 2}, {150, 100}, 64});
+    lives.pill->gameObject().tag = Tags::LivesUI;
+    lives.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = lives.text;
 
-    Image* bombPill = ui::Pill(root, "BombPill", {0, 1}, {200, -250}, {300, 120});
-    bombPill->gameObject().tag = Tags::BombUI;
-    ui::Picture(&bombPill->gameObject(), "BombIcon", "invaders/bomb_icon.svg", {-80, 4}, {84, 92});
-    Text* bombs = ui::Label(&bombPill->gameObject(), "BombText", "x1", 64, {40, 2}, {150, 100},
-                            colors::white);
-    bombPill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs;
+    const ui::LabelledPill bombs = ui::Counter(root, "BombPill", {0, 1}, {200, -250}, {300, 120},
+                                              "BombIcon", "invaders/bomb_icon.svg", "BombText",
+                                              "x1", {{-80, 4}, {84, 92}, {40, 2}, {150, 100}, 64});
+    bombs.pill->gameObject().tag = Tags::BombUI;
+    bombs.pill->gameObject().AddComponent<PlayerItemUI>()->livesText = bombs.text;
 
-    Image* scorePill = ui::Pill(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120});
-    scorePill->gameObject().tag = Tags::PointsUI;
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0}, {90, 90});
-    Text* score = ui::Label(&scorePill->gameObject(), "ScoreText", "0000", 64, {40, 2}, {200, 100},
-                            colors::white);
-    score->gameObject().AddComponent<Score>();
-    auto* pops = scorePill->gameObject().AddComponent<PointPopUpUI>();
+    const ui::LabelledPill score =
+        ui::Counter(root, "ScorePill", {0.5f, 1}, {0, -110}, {320, 120}, "StarIcon", ui::kStarIcon,
+                    "ScoreText", "0000", {{-100, 0}, {90, 90}, {40, 2}, {200, 100}, 64});
+    score.pill->gameObject().tag = Tags::PointsUI;
+    score.text->gameObject().AddComponent<Score>();
+    auto* pops = score.pill->gameObject().AddComponent<PointPopUpUI>();
     pops->pointsTextPrefab = kPointsTextTemplate;
 
     Button* pauseButton = ui::IconButton(root, "pauseButton", "ui/icon_pause.svg", {}, 140);
@@ -1308,9 +1306,7 @@ void BuildGame() {
     Grid();
     Music(0.4f);
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     auto* faces = NewObject("CustomSpriteController")
                       ->AddComponent<characters::InGameCustomSpriteController>();
@@ -1365,16 +1361,15 @@ void BuildGame() {
     GameObject* resultCanvas = frame.canvas;
     GameObject* over = frame.gameOver;
     GameObject* p = frame.panel;
-    ui::Label(p, "ResultTitle", "Game over", 76, {0, 502}, {700, 100}, colors::white);
-    ui::Label(p, "RoundCaption", "Wave", 52, {215, 350}, {330, 80});
-    Text* reached = ui::Label(p, "ResultRound", "1", 150, {215, 220}, {330, 170}, colors::orange);
-    Text* best = ui::Label(p, "BestText", "", 38, {215, 95}, {400, 70});
+    ui::PanelTitle(p, "ResultTitle", "Game over");
+    const ui::ScoreColumn wave = ui::ResultFigures(p, {215, 220}, "RoundCaption", "Wave",
+                                                   "ResultRound", "1", "BestText", 38, 400);
+    Text* reached = wave.score;
+    Text* best = wave.best;
     Text* points = ui::Label(p, "ScoreText", "", 40, {215, 40}, {400, 60});
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
-    GameObject* shareUI = ui::Group(resultCanvas, "ShareUI", {0, -30}, {900, 1200});
-    // Clear of the points line above and of the navigation row below.
-    Button* share = ui::ShareButton(shareUI, {215, -85}, 150);
-    GifShare* gif = ui::GifPreview(shareUI, {-185, 120}, {315, 560}, share, 270);
+    // The share button clear of the points line above and of the navigation row below.
+    const ui::SharePieces share = ui::ShareOverlay(resultCanvas, {0, -30}, {215, -85}, 150);
     auto* overHandler = resultCanvas->AddComponent<GameOverUIHandler>();
     overHandler->panel = over;
     overHandler->gameManager = gm;
@@ -1390,8 +1385,8 @@ void BuildGame() {
     gm->audioOnWaveComplete = Sound("wave_complete.sfx");
     gm->pause = pause;
     gm->CustomSpriteControl = faces;
-    gm->gifShare = gif;
-    gm->ShareUI = shareUI;
+    gm->gifShare = share.gif;
+    gm->ShareUI = share.group;
 
     NewObject("RoundProgressHelper")->AddComponent<RoundProgressHelper>()->gameManager = gm;
 }

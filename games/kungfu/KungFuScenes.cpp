@@ -42,12 +42,11 @@
 #include "games/kungfu/Spawner.h"
 #include "games/kungfu/WarningHUD.h"
 #include "games/kungfu/WarningMsg.h"
-#include "shell/AudioController.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -97,11 +96,6 @@ SpriteRenderer* Layer(GameObject* parent, const std::string& name, SpritePtr spr
     sr->sprite = std::move(sprite);
     sr->sortingOrder = order;
     return sr;
-}
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.Subscribe(target, op);
 }
 
 // Half the view's width in world units (the camera shows 10 units of height).
@@ -434,17 +428,11 @@ void BuildTitle() {
         ->transform()
         .SetLocalScale({0.6f, 0.6f, 1});
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // A wider ribbon than the other title menus: the name is longer.
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Kung-Fu Guard", 74, {}, {720, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+    ui::TitleBanner(canvas, "Kung-Fu Guard", 74, 230, {1000, 250}, {720, 120});
 
     // The best score under the title; empty (nothing shown) until there is one.
     Text* best = ui::Label(canvas, "HighScoreText", "", 60, {}, {700, 100}, colors::ink);
@@ -453,30 +441,11 @@ void BuildTitle() {
     scores->GameId = kGameId;
     scores->HighScoreText = best;
 
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 130});
-    Text* hint =
-        ui::Label(&hintPill->gameObject(), "Hint",
-                  "Tap left or right to step and turn.\nStrike the attackers, save the VIP!", 38,
-                  {0, 0}, {860, 110}, colors::white);
-    hint->resizeTextForBestFit = true;
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
-
-    Button* mute = ui::IconButton(canvas, "OnClickVolume", "ui/icon_sound_on.svg", {}, 150);
-    ui::Anchor(&mute->gameObject(), {1, 0}, {-130, 130});
-    auto* ac = mute->gameObject().AddComponent<shell::AudioController>();
-    ac->on = Sprite::Load("ui/icon_sound_on.svg", 100, 0, 1.5f);
-    ac->off = Sprite::Load("ui/icon_sound_off.svg", 100, 0, 1.5f);
-    ac->ButtonImage = mute->gameObject().GetComponent<Image>();
-    ac->audioSource = music;
-    Bind(mute, ac, &shell::AudioController::OnClickVolume);
+    ui::PlayButton(canvas, title, {0, 520});
+    ui::HintPill(canvas, "Tap left or right to step and turn.\nStrike the attackers, save the VIP!",
+                 38, {0.5f, 0}, {0, 330}, {900, 130}, {860, 110});
+    ui::HomeButton(canvas, title, {130, 130});
+    ui::MuteButton(canvas, music, {-130, 130});
 }
 
 // ---- Game -----------------------------------------------------------------------------------
@@ -499,15 +468,14 @@ Hud BuildHud() {
     h.root = ui::Fill(canvas, "InGameUIObject");
 
     // The soul counter at the top centre, where souls fly to.
-    Image* soulPill = ui::Pill(h.root, "SoulPill", {0.5f, 1}, {0, -85}, {330, 120});
-    ui::Picture(&soulPill->gameObject(), "SoulIcon", "kungfu/soul.svg", {-105, 4}, {80, 96});
-    h.souls = ui::Label(&soulPill->gameObject(), "TextSoulPoint", "0", 72, {40, 2}, {200, 100},
-                        colors::white);
-    Image* timerPill = ui::Pill(h.root, "TimerPill", {1, 1}, {-175, -85}, {300, 120});
-    ui::Picture(&timerPill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-95, 0},
-                {84, 84});
-    h.timer = ui::Label(&timerPill->gameObject(), "GameTimer", "60", 72, {35, 2}, {180, 100},
-                        colors::white);
+    h.souls = ui::Counter(h.root, "SoulPill", {0.5f, 1}, {0, -85}, {330, 120}, "SoulIcon",
+                          "kungfu/soul.svg", "TextSoulPoint", "0",
+                          {{-105, 4}, {80, 96}, {40, 2}, {200, 100}})
+                  .text;
+    h.timer =
+        ui::Counter(h.root, "TimerPill", {1, 1}, {-175, -85}, {300, 120}, "ClockIcon",
+                    ui::kClockIcon, "GameTimer", "60", {{-95, 0}, {84, 84}, {35, 2}, {180, 100}})
+            .text;
 
     // The limit-break gauge under the counter: it fills from the left.
     Image* frame = ui::Picture(h.root, "LimitBreakFrame", "kungfu/gauge_frame.svg", {}, {520, 70});
@@ -571,22 +539,19 @@ Overlay BuildOverlay() {
 }
 
 struct Results {
-    GameObject* gameOver = nullptr;
-    GameObject* shareUI = nullptr;
+    ui::ResultsFrame frame;
+    ui::SharePieces share;
     Text* title = nullptr;
     GameObject* scoreLabel = nullptr;
     GameObject* scoreNum = nullptr;
     Text* best = nullptr;
-    GifShare* gif = nullptr;
 };
 
 Results BuildResults(shell::InGameTitleController* nav) {
     Results r;
-    const ui::ResultsFrame frame = ui::ResultsPanel({0, -30});
-    GameObject* canvas = frame.canvas;
-    r.gameOver = frame.gameOver;
-    GameObject* p = frame.panel;
-    r.title = ui::Label(p, "GameOverText", "Time's Up", 76, {0, 502}, {700, 100}, colors::white);
+    r.frame = ui::ResultsPanel({0, -30});
+    GameObject* p = r.frame.panel;
+    r.title = ui::PanelTitle(p, "GameOverText", "Time's Up");
     // The score line: the label (its own text for a new best) and the number of souls.
     Text* label =
         ui::Label(p, "HighScoreText", "New best!", 54, {215, 330}, {360, 80}, colors::ink);
@@ -599,9 +564,7 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
 
     // The GIF of the match and its share button, over the panel.
-    r.shareUI = ui::Group(canvas, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::ShareButton(r.shareUI, {215, -110}, 150);
-    r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
+    r.share = ui::ShareOverlay(r.frame.canvas, {0, -30}, {215, -110}, 150);
     return r;
 }
 
@@ -647,9 +610,7 @@ void BuildGame() {
     audio->gameEndClip = AudioClip::Load("sounds/kungfu/gameend.sfx");
     audio->highscoreClip = AudioClip::Load("sounds/highscore.mus");
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     NewObject("Attackers");
     Hud hud = BuildHud();
@@ -669,7 +630,7 @@ void BuildGame() {
     gmObj->tag = "MainGame";
     auto* gm = gmObj->AddComponent<MainGame>();
     gm->FXHerDisappear = kHerVanishTemplate;
-    gm->GameOverObject = results.gameOver;
+    gm->GameOverObject = results.frame.gameOver;
     gm->GameOverText = results.title;
     gm->HighScoreText = results.scoreLabel;
     gm->HighScoreTextNum = results.scoreNum;
@@ -677,8 +638,8 @@ void BuildGame() {
     gm->WarningHUD = overlay.warningHud;
     gm->WarningMSG = overlay.warningMsg;
     gm->GameStatusMSG = overlay.statusMsg;
-    gm->gifShare = results.gif;
-    gm->ShareUI = results.shareUI;
+    gm->gifShare = results.share.gif;
+    gm->ShareUI = results.share.group;
 
     // The VIP, a thin trigger at her centre.
     GameObject* herObj = NewObject("Her");

@@ -46,11 +46,11 @@
 #include "games/ninja/Timer.h"
 #include "games/ninja/UIManager.h"
 #include "shell/AudioManagerNinja.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -571,41 +571,27 @@ void BuildTitle() {
     SoundManagerNinja* sounds = BuildSounds(0.5f);
     sounds->playOnStart = true;
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {900, 240});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Ninja Run", 92, {}, {600, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+    ui::TitleBanner(canvas, "Ninja Run", 92, 230);
 
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {560, 120});
-    Text* best =
-        ui::Label(&pill->gameObject(), "HighScoreText", "", 56, {0, 0}, {500, 90}, colors::white);
+    const ui::LabelledPill pill = ui::TextPill(canvas, "BestScore", {0.5f, 1}, {0, -420},
+                                               {560, 120}, "HighScoreText", "", 56, {500, 90});
+    Text* best = pill.text;
     auto* scores = NewObject("ScoreManager")->AddComponent<shell::ScoreManager>();
     scores->GameId = kGameId;
     scores->HighScoreText = best;
     // The keeper shows nothing before a first best: the pill says so instead.
     if (PlayerPrefs::GetInt(shell::ScoreManager::Key(kGameId), 0) <= 0)
-        ui::Label(&pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
+        ui::Label(&pill.pill->gameObject(), "NoBestYet", "No best score yet", 48, {0, 0}, {500, 90},
                   colors::white);
 
-    Button* play = ui::TextButton(canvas, "OnClickStart", "Play", {}, {620, 190},
-                                  ui::ButtonStyle::Primary, 84);
     // Below the grass, clear of the cast's feet.
-    ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 468});
-    Bind(play, title, &shell::InGameTitleController::OnClickStart);
-
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 300}, {900, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Left: jump (twice in the air)  Right: slash", 38,
-              {0, 0}, {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
+    ui::PlayButton(canvas, title, {0, 468});
+    ui::HintPill(canvas, "Left: jump (twice in the air)  Right: slash", 38, {0.5f, 0}, {0, 300},
+                 {900, 110}, {860, 80});
+    ui::HomeButton(canvas, title, {130, 130});
 
     MuteButton(canvas, sounds, {1, 0}, {-130, 130});
 }
@@ -627,15 +613,14 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     // The header: the clock on the left, the score and the best on the right.
     GameObject* header = ui::Group(canvas, "header", {}, {1080, 260});
     ui::Anchor(header, {0.5f, 1}, {0, -130});
-    Image* clock = ui::Pill(header, "ClockPill", {0, 0.5f}, {220, 0}, {330, 120});
-    ui::Picture(&clock->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-100, 0}, {86, 86});
-    h.countdown =
-        ui::Label(&clock->gameObject(), "Countdown", "60", 72, {40, 2}, {200, 100}, colors::white);
-    Image* scorePill = ui::Pill(header, "scorePanel", {1, 0.5f}, {-220, 0}, {330, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-100, 0},
-                {86, 86});
-    Text* score =
-        ui::Label(&scorePill->gameObject(), "score", "0", 72, {40, 2}, {200, 100}, colors::white);
+    const ui::CounterLayout counter{{-100, 0}, {86, 86}, {40, 2}, {200, 100}};
+    h.countdown = ui::Counter(header, "ClockPill", {0, 0.5f}, {220, 0}, {330, 120}, "ClockIcon",
+                              ui::kClockIcon, "Countdown", "60", counter)
+                      .text;
+    const ui::LabelledPill scorePill =
+        ui::Counter(header, "scorePanel", {1, 0.5f}, {-220, 0}, {330, 120}, "StarIcon",
+                    ui::kStarIcon, "score", "0", counter);
+    Text* score = scorePill.text;
     auto* scoreAnim = score->gameObject().AddComponent<Animator>();
     scoreAnim->controller = Anims().newScore;
     // The best on a small pill of its own under the score: dark text on the sky was hard to read.
@@ -647,18 +632,17 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
 
     Text* title = ui::Label(canvas, "title", "Ninja Run", 96, {}, {800, 130}, colors::white);
     ui::Anchor(&title->gameObject(), {0.5f, 1}, {0, -420});
-    Image* tap = ui::Pill(canvas, "tapToStart", {0.5f, 0.5f}, {0, 200}, {700, 110});
-    ui::Label(&tap->gameObject(), "TapText", "Tap to start", 56, {0, 0}, {660, 90}, colors::white);
+    Image* tap = ui::TextPill(canvas, "tapToStart", {0.5f, 0.5f}, {0, 200}, {700, 110}, "TapText",
+                              "Tap to start", 56, {660, 90})
+                     .pill;
 
     // The tutorial: the two halves of the screen and what they do.
     GameObject* tutorial = ui::Group(canvas, "tutorial", {}, {1080, 1920});
     ui::Anchor(tutorial, {0.5f, 0.5f}, {0, 0});
-    Image* left = ui::Pill(tutorial, "JumpHint", {0.25f, 0.5f}, {0, 380}, {460, 200});
-    ui::Label(&left->gameObject(), "JumpText", "Tap here\nto jump", 52, {0, 0}, {420, 180},
-              colors::white);
-    Image* right = ui::Pill(tutorial, "SlashHint", {0.75f, 0.5f}, {0, 380}, {460, 200});
-    ui::Label(&right->gameObject(), "SlashText", "Tap here\nto slash", 52, {0, 0}, {420, 180},
-              colors::white);
+    ui::TextPill(tutorial, "JumpHint", {0.25f, 0.5f}, {0, 380}, {460, 200}, "JumpText",
+                 "Tap here\nto jump", 52, {420, 180});
+    ui::TextPill(tutorial, "SlashHint", {0.75f, 0.5f}, {0, 380}, {460, 200}, "SlashText",
+                 "Tap here\nto slash", 52, {420, 180});
     ui::Picture(tutorial, "Divider", "ui/hint_arrow.svg", {0, 380}, {90, 90});
     tutorial->AddComponent<Animator>()->controller = Anims().hint;
 
@@ -685,7 +669,7 @@ Hud BuildHud(SoundManagerNinja* sounds, shell::InGameTitleController* nav, Text*
     um->header = header;
     um->title = &title->gameObject();
     um->score = score;
-    um->scorePanel = &scorePill->gameObject();
+    um->scorePanel = &scorePill.pill->gameObject();
     um->bestScore = best;
     um->newBestScore = newBest;
     um->tapToStart = &tap->gameObject();
@@ -715,16 +699,15 @@ Results BuildResults() {
     r.gameOver = frame.gameOver;
     GameObject* p = frame.panel;
     ui::Label(p, "ResultTitle", "Game over", 76, {0, 375}, {700, 100}, colors::ink);
-    ui::Label(p, "ScoreCaption", "Score", 52, {215, 240}, {330, 80});
-    Text* score = ui::Label(p, "ResultScore", "0", 150, {215, 110}, {330, 170}, colors::orange);
-    r.best = ui::Label(p, "ResultBest", "", 40, {215, -15}, {360, 70});
+    const ui::ScoreColumn figures = ui::ResultFigures(p, {215, 110}, "ScoreCaption", "Score",
+                                                      "ResultScore", "0", "ResultBest", 40);
+    r.best = figures.best;
 
-    Button* share = ui::ShareButton(p, {215, -170}, 170);
-    ::GifShare* gif = ui::GifPreview(p, {-185, 0}, {315, 560}, share, 270);
-    r.score = score;
-    r.preview = gif->_capturePreview.get();
-    r.generating = gif->GeneratingPreviewMsg.get();
-    r.share = &share->gameObject();
+    const ui::SharePieces share = ui::ShareWithPreview(p, {215, -170}, 170, {-185, 0});
+    r.score = figures.score;
+    r.preview = share.gif->_capturePreview.get();
+    r.generating = share.gif->GeneratingPreviewMsg.get();
+    r.share = &share.button->gameObject();
     return r;
 }
 
@@ -757,10 +740,7 @@ void BuildGame() {
     gen->Obstacles = {kEnemyTemplate, kEnemyTemplate, kTeammateTemplate};
     gen->coin = kCoinTemplate;
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
-    navObj->AddComponent<shell::BackAndroid>()->ParentLeveleName = kTitleScene;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId, kTitleScene);
 
     Results results = BuildResults();
     Hud hud = BuildHud(sounds, nav, results.score, results.best);

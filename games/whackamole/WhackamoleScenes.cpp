@@ -33,11 +33,11 @@
 #include "games/whackamole/WAMRemoveAfterTime.h"
 #include "games/whackamole/WAMSelectButton.h"
 #include "games/whackamole/WAMToggleSound.h"
-#include "shell/BackAndroid.h"
 #include "shell/GameOverKit.h"
 #include "shell/GifShare.h"
 #include "shell/InGameTitleController.h"
 #include "shell/ScoreManager.h"
+#include "shell/TitleKit.h"
 #include "shell/UiKit.h"
 
 using namespace engine;
@@ -571,38 +571,26 @@ void BuildTitle() {
     Layer(hammer, "HammerSprite", WorldSprite("whackamole/hammer.svg"), kHammerOrder, {}, 1.0f,
           "Foreground");
 
-    GameObject* hub = NewObject("InGameTitleController");
-    auto* title = hub->AddComponent<shell::InGameTitleController>();
-    title->GameId = kGameId;
-    hub->AddComponent<shell::BackAndroid>()->ParentLeveleName = "HomeScene";
+    shell::InGameTitleController* title = ui::NavigationHub(kGameId, "HomeScene");
 
     GameObject* canvas = ui::Canvas("Canvas", 0);
     // Wide enough for the long name, which ran up to the ribbon's folds.
-    Image* ribbon = ui::Picture(canvas, "Ribbon", "ui/ribbon.svg", {}, {1000, 250});
-    ui::Anchor(&ribbon->gameObject(), {0.5f, 1}, {0, -230});
-    Text* name = ui::Label(canvas, "Title", "Whack-a-Mole", 76, {}, {720, 120});
-    ui::Anchor(&name->gameObject(), {0.5f, 1}, {0, -220});
+    ui::TitleBanner(canvas, "Whack-a-Mole", 76, 230, {1000, 250}, {720, 120});
 
     // The best score, read from the preference store when the menu is built.
     const int best = PlayerPrefs::GetInt(shell::ScoreManager::Key(kGameId), 0);
-    Image* pill = ui::Pill(canvas, "BestScore", {0.5f, 1}, {0, -420}, {600, 120});
-    ui::Picture(&pill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-230, 0}, {86, 86});
-    ui::Label(&pill->gameObject(), "HighScoreText",
-              best > 0 ? "Best: " + std::to_string(best) : "No best yet", 56, {40, 0}, {460, 90},
-              colors::white);
+    ui::Counter(canvas, "BestScore", {0.5f, 1}, {0, -420}, {600, 120}, "StarIcon", ui::kStarIcon,
+                "HighScoreText", best > 0 ? "Best: " + std::to_string(best) : "No best yet",
+                {{-230, 0}, {86, 86}, {40, 0}, {460, 90}, 56});
 
     Button* play =
         ui::TextButton(canvas, "LoadLevel", "Play", {}, {620, 190}, ui::ButtonStyle::Primary, 84);
     ui::Anchor(&play->gameObject(), {0.5f, 0}, {0, 520});
     Bind(play, LoadButton(play, kGameScene), &WAMLoadLevel::LoadLevel);
 
-    Image* hintPill = ui::Pill(canvas, "HintPill", {0.5f, 0}, {0, 330}, {900, 110});
-    ui::Label(&hintPill->gameObject(), "Hint", "Drag the hammer, lift to whack!", 46, {0, 0},
-              {860, 80}, colors::white);
-
-    Button* home = ui::IconButton(canvas, "onClickHome", "ui/icon_home.svg", {}, 150);
-    ui::Anchor(&home->gameObject(), {0, 0}, {130, 130});
-    Bind(home, title, &shell::InGameTitleController::onClickHome);
+    ui::HintPill(canvas, "Drag the hammer, lift to whack!", 46, {0.5f, 0}, {0, 330}, {900, 110},
+                 {860, 80});
+    ui::HomeButton(canvas, title, {130, 130});
     SoundButton(canvas, {1, 0}, {-130, 130}, 150);
 }
 
@@ -627,16 +615,13 @@ struct Hud {
 Hud BuildHud() {
     Hud h;
     h.gameCanvas = ui::Canvas("gameCanvas", 0);
-    Image* timePill = ui::Pill(h.gameCanvas, "TimePill", {0, 0}, {220, 100}, {340, 120});
-    ui::Picture(&timePill->gameObject(), "ClockIcon", "ui/icon_small_clock.svg", {-105, 0},
-                {90, 90});
-    h.time = ui::Label(&timePill->gameObject(), "timeText", "35", 72, {45, 2}, {200, 100},
-                       colors::white);
-    Image* scorePill = ui::Pill(h.gameCanvas, "ScorePill", {1, 0}, {-220, 100}, {340, 120});
-    ui::Picture(&scorePill->gameObject(), "StarIcon", "ui/icon_small_star.svg", {-105, 0},
-                {90, 90});
-    h.score = ui::Label(&scorePill->gameObject(), "scoreText", "0", 72, {45, 2}, {200, 100},
-                        colors::white);
+    const ui::CounterLayout counter{{-105, 0}, {90, 90}, {45, 2}, {200, 100}};
+    h.time = ui::Counter(h.gameCanvas, "TimePill", {0, 0}, {220, 100}, {340, 120}, "ClockIcon",
+                         ui::kClockIcon, "timeText", "35", counter)
+                 .text;
+    h.score = ui::Counter(h.gameCanvas, "ScorePill", {1, 0}, {-220, 100}, {340, 120}, "StarIcon",
+                          ui::kStarIcon, "scoreText", "0", counter)
+                  .text;
 
     // The level badge and the bar that fills towards the next level.
     h.progress = ui::Group(h.gameCanvas, "progressCanvas", {}, {820, 110});
@@ -709,15 +694,15 @@ Results BuildResults(shell::InGameTitleController* nav) {
     ui::Fill(r.gameOver, "Veil", colors::veil);
     Image* panel = ui::Picture(r.gameOver, "Base", "ui/gameover_panel.svg", {0, -30}, {900, 1200});
     GameObject* p = &panel->gameObject();
-    ui::Label(p, "ResultTitle", "Time's up!", 76, {0, 502}, {700, 100}, colors::white);
+    ui::PanelTitle(p, "ResultTitle", "Time's up!");
     ScoreLines(p, {175, 330}, 330, 60);
     ui::NavigationRow(p, nav, {0, -330}, 250, 180);
     p->AddComponent<WAMAnimateUI>()->introAnimation = Anims().panelIntro;
 
     // The GIF of the game and its share button, over the panel.
-    r.shareUI = ui::Group(r.gameOver, "ShareUI", {0, -30}, {900, 1200});
-    Button* share = ui::ShareButton(r.shareUI, {215, -20});
-    r.gif = ui::GifPreview(r.shareUI, {-185, 120}, {315, 560}, share, 270);
+    const ui::SharePieces share = ui::ShareOverlay(r.gameOver, {0, -30}, {215, -20});
+    r.shareUI = share.group;
+    r.gif = share.gif;
 
     r.victory = ui::Canvas("victoryCanvas", 10);
     ui::Fill(r.victory, "Veil", colors::veil);
@@ -777,9 +762,7 @@ void BuildGame() {
     BuildCameraAndBackdrop();
     BuildMusic();
 
-    GameObject* navObj = NewObject("InGameTitleController");
-    auto* nav = navObj->AddComponent<shell::InGameTitleController>();
-    nav->GameId = kGameId;
+    shell::InGameTitleController* nav = ui::NavigationHub(kGameId);
 
     GameObject* gcObj = NewObject("GameController");
     gcObj->tag = "GameController";
