@@ -52,6 +52,19 @@ class Fills : public WorldRenderable {
     }
 };
 
+// Sprites made one after another, each drawn over those before.
+struct Sprites {
+    int order = 0;
+    SpriteRenderer* operator()(Bitmap b, float ppu, Vec3 pos, Color c = Color::white()) {
+        auto* sr = NewObject("S")->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(Texture::FromBitmap(std::move(b)), ppu);
+        sr->transform().SetPosition(pos);
+        sr->color = c;
+        sr->sortingOrder = order++;
+        return sr;
+    }
+};
+
 struct Frames {
     std::vector<Bitmap> shots;
     long long kept = 0;
@@ -69,15 +82,7 @@ Frames Play(bool cull) {
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = 1;  // 100 pixels a unit
     cam->backgroundColor = Color(0.2f, 0.3f, 0.4f);
-    int order = 0;
-    auto sprite = [&](Bitmap b, float ppu, Vec3 pos, Color c = Color::white()) {
-        auto* sr = NewObject("S")->AddComponent<SpriteRenderer>();
-        sr->sprite = Sprite::Create(Texture::FromBitmap(std::move(b)), ppu);
-        sr->transform().SetPosition(pos);
-        sr->color = c;
-        sr->sortingOrder = order++;
-        return sr;
-    };
+    Sprites sprite;
     // A backdrop over most of the screen (the clear shows around it), enlarged and shifted
     // by parts of a pixel.
     auto* backdrop = sprite(Busy(40, 44, 0), 25.3f, {-0.07f, 0.05f, 0});
@@ -87,7 +92,7 @@ Frames Play(bool cull) {
     turned->transform().SetLocalEulerAngles({0, 0, 30});
     auto* reduced = sprite(Busy(120, 100, 0), 300, {-0.3f, -0.6f, 0});
     auto* fills = NewObject("F")->AddComponent<Fills>();
-    fills->sortingOrder = order++;
+    fills->sortingOrder = sprite.order++;
     fills->fills = {{{20, 30, 50, 40}, Color(0.9f, 0.2f, 0.1f, 1)},
                     {{60.4f, 20.6f, 30.2f, 60.3f}, Color(0.1f, 0.9f, 0.3f, 0.5f)}};
     // A veil over the world, then a panel with soft edges, tinted, and an opaque point-sampled
@@ -100,7 +105,7 @@ Frames Play(bool cull) {
     auto* label = NewObject("T")->AddComponent<TextMesh>();
     label->text = "42";
     label->fontSize = 30;
-    label->sortingOrder = order++;
+    label->sortingOrder = sprite.order++;
     label->transform().SetPosition({0.1f, -0.1f, 0});
     (void)reduced;
 
@@ -174,15 +179,7 @@ TEST(HiddenDrawingTest, ManyChangesLeaveAnUnchangedPanelAsItWas) {
     camGo->transform().SetPosition({0, 0, -10});
     auto* cam = camGo->AddComponent<Camera>();
     cam->orthographicSize = 0.8f;  // 100 pixels a unit
-    int order = 0;
-    auto sprite = [&](Bitmap b, float ppu, Vec3 pos, Color c = Color::white()) {
-        auto* sr = NewObject("S")->AddComponent<SpriteRenderer>();
-        sr->sprite = Sprite::Create(Texture::FromBitmap(std::move(b)), ppu);
-        sr->transform().SetPosition(pos);
-        sr->color = c;
-        sr->sortingOrder = order++;
-        return sr;
-    };
+    Sprites sprite;
     sprite(Busy(50, 40, 0), 25, {0, 0, 0});
     std::vector<SpriteRenderer*> movers;
     for (int i = 0; i < 24; ++i)
