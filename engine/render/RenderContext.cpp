@@ -4,11 +4,22 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// Where the compiler can build for AVX2 without asking it of every machine, the two loops that
+// most drawing spends its time in have 256-bit versions, taken when the processor has AVX2.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define MUGLOO_AVX2 1
+#include <immintrin.h>
+#else
+#define MUGLOO_AVX2 0
+#endif
+#if defined(__SSE2__)
 #endif
 
 #include "engine/GameObject.h"
@@ -187,12 +198,128 @@ inline bool Parallelogram(const Vec2* p) {
            std::fabs(p[0].y + p[2].y - p[1].y - p[3].y) < 0.01f;
 }
 
+#if MUGLOO_AVX2
+std::atomic<int> g_avx2{-1};  // -1: not asked yet
+bool UseAvx2() {
+    int v = g_avx2.load(std::memory_order_relaxed);
+    if (v < 0) {
+        v = __builtin_cpu_supports("avx2") ? 1 : 0;
+        g_avx2.store(v, std::memory_order_relaxed);
+    }
+    return v == 1;
+}
+
+// SampleRow four pixels at a time (see it): the same lanes and rounding, two 128-bit halves.
+__attribute__((target("avx2"))) int SampleRowAvx2(uint32_t* out, const int* cols,
+                                                  const uint64_t* weights, int n,
+                                                  const uint8_t* row) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128),
+                  full = _mm256_set1_epi16(256);
+    auto pair = [row](const int* c) {
+        if (c[1] == c[0] + 4) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c[0]));
+        return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Load(row + c[0]))),
+                                  _mm_cvtsi32_si128(static_cast<int>(Load(row + c[1]))));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const int* c = cols + 3 * i;
+        // Each half: [left0 left1 right0 right1] of its two pixels.
+        const __m128i q01 =
+            _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(c), pair(c + 3)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i q23 = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(c + 6), pair(c + 9)),
+                                              _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i q = _mm256_inserti128_si256(_mm256_castsi128_si256(q01), q23, 1);
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+        const __m256i sum = _mm256_add_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_sub_epi16(full, w)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), w)),
+            round);
+        const __m256i px = _mm256_packus_epi16(_mm256_srli_epi16(sum, 8), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(px));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i + 2), _mm256_extracti128_si256(px, 1));
+    }
+    return i;
+}
+
+// Rows x and y of 16-bit lanes mixed by wa and wb (in 1/256, summing to 256), rounded.
+__attribute__((target("avx2"))) inline __m256i Mix8(__m256i x, __m256i y, __m256i wa, __m256i wb,
+                                                    __m256i round) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, wa), _mm256_mullo_epi16(y, wb)),
+                         round),
+        8);
+}
+// Four pixels in 16-bit lanes: mixed (when `mixed`), tinted (when `tinted`) and put over the
+// destination's four pixels, as BlendSpan's 128-bit loop does two.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i s, __m256i s2, __m256i dst,
+                                                     bool mixed, bool tinted, __m256i wa,
+                                                     __m256i wb, __m256i tint, __m256i round,
+                                                     __m256i max) {
+    if (mixed) s = Mix8(s, s2, wa, wb, round);
+    if (tinted) s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, tint), round), 8);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dst, _mm256_sub_epi16(max, alpha)), round);
+    return _mm256_add_epi16(s, _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8));
+}
+
+// BlendSpan eight pixels at a time (see it): the same arithmetic in 256-bit lanes. Returns how
+// many pixels it did.
+__attribute__((target("avx2"))) int BlendSpanAvx2(uint8_t* d, const uint32_t* a,
+                                                  const uint32_t* b, uint32_t wv, int n,
+                                                  const Tint& t) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(wv)),
+                  wa = _mm256_set1_epi16(static_cast<short>(256 - wv));
+    const __m256i tint = _mm256_setr_epi16(
+        static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+        static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+        static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+        static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
+        static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+        static_cast<short>(t.a));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i max = _mm256_set1_epi16(255);
+    const bool tinted = !t.identity;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i s2 =
+            b ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)) : zero;
+        const __m256i any = _mm256_or_si256(s, s2);
+        if (_mm256_testz_si256(any, any)) continue;  // all clear: the pixels stay
+        __m256i* o = reinterpret_cast<__m256i*>(d + 4 * i);
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(s, b ? s2 : s), opaque);
+        if (t.identity && _mm256_movemask_epi8(_mm256_cmpeq_epi32(both, opaque)) == -1) {
+            if (b)
+                s = _mm256_packus_epi16(
+                    Mix8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(s2, zero), wa, wb, round),
+                    Mix8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(s2, zero), wa, wb, round));
+            _mm256_storeu_si256(o, s);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(o);
+        const __m256i lo =
+            Over8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(s2, zero),
+                  _mm256_unpacklo_epi8(dv, zero), b != nullptr, tinted, wa, wb, tint, round, max);
+        const __m256i hi =
+            Over8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(s2, zero),
+                  _mm256_unpackhi_epi8(dv, zero), b != nullptr, tinted, wa, wb, tint, round, max);
+        _mm256_storeu_si256(o, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 // One texture row sampled at a span's columns: the horizontal half of the bilinear filter
 // (three ints a column: left and right texel byte offsets, right weight in 1/256), rounded as
 // Lerp rounds it. An unrotated quad's rows then only mix two of these rows, and each texture
 // row is sampled once however many pixel rows use it.
 void SampleRow(uint32_t* out, const int* cols, const uint64_t* weights, int n, const uint8_t* row) {
     int i = 0;
+#if MUGLOO_AVX2
+    if (UseAvx2()) i = SampleRowAvx2(out, cols, weights, n, row);
+#endif
 #if defined(__SSE2__)
     // Two pixels at a time in 16-bit lanes, each texel pair read at once where the two are
     // neighbours (all but clamped edge columns); every product and sum stays below 65536, so
@@ -231,6 +358,9 @@ void SampleRow(uint32_t* out, const int* cols, const uint64_t* weights, int n, c
 void BlendSpan(uint8_t* d, const uint32_t* a, const uint32_t* b, uint32_t wv, int n,
                const Tint& t) {
     int i = 0;
+#if MUGLOO_AVX2
+    if (UseAvx2()) i = BlendSpanAvx2(d, a, b, wv, n, t);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
     const __m128i wb = _mm_set1_epi16(static_cast<short>(wv)),
@@ -408,6 +538,14 @@ void OpaqueSpan(double p0, double e, double t0, double dt, bool bilinear, int o0
     CentresIn(a, b, n, lo, hi);
 }
 }  // namespace
+
+void RenderContext::UseWideVectors(bool on) {
+#if MUGLOO_AVX2
+    g_avx2.store(on && __builtin_cpu_supports("avx2") ? 1 : 0, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
+}
 
 bool RenderContext::Cover(const DrawCommand& c, Rect& out) {
     // Pixels of the surface (y down), then turned into pass pixels.

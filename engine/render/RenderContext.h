@@ -13,8 +13,10 @@
 // filter rounds differently) and tints in the same pass. Upright quads (nearly all) are
 // filtered in two halves: each texture row the quad needs is sampled once at the span's
 // columns, then every pixel row mixes its two sampled rows, tints and blends, four pixels at a
-// time in SSE2, skipping clear texels and copying opaque ones, with the same rounding as the
-// per-pixel code (the pictures are bit for bit those of the per-pixel loop).
+// time in SSE2 (eight, and the sampling four, in AVX2 where the processor has it: chosen when
+// first drawn, the binary still runs on any x86-64), skipping clear texels and copying opaque
+// ones, with the same rounding as the per-pixel code (the pictures are bit for bit those of
+// the per-pixel loop).
 // Segment batches are swept straight into the pixels with antialiasing, four pixels at a time
 // in SSE2 (the same results as pixel by pixel), and untextured turned parallelograms (sparks)
 // are filled with the pixels whose centres they hold, blended as pixman's solid fills blend.
@@ -160,6 +162,10 @@ class RenderContext {
     /// in memory), so
     /// that parts of a frame can be drawn on several threads at once.
     static bool DrawsWithoutSdl(const DrawCommand& cmd);
+    /// Textured spans are sampled and blended 256 bits at a time where the processor has AVX2
+    /// (the default), else 128: the same pixels either way. Off, the 128-bit loops are used
+    /// everywhere (to compare the two).
+    static void UseWideVectors(bool on);
     /// A rectangle of whole pass pixels (from the bottom left) that replaying `cmd` into the
     /// headless surface sets to values that do not depend on what the pixels held: a clear,
     /// a solid rectangle of an opaque colour, an upright untranslucent texture where every

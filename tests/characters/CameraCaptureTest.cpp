@@ -134,11 +134,11 @@ TEST_F(CameraCaptureTest, TheSavedFaceIsWhatTheFrameShowsOnEveryScreenShape) {
         auto face = engine::Bitmap::Load(path);
         ASSERT_TRUE(face) << at;
         ASSERT_EQ(face->width, 500) << at;
-        for (const auto [x, y] : {std::pair{250, 80}, std::pair{250, 420}, std::pair{40, 250},
+        for (const auto& [x, y] : {std::pair{250, 80}, std::pair{250, 420}, std::pair{40, 250},
                                   std::pair{460, 250}, std::pair{250, 250}})
             EXPECT_GT(face->GetPixel(x, y).a, 0.99f) << "inside the oval at " << x << "," << y
                                                      << " on " << at;
-        for (const auto [x, y] : {std::pair{3, 3}, std::pair{496, 3}, std::pair{3, 496},
+        for (const auto& [x, y] : {std::pair{3, 3}, std::pair{496, 3}, std::pair{3, 496},
                                   std::pair{496, 496}})
             EXPECT_LT(face->GetPixel(x, y).a, 0.01f) << "outside the oval at " << x << "," << y
                                                      << " on " << at;

@@ -294,6 +294,11 @@ TEST(DirectDrawingSpanTest, UprightQuadsShowTheFilteredTextureAndClipsChangeNoth
         };
         EXPECT_EQ(differing(draw(tex, c, k.tint, rows)), 0) << "in rows";
         EXPECT_EQ(differing(draw(tex, c, k.tint, cols)), 0) << "in columns";
+        // The 128-bit loops give the same pixels as the wide ones (where the machine has them).
+        RenderContext::UseWideVectors(false);
+        EXPECT_EQ(differing(draw(tex, c, k.tint, {})), 0) << "with 128-bit loops";
+        EXPECT_EQ(differing(draw(tex, c, k.tint, cols)), 0) << "with 128-bit loops, in columns";
+        RenderContext::UseWideVectors(true);
     }
 }
 
