@@ -29,6 +29,16 @@ for t in "$gifenc" "$psnr"; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Plays $work/NAME.txt headless (its shots go to $work/raw) and scales the shots into
+# $frames_dir as a game's GIF capture takes them.
+play_and_scale() {
+  "$build/mugloo" --headless --script "$work/$1.txt" --data-dir "$work/data" > "$work/$1.log" 2>&1 ||
+    { cat "$work/$1.log" >&2; exit 1; }
+  for f in "$work"/raw/*.png; do
+    ffmpeg -v error -i "$f" -vf scale=270:480:flags=area "$frames_dir/$(basename "$f")"
+  done
+}
+
 if [[ -z $frames_dir ]]; then
   frames_dir="$work/frames"
   mkdir -p "$frames_dir"
@@ -54,11 +64,7 @@ elif [[ $frames_dir == --chef ]]; then
         print "frames " step; t += step; n -= step
       }
     }' tests/games/chef/chef_run.txt > "$work/chef.txt"
-  "$build/mugloo" --headless --script "$work/chef.txt" --data-dir "$work/data" > "$work/chef.log" 2>&1 ||
-    { cat "$work/chef.log" >&2; exit 1; }
-  for f in "$work"/raw/*.png; do
-    ffmpeg -v error -i "$f" -vf scale=270:480:flags=area "$frames_dir/$(basename "$f")"
-  done
+  play_and_scale chef
   clip="Chef run, 150 frames 270x480 @ ${fps} fps"
   [[ ${#budgets[@]} -gt 0 ]] || budgets=(700k 800k 900k 1000k)
 elif [[ $frames_dir == --invaders ]]; then
@@ -78,11 +84,7 @@ elif [[ $frames_dir == --invaders ]]; then
       exit
     }
     { print }' tests/games/invaders/invaders_run.txt > "$work/invaders.txt"
-  "$build/mugloo" --headless --script "$work/invaders.txt" --data-dir "$work/data" > "$work/invaders.log" 2>&1 ||
-    { cat "$work/invaders.log" >&2; exit 1; }
-  for f in "$work"/raw/*.png; do
-    ffmpeg -v error -i "$f" -vf scale=270:480:flags=area "$frames_dir/$(basename "$f")"
-  done
+  play_and_scale invaders
   clip="invaders run (grid on), 150 frames 270x480 @ ${fps} fps"
   [[ ${#budgets[@]} -gt 0 ]] || budgets=(5000000)
 else

@@ -104,13 +104,9 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
 #endif
 }
 
-// Puts the premultiplied sample s over the pixel at d, after the tint. Premultiplied colour
-// never exceeds alpha, so no channel can overflow.
-[[gnu::always_inline]] inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
-    if (!t.identity) {
-        s = (((s & 255) * t.r + 128) >> 8) | (((((s >> 8) & 255) * t.g + 128) >> 8) << 8) |
-            (((((s >> 16) & 255) * t.b + 128) >> 8) << 16) | ((((s >> 24) * t.a + 128) >> 8) << 24);
-    }
+// Puts the premultiplied colour s over the pixel at d. Premultiplied colour never exceeds
+// alpha, so no channel can overflow.
+[[gnu::always_inline]] inline void BlendSolid(uint8_t* d, uint32_t s) {
     const uint32_t a = s >> 24;
     if (a == 0) return;
     if (a == 255) {
@@ -126,20 +122,13 @@ inline uint32_t Bilinear(uint32_t q00, uint32_t q10, uint32_t q01, uint32_t q11,
     Store(d, s + (rb | ga));
 }
 
-// Puts the premultiplied colour s over the pixel at d (Over without a tint).
-[[gnu::always_inline]] inline void BlendSolid(uint8_t* d, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return;
-    if (a == 255) {
-        Store(d, s);
-        return;
+// Puts the premultiplied sample s over the pixel at d, after the tint.
+[[gnu::always_inline]] inline void Over(uint8_t* d, uint32_t s, const Tint& t) {
+    if (!t.identity) {
+        s = (((s & 255) * t.r + 128) >> 8) | (((((s >> 8) & 255) * t.g + 128) >> 8) << 8) |
+            (((((s >> 16) & 255) * t.b + 128) >> 8) << 16) | ((((s >> 24) * t.a + 128) >> 8) << 24);
     }
-    const uint32_t dv = Load(d), ia = 255 - a;
-    uint32_t rb = (dv & 0xFF00FF) * ia + 0x800080;
-    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-    uint32_t ga = ((dv >> 8) & 0xFF00FF) * ia + 0x800080;
-    ga = (ga + ((ga >> 8) & 0xFF00FF)) & 0xFF00FF00;
-    Store(d, s + (rb | ga));
+    BlendSolid(d, s);
 }
 
 #if defined(__SSE2__)

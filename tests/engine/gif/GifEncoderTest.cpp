@@ -20,25 +20,29 @@ using engine::GifEncoderSettings;
 using engine::GifEncodeStats;
 using engine::GifFrame;
 
+// A new w x h frame, each pixel's four bytes set by paint(x, y, pixel).
+template <class Paint>
+std::shared_ptr<GifFrame> PaintedFrame(int w, int h, Paint paint) {
+    auto f = std::make_shared<GifFrame>();
+    f->width = w;
+    f->height = h;
+    f->rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) paint(x, y, &f->rgba[(static_cast<size_t>(y) * w + x) * 4]);
+    return f;
+}
+
 // A clip with a smooth gradient background and a square that moves across it.
 std::vector<std::shared_ptr<const GifFrame>> MovingSquareClip(int n, int w = 64, int h = 48) {
     std::vector<std::shared_ptr<const GifFrame>> clip;
-    for (int i = 0; i < n; ++i) {
-        auto f = std::make_shared<GifFrame>();
-        f->width = w;
-        f->height = h;
-        f->rgba.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
-                const bool square = x >= 2 + i * 2 && x < 12 + i * 2 && y >= 10 && y < 20;
-                p[0] = square ? 230 : static_cast<uint8_t>(x * 255 / (w - 1));
-                p[1] = square ? 40 : static_cast<uint8_t>(y * 255 / (h - 1));
-                p[2] = square ? 60 : 128;
-                p[3] = 255;
-            }
-        clip.push_back(f);
-    }
+    for (int i = 0; i < n; ++i)
+        clip.push_back(PaintedFrame(w, h, [&](int x, int y, uint8_t* p) {
+            const bool square = x >= 2 + i * 2 && x < 12 + i * 2 && y >= 10 && y < 20;
+            p[0] = square ? 230 : static_cast<uint8_t>(x * 255 / (w - 1));
+            p[1] = square ? 40 : static_cast<uint8_t>(y * 255 / (h - 1));
+            p[2] = square ? 60 : 128;
+            p[3] = 255;
+        }));
     return clip;
 }
 
@@ -64,18 +68,12 @@ GifEncoderSettings Settings() {
 std::vector<std::shared_ptr<const GifFrame>> SpritesClip(int n, int w = 96, int h = 72) {
     std::vector<std::shared_ptr<const GifFrame>> clip;
     for (int i = 0; i < n; ++i) {
-        auto f = std::make_shared<GifFrame>();
-        f->width = w;
-        f->height = h;
-        f->rgba.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = static_cast<uint8_t>(40 + x * 150 / w);
-                p[1] = static_cast<uint8_t>(60 + y * 120 / h);
-                p[2] = 170;
-                p[3] = 255;
-            }
+        auto f = PaintedFrame(w, h, [&](int x, int y, uint8_t* p) {
+            p[0] = static_cast<uint8_t>(40 + x * 150 / w);
+            p[1] = static_cast<uint8_t>(60 + y * 120 / h);
+            p[2] = 170;
+            p[3] = 255;
+        });
         for (int k = 0; k < 12; ++k) {
             const int cx = (7 + k * 23 + i * (1 + k % 4)) % w,
                       cy = (5 + k * 17 + i * (2 - k % 3)) % h;
@@ -510,22 +508,14 @@ TEST(GifEncoder, ALongBusyClipIsSearchedOnASampleAndEncodedWholeAboutOnce) {
 // of one kind.
 std::vector<std::shared_ptr<const GifFrame>> RippledGradientClip(int n, int w = 64, int h = 48) {
     std::vector<std::shared_ptr<const GifFrame>> clip;
-    for (int i = 0; i < n; ++i) {
-        auto f = std::make_shared<GifFrame>();
-        f->width = w;
-        f->height = h;
-        f->rgba.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &f->rgba[(static_cast<size_t>(y) * w + x) * 4];
-                const double wave = std::sin(0.4 * x + 0.25 * y + 0.3 * i);
-                p[0] = static_cast<uint8_t>(50 + x * 120 / w + 20 * wave);
-                p[1] = static_cast<uint8_t>(30 + y * 100 / h);
-                p[2] = static_cast<uint8_t>(150 + 40 * wave);
-                p[3] = 255;
-            }
-        clip.push_back(f);
-    }
+    for (int i = 0; i < n; ++i)
+        clip.push_back(PaintedFrame(w, h, [&](int x, int y, uint8_t* p) {
+            const double wave = std::sin(0.4 * x + 0.25 * y + 0.3 * i);
+            p[0] = static_cast<uint8_t>(50 + x * 120 / w + 20 * wave);
+            p[1] = static_cast<uint8_t>(30 + y * 100 / h);
+            p[2] = static_cast<uint8_t>(150 + 40 * wave);
+            p[3] = 255;
+        }));
     return clip;
 }
 

@@ -16,25 +16,13 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderTestScenes.h"
 #include "engine/render/TextMesh.h"
 
 namespace banded_test {
 
 using namespace engine;
-
-// A picture with no two neighbours alike and alpha varying from texel to texel.
-Bitmap Busy(int w, int h, bool translucent) {
-    Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = b.At(x, y);
-            p[0] = static_cast<uint8_t>(x * 37 + y * 11);
-            p[1] = static_cast<uint8_t>(y * 53 + x * 7);
-            p[2] = static_cast<uint8_t>((x ^ y) * 29);
-            p[3] = translucent ? static_cast<uint8_t>((x * 71 + y * 43) % 5 * 60) : 255;
-        }
-    return b;
-}
+using render_test::Busy;
 
 // Streaks of colour like an explosion's sparks: turned solid quads.
 class Sparks : public WorldRenderable {
@@ -70,13 +58,11 @@ Frames Play(int threads) {
     Engine eng;
     auto r = Renderer::CreateHeadless(800, 1000);
     r->SetDrawThreads(threads);
-    auto* camGo = NewObject("Main Camera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
+    auto* cam = render_test::MainCamera();
     cam->backgroundColor = Color(0.2f, 0.3f, 0.4f);
-    const SpritePtr looks[3] = {Sprite::Create(Texture::FromBitmap(Busy(64, 48, false)), 40),
-                                Sprite::Create(Texture::FromBitmap(Busy(300, 260, true)), 100),
-                                Sprite::Create(Texture::FromBitmap(Busy(16, 16, true)), 8)};
+    const SpritePtr looks[3] = {Sprite::Create(Texture::FromBitmap(Busy(64, 48, 0, false)), 40),
+                                Sprite::Create(Texture::FromBitmap(Busy(300, 260, 0, true)), 100),
+                                Sprite::Create(Texture::FromBitmap(Busy(16, 16, 0, true)), 8)};
     Random::InitState(3);
     std::vector<SpriteRenderer*> sprites;
     for (int i = 0; i < 30; ++i) {

@@ -16,28 +16,13 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderTestScenes.h"
 #include "engine/render/TextMesh.h"
 
 namespace hidden_drawing_test {
 
 using namespace engine;
-
-// A picture with no two neighbours alike; `border` texels round it fade out (a panel with
-// soft edges), or none (opaque throughout); translucent, alpha varies from texel to texel.
-Bitmap Busy(int w, int h, int border, bool translucent = false) {
-    Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = b.At(x, y);
-            p[0] = static_cast<uint8_t>(x * 37 + y * 11);
-            p[1] = static_cast<uint8_t>(y * 53 + x * 7);
-            p[2] = static_cast<uint8_t>((x ^ y) * 29);
-            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
-            p[3] = edge < border ? static_cast<uint8_t>(edge * 200 / border) : 255;
-            if (translucent) p[3] = static_cast<uint8_t>((x * 71 + y * 43) % 5 * 60);
-        }
-    return b;
-}
+using render_test::Busy;
 
 // Solid rectangles in pass pixels, opaque and not.
 class Fills : public WorldRenderable {
@@ -77,10 +62,7 @@ Frames Play(bool cull) {
     auto r = Renderer::CreateHeadless(160, 200);
     r->SetDrawThreads(1);
     r->SetCulling(cull);
-    auto* camGo = NewObject("Main Camera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographicSize = 1;  // 100 pixels a unit
+    auto* cam = render_test::MainCamera(1);  // 100 pixels a unit
     cam->backgroundColor = Color(0.2f, 0.3f, 0.4f);
     Sprites sprite;
     // A backdrop over most of the screen (the clear shows around it), enlarged and shifted
@@ -175,10 +157,7 @@ TEST(HiddenDrawingTest, ManyChangesLeaveAnUnchangedPanelAsItWas) {
     Engine eng;
     auto r = Renderer::CreateHeadless(200, 160);
     r->SetDrawThreads(1);
-    auto* camGo = NewObject("Main Camera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographicSize = 0.8f;  // 100 pixels a unit
+    auto* cam = render_test::MainCamera(0.8f);  // 100 pixels a unit
     Sprites sprite;
     sprite(Busy(50, 40, 0), 25, {0, 0, 0});
     std::vector<SpriteRenderer*> movers;

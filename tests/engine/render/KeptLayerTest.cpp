@@ -12,24 +12,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderTestScenes.h"
 
 namespace kept_layer_test {
 
 using namespace engine;
-
-// A picture with no two neighbours alike, opaque.
-Bitmap Busy(int w, int h, int seed) {
-    Bitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = b.At(x, y);
-            p[0] = static_cast<uint8_t>(x * 37 + y * 11 + seed);
-            p[1] = static_cast<uint8_t>(y * 53 + x * 7);
-            p[2] = static_cast<uint8_t>((x ^ y) * 29 + seed * 3);
-            p[3] = 255;
-        }
-    return b;
-}
+using render_test::Busy;
 
 void Frames(bool veiled);
 
@@ -46,29 +34,27 @@ void Frames(bool veiled) {
     Engine eng;
     auto r = Renderer::CreateHeadless(540, 960);
     r->SetDrawThreads(1);
-    auto* camGo = NewObject("Main Camera");
-    camGo->transform().SetPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
+    auto* cam = render_test::MainCamera();
     // A backdrop enlarged past the screen (bilinear, costly to draw), a sprite over it.
-    auto backTex = Texture::FromBitmap(Busy(200, 360, 0));
+    auto backTex = Texture::FromBitmap(Busy(200, 360, 0, false, 0));
     auto* back = NewObject("Backdrop")->AddComponent<SpriteRenderer>();
     back->sprite = Sprite::Create(backTex, 32);
     auto* mover = NewObject("Mover")->AddComponent<SpriteRenderer>();
     // (Big enough that a small move of it is drawn in stripes, as a backdrop's kept picture
     // is copied in.)
-    mover->sprite = Sprite::Create(Texture::FromBitmap(Busy(40, 40, 5)), 9);
+    mover->sprite = Sprite::Create(Texture::FromBitmap(Busy(40, 40, 0, false, 5)), 9);
     mover->color = Color(1, 1, 1, 0.7f);
     // A veil over the whole screen that changes every frame (as a grid does): frames are
     // drawn whole.
     auto* veil = NewObject("Veil")->AddComponent<SpriteRenderer>();
-    veil->sprite = Sprite::Create(Texture::FromBitmap(Busy(20, 36, 2)), 3);
+    veil->sprite = Sprite::Create(Texture::FromBitmap(Busy(20, 36, 0, false, 2)), 3);
     veil->SetEnabled(veiled);
     int frame = 0;
     const std::vector<std::function<void()>> steps = {
         [] {},
         [&] { mover->transform().SetPosition({1, 2, 0}); },
         [&] { mover->transform().SetPosition({-1, -2, 0}); },
-        [&] { backTex->SetPixels(Busy(200, 360, 9)); },
+        [&] { backTex->SetPixels(Busy(200, 360, 0, false, 9)); },
         [&] { mover->transform().SetPosition({0.5f, 0, 0}); },
         [&] { mover->transform().SetPosition({0.7f, 0.1f, 0}); },
         [&] { cam->backgroundColor = Color(1, 0, 0); },
